@@ -1,0 +1,44 @@
+# Build settings shared by every target of the project.
+
+if(WIN32)
+  # Fully static: a module imports nothing but Windows' own DLLs (plain -static-libgcc
+  # still pulls in libwinpthread-1.dll).
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+  set(NODERA_OBJDUMP i686-w64-mingw32-objdump)
+  # Test programs are Windows executables; CTest runs them under Wine.
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      "${PROJECT_SOURCE_DIR}/scripts/wine-run.sh;--prefix;${PROJECT_BINARY_DIR}/wine-prefix")
+else()
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+  if(NODERA_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+endif()
+
+# nodera_add_fex(Name SOURCES ... DEF file.def [RC file.rc] LIBS ...)
+# A module is a DLL named Name.fex whose export table comes from its .def file alone.
+function(nodera_add_fex name)
+  cmake_parse_arguments(F "" "DEF" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${F_SOURCES} ${F_DEF})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".fex" OUTPUT_NAME ${name}
+                        RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/modules"
+                        LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/modules")
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+endfunction()
+
+# nodera_add_test(name SOURCES ... LIBS ...): a GoogleTest program registered with CTest.
+function(nodera_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+                       ENVIRONMENT "NODERA_SOURCE_DIR=${PROJECT_SOURCE_DIR};NODERA_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

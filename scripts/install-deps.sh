@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the cross compiler, Wine (with its 32-bit half and the 32-bit GStreamer plugins
+# its DirectShow decodes with), the build tools and the media tools, when any is missing.
+set -euo pipefail
+
+need=()
+command -v i686-w64-mingw32-g++-posix >/dev/null || need+=(mingw)
+command -v wine >/dev/null || need+=(wine)
+[ -e /usr/lib/wine/i386-windows/kernel32.dll ] || [ -e /usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll ] || need+=(wine32)
+dpkg -s gstreamer1.0-libav:i386 >/dev/null 2>&1 || need+=(gst)
+command -v cmake >/dev/null || need+=(cmake)
+command -v ninja >/dev/null || need+=(ninja)
+command -v ffmpeg >/dev/null || need+=(ffmpeg)
+[ -x /usr/bin/convert ] || need+=(imagemagick)
+[ -d /usr/src/googletest ] || need+=(googletest)
+[ -e /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf ] || need+=(fonts)
+command -v g++ >/dev/null || need+=(gxx)
+
+[ ${#need[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "missing: ${need[*]}; run this script as root to install them" >&2
+  exit 1
+fi
+
+echo "installing: ${need[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends g++-mingw-w64-i686 cmake ninja-build googletest g++ \
+  fonts-liberation >/dev/null
+apt-get install -y -qq wine wine32:i386 \
+  gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386 \
+  gstreamer1.0-plugins-bad:i386 gstreamer1.0-plugins-ugly:i386 gstreamer1.0-libav:i386 \
+  ffmpeg imagemagick >/dev/null
