@@ -7,7 +7,7 @@ if(WIN32)
   # extended precision, and never fused.
   add_compile_options(-Wall -Wextra -Wno-unused-parameter -msse2 -mfpmath=sse -ffp-contract=off)
   add_link_options(-static -static-libgcc -static-libstdc++)
-  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+  add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601)
   set(NODERA_OBJDUMP i686-w64-mingw32-objdump)
   # Test programs are Windows executables; CTest runs them under Wine.
   set(CMAKE_CROSSCOMPILING_EMULATOR
