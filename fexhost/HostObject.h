@@ -81,6 +81,7 @@ public:
     void reset() { if (p_) { T* p = p_; p_ = nullptr; p->Release(); } }
     T* get() const { return p_; }
     T* operator->() const { return p_; }
+    T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
     // For out parameters: releases what is held and gives the slot.
     void** out() { reset(); return reinterpret_cast<void**>(&p_); }
