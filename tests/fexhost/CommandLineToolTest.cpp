@@ -82,6 +82,16 @@ TEST_F(FexhostTool, InfoPrintsTheEffectsIdentity) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
 }
 
+TEST_F(FexhostTool, TakesUnixPathsAndNonAsciiFileNames) {
+    const std::wstring copy = File(L"m\u00f6d\u00fcl\u00e9 \u03a9.fex");
+    ASSERT_TRUE(CopyFileW(module_.c_str(), copy.c_str(), FALSE));
+    for (const std::wstring& path : {copy, Widen(TEST_MODULE)}) {
+        const ToolRun r = Fexhost({L"info", path});
+        EXPECT_EQ(r.exitCode, 0u) << r.err;
+        EXPECT_NE(r.out.find("name: Inverter\n"), std::string::npos) << r.out;
+    }
+}
+
 TEST_F(FexhostTool, FailuresGiveOneLineAndANonZeroExit) {
     std::vector<uint8_t> shortRecord(100, 0);
     std::string error;

@@ -1,7 +1,9 @@
 // Reference counting and parameter storage of the host stand-in.
 #include <HostImage.h>
 #include <HostParameters.h>
+#include <HostPosition.h>
 #include <HostRegistry.h>
+#include <HostServices.h>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,62 @@ TEST(Descriptor, RecordsEveryCallInOrderIncludingTheExtension) {
     Ref<RTFx::IEffectDescriptorEx> none;
     EXPECT_EQ(d->QueryInterface(RTFx::IID_IEffectDescriptorEx, none.out()), RTFx::kNoInterface);
     EXPECT_FALSE(none);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Services, CreateImageCopiesTheFrameIntoANewImageOwnedByTheCaller) {
+    auto services = MakeHost<HostServices>();
+    Ref<RTFx::IFormat> format;
+    ASSERT_EQ(services->CreateFormat(RTFx::IID_IFormat, format.out(), 720, 480, 4, 0, 1, 1, 1.0f, 0), RTFx::kOk);
+    ASSERT_EQ(services->formatCalls.size(), 1u);
+    EXPECT_EQ(services->formatCalls[0].width, 720);
+    EXPECT_EQ(services->formatCalls[0].aspect, 1.0f);
+
+    auto callback = MakeHost<HostCustomUICallback>();
+    RTFx::IImage* frame = nullptr;
+    int32_t first = 0, second = 0, third = 0;
+    const RTFx::TimeValue time{0, 29970, 1000};
+    EXPECT_FALSE(callback->GetSampleImage(0, time, &frame, format.get(), &first, &second, &third));
+    EXPECT_EQ(frame, nullptr);
+    callback->sample = MakeHost<HostImage>(ImageShape{4, 3, 32, true, 0});
+    callback->sample->At(1, 2)[0] = 99;
+    ASSERT_TRUE(callback->GetSampleImage(0, time, &frame, format.get(), &first, &second, &third));
+    EXPECT_EQ(frame, callback->sample.get());
+    EXPECT_EQ(frame->GetRefCount(), 1);  // given without a reference
+    EXPECT_EQ(callback->sampleCalls.back().time.numerator, 29970);
+
+    Ref<RTFx::IImage> sample;
+    ASSERT_EQ(services->CreateImage(RTFx::IID_SampleImage, sample.out(), frame, first, format.get(), second, third),
+              RTFx::kOk);
+    ASSERT_TRUE(sample);
+    EXPECT_NE(sample.get(), frame);
+    EXPECT_EQ(sample->GetRefCount(), 1);
+    EXPECT_EQ(PixelAddress(sample.get(), 1, 2)[0], 99);
+    EXPECT_EQ(services->imageCalls.back().first, first);
+}
+
+TEST(Position, AnswersThroughTheInterfaceWithTheResultPointer) {
+    auto position = MakeHost<HostPosition>();
+    position->rateNumerator = 25;
+    position->rateDenominator = 1;
+    position->frameNumber = 42;
+    position->fieldMode = 2;
+    RTFx::IPosition* face = position.get();
+    RTFx::TimeValue rate{};
+    EXPECT_EQ(face->GetFrameRate(&rate), &rate);
+    EXPECT_EQ(rate.numerator, 25);
+    EXPECT_EQ(rate.denominator, 1);
+    EXPECT_EQ(face->GetFrameNumber(), 42);
+    EXPECT_EQ(face->GetFieldMode(), 2);
+
+    auto set = MakeHost<HostParameterSet>();
+    set->duration = FramesDuration(150, 30000, 1001);
+    RTFx::TimeValue duration{};
+    static_cast<RTFx::IParameterSet*>(set.get())->GetDuration(&duration);
+    EXPECT_EQ(duration.value / duration.denominator, 150);
 }
 
 }  // namespace
