@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "AviWriter.h"
 #include "CommandLine.h"
 #include "Effect.h"
 #include "FrameSource.h"
@@ -23,8 +24,10 @@ const char* const kUsage =
     "          [--top-down] [--frames A[-B]] [--field -1|0|1|2] [--rate NUM/DEN]\n"
     "          [--duration N] [--warmup N] (--out PATTERN | --bench)\n"
     "      renders frames A..B (default 0) into BMP or Targa files by PATTERN's extension;\n"
-    "      %04d in PATTERN is the frame number. Without --record the record is the\n"
-    "      module's default value; --save-record writes the record after rendering.\n"
+    "      %04d in PATTERN is the frame number; a PATTERN ending in .avi writes all frames\n"
+    "      into one uncompressed AVI file at the --rate. Without --record the record is the\n"
+    "      module's default value; a show file (.pgx) is padded to the show record's size;\n"
+    "      --save-record writes the record after rendering.\n"
     "      Defaults: --input pattern --size 720x480 --bits 24, bottom-up, --rate 30000/1001,\n"
     "      --field -1, --duration the number of frames up to B. A picture input sets the size.\n"
     "      --bench renders in memory, frames 0-109 unless given; the first --warmup frames\n"
@@ -71,10 +74,14 @@ int LoadEffect(const std::wstring& path, Loaded& out) {
     return 0;
 }
 
-// Reads a record file that must be exactly as long as the module's record.
+// Reads a record file that must be exactly as long as the module's record. A show file
+// (it starts with the show magic in either byte order) is shorter than the show effect's
+// record and is padded with zeros, as the effect's own record is.
 int ReadRecordFile(const std::wstring& path, size_t size, std::vector<uint8_t>& out) {
     std::string error;
     if (!ReadFileBytes(path, out, error)) return Fail(1, error);
+    const bool show = out.size() >= 2 && ((out[0] == 0x34 && out[1] == 0x12) || (out[0] == 0x12 && out[1] == 0x34));
+    if (show && out.size() < size) out.resize(size, 0);
     if (out.size() != size)
         return Fail(1, "record file " + Utf8(path) + " is " + std::to_string(out.size()) +
                            " bytes; the module's record is " + std::to_string(size) + " bytes");
@@ -173,8 +180,9 @@ int ParseRender(const std::vector<std::wstring>& args, RenderOptions& o) {
         std::wstring path;
         bool numbered = false;
         if (!FramePath(o.out, o.first, path, numbered)) return Fail(2, "bad output pattern '" + Utf8(o.out) + "'");
-        if (!numbered && o.last != o.first) return Fail(2, "--out needs %04d in its name for more than one frame");
-        if (!KnownPictureExtension(path)) return Fail(2, "--out must name a .bmp or .tga file");
+        const bool avi = o.out.size() > 4 && _wcsicmp(o.out.c_str() + o.out.size() - 4, L".avi") == 0;
+        if (!numbered && !avi && o.last != o.first) return Fail(2, "--out needs %04d in its name for more than one frame");
+        if (!avi && !KnownPictureExtension(path)) return Fail(2, "--out must name a .bmp, .tga or .avi file");
     }
     return 0;
 }
@@ -242,6 +250,12 @@ int Render(const std::vector<std::wstring>& args) {
     const bool progress = !o.bench && _isatty(_fileno(stdout));
     const int32_t count = o.last - o.first + 1;
     std::vector<double> times;
+    const bool toAvi = !o.bench && o.out.size() > 4 && _wcsicmp(o.out.c_str() + o.out.size() - 4, L".avi") == 0;
+    AviWriter avi;
+    if (toAvi) {
+        std::string error;
+        if (!avi.Open(o.out, o.width, o.height, o.bits, o.rateNum, o.rateDen, error)) return Fail(1, error);
+    }
     for (int32_t frame = o.first; frame <= o.last; ++frame) {
         position->frameNumber = frame;
         LARGE_INTEGER t0, t1;
@@ -253,11 +267,15 @@ int Render(const std::vector<std::wstring>& args) {
             if (frame - o.first >= o.warmup) times.push_back(Milliseconds(t1.QuadPart - t0.QuadPart));
             continue;
         }
-        std::wstring path;
-        bool numbered;
-        FramePath(o.out, frame, path, numbered);
         std::string error;
-        if (!WritePictureFile(path, target->Image(), error)) return Fail(1, error);
+        if (toAvi) {
+            if (!avi.Write(target->Image(), error)) return Fail(1, error);
+        } else {
+            std::wstring path;
+            bool numbered;
+            FramePath(o.out, frame, path, numbered);
+            if (!WritePictureFile(path, target->Image(), error)) return Fail(1, error);
+        }
         if (progress) {
             std::printf("\rframe %d (%d of %d)", frame, frame - o.first + 1, count);
             std::fflush(stdout);
