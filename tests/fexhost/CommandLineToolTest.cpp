@@ -6,6 +6,7 @@
 #include <OverlayRecord.h>
 
 #include <gtest/gtest.h>
+#include <vfw.h>
 
 #include <cstring>
 #include <memory>
@@ -191,3 +192,42 @@ TEST_F(FexhostTool, BenchPrintsTheMedianRenderTime) {
 }
 
 }  // namespace
+
+TEST_F(FexhostTool, AviOutputHoldsTheSameFramesUpright) {
+    const std::vector<std::wstring> common = {L"render", module_, L"--input", L"pattern", L"--size", L"7x5",
+                                              L"--frames", L"0-2", L"--rate", L"25/1", L"--out"};
+    std::vector<std::wstring> toAvi = common, toBmp = common;
+    toAvi.push_back(File(L"clip.avi"));
+    toBmp.push_back(File(L"still%04d.bmp"));
+    ToolRun r = Fexhost(toAvi);
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    r = Fexhost(toBmp);
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+
+    AVIFileInit();
+    PAVIFILE file = nullptr;
+    ASSERT_EQ(AVIFileOpenW(&file, File(L"clip.avi").c_str(), OF_READ, nullptr), AVIERR_OK);
+    PAVISTREAM stream = nullptr;
+    ASSERT_EQ(AVIFileGetStream(file, &stream, streamtypeVIDEO, 0), AVIERR_OK);
+    AVISTREAMINFOW info{};
+    AVIStreamInfoW(stream, &info, sizeof info);
+    EXPECT_EQ(info.dwLength, 3u);
+    EXPECT_EQ(info.dwRate / info.dwScale, 25u);
+    for (int frame = 0; frame < 3; ++frame) {
+        std::vector<uint8_t> bytes(8 * 5 * 3 * 2);
+        LONG got = 0;
+        ASSERT_EQ(AVIStreamRead(stream, frame, 1, bytes.data(), static_cast<LONG>(bytes.size()), &got, nullptr), AVIERR_OK);
+        ASSERT_EQ(got, 24 * 5);  // 7 pixels of 3 bytes padded to 24, five rows
+        Picture still;
+        std::string error;
+        wchar_t name[32];
+        swprintf(name, 32, L"still%04d.bmp", frame);
+        ASSERT_TRUE(ReadPictureFile(File(name), still, error)) << error;
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)  // AVI rows are stored bottom line first
+                ASSERT_EQ(std::memcmp(&bytes[(4 - y) * 24 + x * 3], still.At(x, y), 3), 0) << frame << ": " << x << "," << y;
+    }
+    AVIStreamRelease(stream);
+    AVIFileRelease(file);
+    AVIFileExit();
+}
