@@ -17,10 +17,12 @@ TEST(PlateonModule, RegistersItsEffectInTheHostsOrder) {
     const CallLog expected = {
         "SetCategory(\"Nodera Effects\")",
         "SetName(\"Plateon\")",
-        "SetEffectId(C04E9606-3973-4612-A2C6-272F60605330)",
+        "SetEffectId({C04E9606-3973-4612-A2C6-272F60605330})",
         "SetVersion(\"1.0\")",
+        "QueryInterface({BA0DE517-F4EC-4FD0-A3CE-55CE943059ED})",
         "Ex.SetTriple(1, 0, 0)",
         "SetPair(1, 4)",
+        "RegisterEffect",
     };
     EXPECT_EQ(r.descriptor->calls, expected);
     ASSERT_EQ(r.registry->registered.size(), 1u);
@@ -31,7 +33,7 @@ TEST(PlateonModule, RegistersItsEffectInTheHostsOrder) {
     refused.registry->result = 0x1234;
     refused.descriptor->offerExtension = false;
     EXPECT_EQ(p.module->registerEffects(refused.registry.get(), refused.descriptor.get()), 0x1234);
-    EXPECT_EQ(refused.descriptor->calls.back(), "SetPair(1, 4)");
+    EXPECT_EQ(refused.descriptor->calls[5], "SetPair(1, 4)");
 }
 
 TEST(PlateonModule, ThreeFacesShareOneCount) {
@@ -63,6 +65,7 @@ TEST(PlateonModule, ThreeFacesShareOneCount) {
 }
 
 TEST(PlateonModule, LastReleaseDestroysTheObjectAndEveryHostObjectIsGivenBack) {
+    SweepReleased();
     const int liveBefore = GetCountStats().live;
     {
         Plateon p;
