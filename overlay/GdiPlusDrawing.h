@@ -26,6 +26,9 @@ class SansSerifFont {
 public:
     SansSerifFont(float points, int style) {
         status_ = gp::GdipGetGenericFontFamilySansSerif(&family_);
+        // Systems without "Microsoft Sans Serif" have no generic family; Arial is the
+        // sans-serif face every one of them maps.
+        if (status_ != Gdiplus::Ok) status_ = gp::GdipCreateFontFamilyFromName(L"Arial", nullptr, &family_);
         if (status_ == Gdiplus::Ok) status_ = gp::GdipCreateFont(family_, points, style, Gdiplus::UnitPoint, &font_);
     }
     ~SansSerifFont() {
