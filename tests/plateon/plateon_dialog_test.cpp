@@ -6,8 +6,9 @@
 
 #include <commctrl.h>
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
 #include "DialogDriver.h"
 #include "EffectObject.h"
@@ -442,4 +443,95 @@ TEST(PlateonDialog, ReopeningAfterCancelShowsTheStoredPicture) {
     });
     EXPECT_FALSE(w.Show());
     EXPECT_TRUE(Near(disc, 0xE03020u, 3)) << std::hex << disc;
+}
+
+namespace {
+
+// Runs fexhost with `arguments`, calling `drive` with its settings window once it shows;
+// gives what it printed and its exit code.
+struct ProcessRun {
+    std::string output;
+    DWORD exitCode = 0;
+};
+ProcessRun RunFexhostUi(const std::wstring& arguments, const std::function<void(HWND)>& drive) {
+    ProcessRun run;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writeEnd;
+    si.hStdError = writeEnd;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi{};
+    std::wstring command = L"\"" + TestPath(FEXHOST) + L"\" " + arguments;
+    const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(writeEnd);
+    if (!started) {
+        CloseHandle(readEnd);
+        return run;
+    }
+    HWND window = nullptr;
+    for (int i = 0; i < 400 && !window; ++i) {
+        HWND w = FindWindowW(L"#32770", L"Plateon");
+        DWORD owner = 0;
+        if (w) GetWindowThreadProcessId(w, &owner);
+        if (w && owner == pi.dwProcessId && IsWindowVisible(w)) window = w;
+        else Sleep(50);
+    }
+    EXPECT_NE(window, nullptr);
+    if (window) drive(window);
+    else TerminateProcess(pi.hProcess, 9);
+    char buffer[512];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) run.output.append(buffer, got);
+    WaitForSingleObject(pi.hProcess, 20000);
+    GetExitCodeProcess(pi.hProcess, &run.exitCode);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    CloseHandle(readEnd);
+    return run;
+}
+
+std::vector<uint8_t> FileBytes(const std::wstring& path) {
+    std::vector<uint8_t> bytes;
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return bytes;
+    bytes.resize(GetFileSize(f, nullptr));
+    DWORD got = 0;
+    if (!bytes.empty()) ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(f);
+    bytes.resize(got);
+    return bytes;
+}
+
+void WriteBytes(const std::wstring& path, const void* data, size_t size) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD put = 0;
+    WriteFile(f, data, static_cast<DWORD>(size), &put, nullptr);
+    CloseHandle(f);
+}
+
+}  // namespace
+
+TEST(FexhostUi, OkWritesTheRecordBackAndCancelLeavesIt) {
+    const PlateonRecord stored = Record(RedPicture(), {20, 20, 120, 70}, 80);
+    const std::wstring file = ScratchDir() + L"\\ui.rec";
+    for (const bool ok : {false, true}) {
+        WriteBytes(file, &stored, sizeof stored);
+        const ProcessRun run = RunFexhostUi(L"ui \"" + TestPath(PLATEON_MODULE) + L"\" --record \"" + file + L"\"", [&](HWND d) {
+            SendMessageW(d, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 33),
+                         reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_PLATEON_OPACITY)));
+            PostMessageW(d, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
+        });
+        EXPECT_EQ(run.exitCode, 0u) << run.output;
+        EXPECT_EQ(run.output, ok ? "result: ok\r\n" : "result: cancel\r\n");  // text-mode standard output
+        PlateonRecord expected = stored;
+        if (ok) expected.opacity = 33;
+        const std::vector<uint8_t> bytes = FileBytes(file);
+        ASSERT_EQ(bytes.size(), sizeof expected);
+        EXPECT_EQ(std::memcmp(bytes.data(), &expected, sizeof expected), 0);
+    }
 }
