@@ -37,10 +37,16 @@ function(nodera_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
+  # Both configurations build the portable tests; the suffix tells the two runs apart.
+  if(WIN32)
+    set(test_name ${name}.win32)
+  else()
+    set(test_name ${name}.native)
+  endif()
+  add_test(NAME ${test_name} COMMAND ${name} WORKING_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+  set_tests_properties(${test_name} PROPERTIES TIMEOUT ${T_TIMEOUT}
                        ENVIRONMENT "NODERA_SOURCE_DIR=${PROJECT_SOURCE_DIR};NODERA_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -75,6 +75,11 @@ RTFx::Code Effect::ForwardInputFormat(HostFrame* input, HostFormatSink& sink, vo
     return effect->ForwardInputFormat(context, inputs.Get(), 0, 0, &sink);
 }
 
+BOOL Effect::ShowCustomUI(HostPosition& position, HostServices& services, HostCustomUICallback& callback) {
+    if (!customUI) return FALSE;
+    return customUI->ShowCustomUI(parameters.get(), &position, &services, &callback);
+}
+
 const char* Effect::Certificate() const { return certified ? certified->GetCertificate() : nullptr; }
 
 }  // namespace fexhost

@@ -42,6 +42,8 @@ public:
 
     RTFx::Code Render(HostFrame& target, HostFrame* input, HostPosition& position);
     RTFx::Code ForwardInputFormat(HostFrame* input, HostFormatSink& sink, void* context = nullptr);
+    // Opens the effect's settings window; FALSE when it has no custom-UI face.
+    BOOL ShowCustomUI(HostPosition& position, HostServices& services, HostCustomUICallback& callback);
     // Null when the object has no certified face.
     const char* Certificate() const;
 

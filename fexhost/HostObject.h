@@ -13,7 +13,8 @@
 
 namespace fexhost {
 
-// What the pool has seen since start (or since `ResetCountStats`).
+// What the pool has seen since start (or since `ResetCountStats`). An object keeps what it
+// holds until it is freed, so call `SweepReleased` before counting live objects.
 struct CountStats {
     int live;          // objects whose count is above zero
     int overReleases;  // Release calls on an object whose count was already zero

@@ -28,7 +28,6 @@ struct BlendSource {
 // frame is never written. `rule` maps a layer pixel (ARGB) to a BlendSource.
 template <class Rule>
 void BlendLayer(const ImageView& out, const LayerPixels& layer, Rule rule) {
-    const BlendWeights& w = Weights();
     const FrameRect& a = layer.area;
     const int x0 = std::max(a.x, 0), y0 = std::max(a.y, 0);
     const int x1 = std::min(a.x + a.width, out.width), y1 = std::min(a.y + a.height, out.height);
@@ -39,11 +38,11 @@ void BlendLayer(const ImageView& out, const LayerPixels& layer, Rule rule) {
         for (int x = x0; x < x1; ++x) {
             const BlendSource s = rule(src[x]);
             if (s.alpha <= 0) continue;
-            const double ko = w.overlay[s.alpha], kf = w.frame[s.alpha];
+            const int alpha = s.alpha < 255 ? s.alpha : 255;
             uint8_t* d = row + x * bpp;
-            d[0] = static_cast<uint8_t>(static_cast<int>(kf * d[0] + ko * s.blue));
-            d[1] = static_cast<uint8_t>(static_cast<int>(kf * d[1] + ko * s.green));
-            d[2] = static_cast<uint8_t>(static_cast<int>(kf * d[2] + ko * s.red));
+            d[0] = BlendChannel(alpha, d[0], s.blue);
+            d[1] = BlendChannel(alpha, d[1], s.green);
+            d[2] = BlendChannel(alpha, d[2], s.red);
         }
     }
 }

@@ -18,12 +18,14 @@ void PlateonEffect::ResetToDefaults() {
     record_ = overlay::PlateonRecord{};
     renderCache_.reset();
     placed_ = PlacedLayer{};
+    prepared_ = PreparedBlend{};
 }
 
 const overlay::LayerPixels& PlateonEffect::PlacedPicture(int frameWidth, int frameHeight, const overlay::FrameRect& at) {
     if (placed_.valid && placed_.frameWidth == frameWidth && placed_.frameHeight == frameHeight && placed_.at == at)
         return placed_.pixels;
     placed_ = PlacedLayer{};
+    prepared_ = PreparedBlend{};
     overlay::BitmapPtr layer = overlay::NewLayer(frameWidth, frameHeight);
     {
         overlay::Graphics g(*layer);
@@ -60,9 +62,14 @@ void PlateonEffect::RenderOverlay(const overlay::ImageView& out, RTFx::IParamete
     if (picture.argb.empty()) return;
     // Opacity outside 0..100 in a stored record would push alpha past 255.
     const int opacity = std::clamp<int32_t>(record_.opacity, 0, 100);
-    overlay::BlendLayer(out, picture, [opacity](uint32_t p) {
-        return overlay::SplitArgb(p, overlay::OpacityAlpha(static_cast<int>(p >> 24), opacity));
-    });
+    if (!prepared_.valid || prepared_.opacity != opacity || prepared_.plan.bytesPerPixel != out.bytesPerPixel) {
+        prepared_.plan = overlay::MakeBlendPlan(picture, out.width, out.height, out.bytesPerPixel, [opacity](uint32_t p) {
+            return overlay::SplitArgb(p, overlay::OpacityAlpha(static_cast<int>(p >> 24), opacity));
+        });
+        prepared_.opacity = opacity;
+        prepared_.valid = true;
+    }
+    overlay::ApplyBlendPlan(out, prepared_.plan);
 }
 
 }  // namespace plateon

@@ -1,6 +1,7 @@
 // Plateon: a still picture laid over the video with an opacity.
 #pragma once
 
+#include "BlendPlan.h"
 #include "EffectObject.h"
 #include "OverlayRecord.h"
 
@@ -51,6 +52,12 @@ private:
         overlay::FrameRect at;
         overlay::LayerPixels pixels;
     } placed_;
+    // The placed picture's blend at one opacity, for frames of one pixel width.
+    struct PreparedBlend {
+        bool valid = false;
+        int opacity = -1;
+        overlay::BlendPlan plan;
+    } prepared_;
 };
 
 }  // namespace plateon

@@ -25,11 +25,18 @@ TEST(Blend, TruncatesTheDoubleResult) {
         {64, 10, 20, 12},      // 12.509...
     };
     for (const auto& c : cases) EXPECT_EQ(BlendChannel(c.a, c.d, c.s), c.expected) << c.a << " " << c.d << " " << c.s;
-    // Against the formula written out, for every alpha.
-    for (int a = 0; a < 256; ++a) {
-        const double k = a * (1.0 / 255.0);
-        ASSERT_EQ(BlendChannel(a, 77, 201), static_cast<int>((1.0 - k) * 77 + k * 201)) << a;
-    }
+    // The double formula's own quirks: blending a colour with itself can lose one.
+    EXPECT_EQ(BlendChannelInDouble(5, 3, 3), 2);
+    EXPECT_EQ(BlendChannel(5, 3, 3), 2);
+}
+
+TEST(Blend, IntegerFormAgreesWithTheDoubleFormulaEverywhere) {
+    long disagreements = 0;
+    for (int a = 0; a < 256; ++a)
+        for (int d = 0; d < 256; ++d)
+            for (int s = 0; s < 256; ++s)
+                if (BlendChannel(a, d, s) != BlendChannelInDouble(a, d, s)) ++disagreements;
+    EXPECT_EQ(disagreements, 0);
 }
 
 TEST(Opacity, IntegerDivision) {
