@@ -3,15 +3,17 @@
 if(WIN32)
   # Fully static: a module imports nothing but Windows' own DLLs (plain -static-libgcc
   # still pulls in libwinpthread-1.dll).
-  add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+  # SSE2 arithmetic: single and double results are what the source says, not x87's
+  # extended precision, and never fused.
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter -msse2 -mfpmath=sse -ffp-contract=off)
   add_link_options(-static -static-libgcc -static-libstdc++)
-  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+  add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601)
   set(NODERA_OBJDUMP i686-w64-mingw32-objdump)
   # Test programs are Windows executables; CTest runs them under Wine.
   set(CMAKE_CROSSCOMPILING_EMULATOR
       "${PROJECT_SOURCE_DIR}/scripts/wine-run.sh;--prefix;${PROJECT_BINARY_DIR}/wine-prefix")
 else()
-  add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter -ffp-contract=off)
   if(NODERA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
