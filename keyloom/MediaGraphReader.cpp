@@ -1,8 +1,9 @@
-#include <cstdio>
 #include "MediaGraphReader.h"
 
 #include <cwchar>
 #include <vector>
+
+#include <vfw.h>
 
 #include "RTFx.h"
 
@@ -44,10 +45,31 @@ HRESULT FirstPin(IBaseFilter* filter, PIN_DIRECTION direction, ComPtr<IPin>& pin
     return VFW_E_NOT_FOUND;
 }
 
-void DrainEvents(IMediaEvent* events) {
-    long code = 0;
-    LONG_PTR p1 = 0, p2 = 0;
-    while (events->GetEvent(&code, &p1, &p2, 0) == S_OK) events->FreeEventParams(code, p1, p2);
+}  // namespace
+
+namespace {
+
+// The frame size an AVI file's video stream declares, through the AVI file functions. The
+// system's splitter takes any declared size on trust, and a damaged header with an absurd
+// one keeps it busy for a minute before it gives up; such a file is refused at once.
+bool AviFrameSizeIsSane(const wchar_t* path) {
+    AVIFileInit();
+    bool sane = false;
+    PAVISTREAM stream = nullptr;
+    if (AVIStreamOpenFromFileW(&stream, path, streamtypeVIDEO, 0, OF_READ, nullptr) == 0 && stream) {
+        BITMAPINFOHEADER header{};
+        LONG size = sizeof header;
+        if (AVIStreamReadFormat(stream, AVIStreamStart(stream), &header, &size) == 0 &&
+            size >= static_cast<LONG>(sizeof header)) {
+            const LONG h = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+            sane = header.biWidth > 0 && header.biWidth <= kMaxFrameSide && h > 0 && h <= kMaxFrameSide;
+        }
+        AVIStreamRelease(stream);
+    } else {
+        sane = true;  // not readable this way: the graph decides
+    }
+    AVIFileExit();
+    return sane;
 }
 
 }  // namespace
@@ -98,6 +120,7 @@ HRESULT MediaGraphReader::AddSource(const wchar_t* path) {
 
 HRESULT MediaGraphReader::Build(const wchar_t* path) {
     isAvi_ = EndsWithAvi(path);
+    if (isAvi_ && !AviFrameSizeIsSane(path)) return VFW_E_INVALID_FILE_FORMAT;
     // 1. The graph and the grabber.
     HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, graph_.out_void());
     if (FAILED(hr)) return hr;
@@ -177,7 +200,6 @@ HRESULT MediaGraphReader::Build(const wchar_t* path) {
     LONGLONG duration = 0;
     hr = seeking->GetDuration(&duration);
     if (FAILED(hr)) return hr;
-    fprintf(stderr, "DBG duration %lld frame %lld\n", duration, frameDuration_);
     const LONGLONG count = duration / frameDuration_;
     count_ = count < 0 ? 0 : count > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(count);
     // Both modes read frames from a paused graph.

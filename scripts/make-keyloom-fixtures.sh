@@ -6,7 +6,8 @@
 #   top band     reddish (220, 40, 40); the 322-pixel clip ends each of these rows with a
 #                two-pixel blue (40, 40, 220) marker at its right edge
 #   middle band  four blocks of W/4 pixels, most significant bit on the left: white
-#                (240, 240, 240) for a set bit of the frame number, near-black (16, 16, 16)
+#                (240, 240, 240) for a set bit of the frame number mod 16, near-black
+#                (16, 16, 16) for a clear one
 #   bottom band  key green (0, 200, 0)
 #
 # Uncompressed clips are written here directly as bottom-up AVIs (the usual DIB order):
@@ -35,7 +36,7 @@ def frame(w, h, n, edge_marker=False):
                 c = BLUE if edge_marker and x >= w - 2 else TOP
             elif y < 2 * third:
                 bit = 3 - min(x * 4 // w, 3)
-                c = WHITE if (n >> bit) & 1 else BLACK
+                c = WHITE if ((n % 16) >> bit) & 1 else BLACK
             else:
                 c = GREEN
             row.append(c)
@@ -84,13 +85,13 @@ def write_avi(path, w, h, count, fps=25, edge_marker=False):
 write_avi(os.path.join(out, 'counter-32x24.avi'), 32, 24, 10)
 write_avi(os.path.join(out, 'counter-322x6.avi'), 322, 6, 4, edge_marker=True)
 write_raw(os.path.join(tmp, 'counter-64x48.rgb'), 64, 48, 10)
-write_raw(os.path.join(tmp, 'counter-64x48x16.rgb'), 64, 48, 16)
+write_raw(os.path.join(tmp, 'counter-64x48x64.rgb'), 64, 48, 64)
 PY
 
 raw=(-f rawvideo -pix_fmt rgb24 -s 64x48 -r 25)
 ffmpeg -loglevel error -y "${raw[@]}" -i "$tmp/counter-64x48.rgb" -c:v cinepak "$out/counter-cinepak.avi"
-ffmpeg -loglevel error -y "${raw[@]}" -i "$tmp/counter-64x48x16.rgb" \
-  -c:v mpeg1video -q:v 2 -g 4 -bf 0 -f mpeg "$out/counter-mpeg1.mpg"
+ffmpeg -loglevel error -y "${raw[@]}" -i "$tmp/counter-64x48x64.rgb" \
+  -c:v mpeg1video -q:v 2 -g 1 -bf 0 -f mpeg "$out/counter-mpeg1.mpg"
 
 # Damaged files: opening or reading them must fail cleanly, never crash or hang.
 python3 - "$out" <<'PY'
