@@ -16,7 +16,7 @@ scripts/wine-prefix.sh "$prefix"
 trap 'scripts/wine-prefix.sh "$prefix" --kill >/dev/null 2>&1' EXIT
 export NODERA_WINEPREFIX=$(realpath -m "$prefix")
 source scripts/wine-env.sh
-fexhost() { timeout 900 wine build/win32/fexhost/fexhost.exe "$@"; }
+fexhost() { timeout 900 wine build/win32/fexhost.exe "$@"; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"; scripts/wine-prefix.sh "$prefix" --kill >/dev/null 2>&1' EXIT
 

@@ -18,7 +18,7 @@ trap 'scripts/wine-prefix.sh "$prefix" --kill >/dev/null 2>&1' EXIT
 export NODERA_WINEPREFIX=$(realpath -m "$prefix")
 source scripts/wine-env.sh
 modules=build/win32/modules
-fexhost() { timeout 600 wine build/win32/fexhost/fexhost.exe "$@"; }
+fexhost() { timeout 600 wine build/win32/fexhost.exe "$@"; }
 winpath() { winepath -w "$1" 2>/dev/null; }
 topng() { for f in "$@"; do /usr/bin/convert "$f" "${f%.*}.png"; done; }
 
