@@ -22,6 +22,13 @@ public:
         return *this;
     }
 
+    // Takes over a reference the caller already holds.
+    static ComPtr Adopt(T* p) {
+        ComPtr c;
+        c.p_ = p;
+        return c;
+    }
+
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     explicit operator bool() const { return p_ != nullptr; }

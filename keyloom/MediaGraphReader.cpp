@@ -1,6 +1,7 @@
 #include "MediaGraphReader.h"
 
 #include <cwchar>
+#include <new>
 #include <vector>
 
 #include <vfw.h>
@@ -14,6 +15,7 @@ namespace {
 // The sample grabber and null renderer classes of qedit.
 const CLSID kSampleGrabber = {0xC1F400A0, 0x3F08, 0x11D3, {0x9F, 0x0B, 0x00, 0x60, 0x08, 0x03, 0x9E, 0x37}};
 const IID kISampleGrabber = {0x6B652FFF, 0x11FE, 0x4FCE, {0x92, 0xAD, 0x02, 0x66, 0xB5, 0xD7, 0xC7, 0x8F}};
+const IID kISampleGrabberCB = {0x0579154A, 0x2B53, 0x4994, {0xB0, 0xD0, 0xE7, 0x73, 0x14, 0x8E, 0xFF, 0x85}};
 const CLSID kNullRenderer = {0xC1F400A4, 0x3F08, 0x11D3, {0x9F, 0x0B, 0x00, 0x60, 0x08, 0x03, 0x9E, 0x37}};
 
 constexpr long kEventStepComplete = 0x24;
@@ -80,6 +82,51 @@ bool EndsWithAvi(const wchar_t* path) {
     const wchar_t* tail = path + n - 3;
     return (tail[0] | 0x20) == L'a' && (tail[1] | 0x20) == L'v' && (tail[2] | 0x20) == L'i';
 }
+
+SampleArrival::SampleArrival() : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+SampleArrival::~SampleArrival() {
+    if (event_) CloseHandle(event_);
+}
+
+STDMETHODIMP SampleArrival::QueryInterface(REFIID iid, void** out) {
+    if (!out) return E_POINTER;
+    if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, kISampleGrabberCB)) {
+        *out = static_cast<ISampleGrabberCB*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+STDMETHODIMP_(ULONG) SampleArrival::Release() {
+    const LONG left = InterlockedDecrement(&refs_);
+    if (left == 0) delete this;
+    return left;
+}
+
+STDMETHODIMP SampleArrival::SampleCB(double, IMediaSample* sample) {
+    if (!sample || !InterlockedExchange(&armed_, 0)) return S_OK;
+    BYTE* bytes = nullptr;
+    const long size = sample->GetActualDataLength();
+    try {
+        if (size > 0 && SUCCEEDED(sample->GetPointer(&bytes)) && bytes) sample_.assign(bytes, bytes + size);
+        else sample_.clear();
+    } catch (...) {
+        sample_.clear();  // no exception leaves a callback of the graph's thread
+    }
+    if (event_) SetEvent(event_);
+    return S_OK;
+}
+
+void SampleArrival::Arm() {
+    if (event_) ResetEvent(event_);
+    sample_.clear();
+    InterlockedExchange(&armed_, 1);
+}
+
+bool SampleArrival::Wait(DWORD ms) const { return event_ && WaitForSingleObject(event_, ms) == WAIT_OBJECT_0; }
 
 long MediaGraphReader::Open(const wchar_t* path) {
     Close();
@@ -186,6 +233,10 @@ HRESULT MediaGraphReader::Build(const wchar_t* path) {
     if (FAILED(hr)) return hr;
     hr = grabber_->SetBufferSamples(TRUE);
     if (FAILED(hr)) return hr;
+    arrival_ = ComPtr<SampleArrival>::Adopt(new (std::nothrow) SampleArrival());
+    if (!arrival_) return E_OUTOFMEMORY;
+    hr = grabber_->SetCallback(arrival_.get(), 0);
+    if (FAILED(hr)) return hr;
     // Should rendering still have found a video window, it never shows.
     ComPtr<IVideoWindow> window;
     if (SUCCEEDED(graph_.As(IID_IVideoWindow, window))) window->put_AutoShow(OAFALSE);
@@ -208,6 +259,9 @@ HRESULT MediaGraphReader::Build(const wchar_t* path) {
     if (FAILED(hr)) return hr;
     hr = control->Pause();
     if (FAILED(hr)) return hr;
+    // Let the first frame settle in the renderer before frames are asked for.
+    OAFilterState state;
+    control->GetState(kSeekWaitMs, &state);
     mode_ = Mode::Seek;
     if (isAvi_) return S_OK;
     ComPtr<IVideoFrameStep> step;
@@ -221,7 +275,9 @@ void MediaGraphReader::Close() {
         ComPtr<IMediaControl> control;
         if (SUCCEEDED(graph_.As(IID_IMediaControl, control))) control->Stop();
     }
+    if (grabber_) grabber_->SetCallback(nullptr, 0);
     grabber_.Reset();
+    arrival_.Reset();
     source_.Reset();
     graph_.Reset();
     mode_ = Mode::Seek;
@@ -235,17 +291,6 @@ bool MediaGraphReader::SeekTo(int n) {
     LONGLONG at = static_cast<LONGLONG>(n) * frameDuration_;
     ++seeks_;
     return SUCCEEDED(seeking->SetPositions(&at, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
-}
-
-bool MediaGraphReader::WaitForFrame() {
-    // The graph rests paused: a seek flushes it and sends the frame at the new position
-    // through the grabber to the renderer, which holds it; the pause completes once it is
-    // there. Bounded, so a graph that never delivers cannot hold the host's render call: a
-    // frame that does not come in time is a missing frame.
-    ComPtr<IMediaControl> control;
-    if (FAILED(graph_.As(IID_IMediaControl, control))) return false;
-    OAFilterState state = State_Stopped;
-    return control->GetState(kSeekWaitMs, &state) == S_OK && state == State_Paused;
 }
 
 bool MediaGraphReader::StepOne() {
@@ -273,20 +318,30 @@ bool MediaGraphReader::Grab(ClipFrame& out) {
     if (FAILED(grabber_->GetCurrentBuffer(&size, nullptr)) || size <= 0) return false;
     std::vector<uint8_t> sample(static_cast<size_t>(size));
     if (FAILED(grabber_->GetCurrentBuffer(&size, reinterpret_cast<long*>(sample.data())))) return false;
+    return CopySample(sample.data(), static_cast<size_t>(size), out);
+}
+
+bool MediaGraphReader::CopySample(const uint8_t* bytes, size_t size, ClipFrame& out) const {
     // A sample shorter than the frame's rows is not read past its end.
-    return CopyRows24(sample.data(), static_cast<size_t>(size), width_, height_, bottomUp_, out);
+    return CopyRows24(bytes, size, width_, height_, bottomUp_, out);
 }
 
 bool MediaGraphReader::DecodeFrame(int n, ClipFrame& out) {
     if (!graph_ || n < 0 || n >= count_) return false;
     if (mode_ == Mode::Seek) {
+        // Stopped, the graph holds no sample of an earlier position; the seek takes effect
+        // and the pause sends the frame at the new position through the grabber first,
+        // which keeps it. The wait is bounded, so a graph that never delivers cannot hold
+        // the host's render call: a frame that does not come in time is missing.
         ComPtr<IMediaControl> control;
         if (FAILED(graph_.As(IID_IMediaControl, control))) return false;
         control->Stop();
-        if (!SeekTo(n)) return false;
-        if (FAILED(control->Pause())) return false;
-        if (!WaitForFrame()) return false;
-        return Grab(out);
+        arrival_->Arm();
+        if (!SeekTo(n) || FAILED(control->Pause()) || !arrival_->Wait(kSeekWaitMs)) {
+            arrival_->Disarm();
+            return false;
+        }
+        return CopySample(arrival_->sample().data(), arrival_->sample().size(), out);
     }
     ComPtr<IMediaSeeking> seeking;
     if (FAILED(graph_.As(IID_IMediaSeeking, seeking))) return false;

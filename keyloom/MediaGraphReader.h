@@ -9,6 +9,8 @@
 #include <windows.h>
 #include <dshow.h>
 
+#include <vector>
+
 #include "ComPtr.h"
 #include "MovieSource.h"
 
@@ -16,6 +18,33 @@
 #include <qedit.h>
 
 namespace keyloom {
+
+// Told by the grabber of every sample that passes it; keeps a copy of the first one after
+// it was armed. The grabber's own buffer holds the latest sample, which a paused graph may
+// already have replaced with the next frame by the time the reader looks.
+class SampleArrival final : public ISampleGrabberCB {
+public:
+    SampleArrival();
+    ~SampleArrival();
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
+    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&refs_); }
+    STDMETHODIMP_(ULONG) Release() override;
+    STDMETHODIMP SampleCB(double, IMediaSample*) override;
+    STDMETHODIMP BufferCB(double, BYTE*, long) override { return S_OK; }
+
+    void Arm();
+    void Disarm() { InterlockedExchange(&armed_, 0); }
+    // True when a sample came within `ms` milliseconds of arming; its bytes are then in
+    // `sample` (valid until the next Arm).
+    bool Wait(DWORD ms) const;
+    const std::vector<uint8_t>& sample() const { return sample_; }
+
+private:
+    volatile LONG refs_ = 1;
+    volatile LONG armed_ = 0;
+    HANDLE event_;
+    std::vector<uint8_t> sample_;
+};
 
 class MediaGraphReader final : public MovieSource {
 public:
@@ -38,19 +67,20 @@ public:
     bool usedFileSourceForMpeg() const { return fileSourceForMpeg_; }
 
     // Longest wait for the graph to deliver one frame in seek mode.
-    static constexpr DWORD kSeekWaitMs = 5000;
+    static constexpr DWORD kSeekWaitMs = 3000;
 
 private:
     HRESULT Build(const wchar_t* path);
     HRESULT AddSource(const wchar_t* path);
     bool SeekTo(int n);
-    bool WaitForFrame();
     bool StepOne();
     bool Grab(ClipFrame& out);
+    bool CopySample(const uint8_t* bytes, size_t size, ClipFrame& out) const;
 
     bool comStarted_ = false;
     ComPtr<IGraphBuilder> graph_;
     ComPtr<ISampleGrabber> grabber_;
+    ComPtr<SampleArrival> arrival_;
     ComPtr<IBaseFilter> source_;
     LONGLONG frameDuration_ = 0;  // 100-nanosecond units
     bool isAvi_ = false;
