@@ -1,0 +1,40 @@
+// Keyloom: a movie clip laid over the video and keyed by colour.
+#pragma once
+
+#include <memory>
+
+#include "EffectObject.h"
+#include "KeyRule.h"
+#include "MovieSource.h"
+#include "OverlayRecord.h"
+
+namespace keyloom {
+
+extern const overlay::EffectIdentity kIdentity;
+
+// The key values of a record.
+KeySettings KeySettingsOf(const overlay::KeyloomRecord& record);
+
+// The settings preview's overlay: `clip` scaled to width x height (the placement in preview
+// pixels), every pixel replaced by the key rule's alpha and colour. Unkeyed pixels keep
+// their own alpha and colour; the preview draws the result over the sample frame.
+overlay::BitmapPtr KeyedPreview(const overlay::Bitmap& clip, int width, int height, const KeySettings& key);
+
+class KeyloomEffect final : public overlay::EffectObject {
+public:
+    KeyloomEffect();
+    ~KeyloomEffect() override;
+    const overlay::KeyloomRecord& record() const { return record_; }
+
+private:
+    void ResetToDefaults() override;
+    void RenderOverlay(const overlay::ImageView& out, RTFx::IParameterSet* parameters, RTFx::IPosition* position) override;
+    // The open source for the record's path, made and opened when missing; null while the
+    // movie cannot be opened.
+    MovieSource* Source();
+
+    overlay::KeyloomRecord record_;
+    std::unique_ptr<MovieSource> source_;
+};
+
+}  // namespace keyloom
