@@ -33,8 +33,33 @@ private:
     // movie cannot be opened.
     MovieSource* Source();
 
+    // The settings dialog (KeyloomDialog.cpp).
+    const overlay::DialogLayout& Layout() const override;
+    overlay::Placement& EditedPlacement() override { return record_.placement; }
+    void LoadSettingsRecord(RTFx::IParameterSet* parameters) override;
+    bool OpenSettings() override;
+    void InitControls(HWND dialog) override;
+    bool OnCommand(HWND dialog, int id) override;
+    bool SliderValue(int id, int& value) const override;
+    void StoreSliderValue(HWND dialog, int id, int value) override;
+    const int* SliderIds(int& count) const override;
+    void PreparePreview(HWND dialog) override;
+    overlay::BitmapPtr ProcessedOverlay(int w, int h) override;
+    bool FrameShown() const override { return settings_.editMode == 2; }
+    overlay::PreviewMode MouseMode() const override;
+    void OnPreviewButtonUp(HWND dialog, int x, int y) override;
+    void ClosePreview() override { clipFrame_.reset(); }
+    void Choose(HWND dialog);
+    void Reset(HWND dialog);
+    void EnableGroups(HWND dialog);
+    void SetTimeRange(HWND dialog);
+    void DropSource();
+
     overlay::KeyloomRecord record_;
     std::unique_ptr<MovieSource> source_;
+    // The settings window's clip frame at its time position.
+    overlay::BitmapPtr clipFrame_;
+    int timePosition_ = 0;
 };
 
 }  // namespace keyloom

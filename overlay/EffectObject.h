@@ -85,6 +85,9 @@ protected:
     // The settings dialog's effect-specific part (SettingsDialog.cpp drives these).
     virtual const DialogLayout& Layout() const = 0;
     virtual Placement& EditedPlacement() = 0;
+    // Reads the stored record as the window opens; an effect that keeps something made for
+    // the previous record compares the two here.
+    virtual void LoadSettingsRecord(RTFx::IParameterSet* parameters) { ReadStoredRecord(parameters, record_); }
     // After the stored record was read; false ends ShowCustomUI without a window.
     virtual bool OpenSettings() { return true; }
     virtual void InitControls(HWND dialog) = 0;

@@ -105,7 +105,7 @@ BOOL SettingsDialog::Run(EffectObject& e, RTFx::IParameterSet* parameters, RTFx:
 
     state.callback = callback;
     FetchSample(state, services, callback);
-    e.ReadStoredRecord(parameters, e.record_);
+    e.LoadSettingsRecord(parameters);
     if (!e.OpenSettings()) return FALSE;
 
     InitControlClasses();

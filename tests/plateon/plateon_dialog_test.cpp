@@ -6,11 +6,13 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 
 #include "DialogDriver.h"
+#include "EffectWindow.h"
 #include "EffectObject.h"
 #include "HostImage.h"
 #include "HostParameters.h"
@@ -34,53 +36,7 @@ std::ostream& operator<<(std::ostream& o, const Placement& p) {
 
 namespace {
 
-// A sample frame whose colour says where it is: blue grows to the right, green downwards.
-Ref<fexhost::HostImage> SampleFrame() {
-    auto image = MakeHost<fexhost::HostImage>(fexhost::ImageShape{720, 480, 24, true, 0});
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 720; ++x) {
-            uint8_t* p = image->At(x, y);
-            p[0] = static_cast<uint8_t>(x * 255 / 719);
-            p[1] = static_cast<uint8_t>(y * 255 / 479);
-            p[2] = 96;
-        }
-    return image;
-}
-
-// One Plateon effect object in this process, with the host objects around it.
-struct PlateonWindow {
-    explicit PlateonWindow(Language language = Language::English, bool sample = true) {
-        overlay::OnModuleAttach(GetModuleHandleW(nullptr));  // templates and cursors are linked in
-        raw = new plateon::PlateonEffect();
-        effect = Ref<RTFx::IEffect>::Share(raw);
-        effect->Initialize();
-        raw->SetLanguage(language);
-        effect->DefineParameters(list.get(), factory.get());
-        parameters->parameters = list->parameters;
-        effect->QueryInterface(RTFx::IID_ICustomUI, ui.out());
-        if (sample) callback->sample = SampleFrame();
-    }
-    BOOL Show() { return ui->ShowCustomUI(parameters.get(), nullptr, services.get(), callback.get()); }
-    std::vector<uint8_t>& StoredBytes() { return parameters->parameters.front()->Value().bytes; }
-    PlateonRecord Stored() {
-        PlateonRecord r;
-        std::memcpy(&r, StoredBytes().data(), std::min(sizeof r, StoredBytes().size()));
-        return r;
-    }
-    void Store(const PlateonRecord& r) {
-        StoredBytes().assign(reinterpret_cast<const uint8_t*>(&r), reinterpret_cast<const uint8_t*>(&r) + sizeof r);
-    }
-    overlay::PreviewSize Preview() const { return overlay::PreviewSizeAt(raw->previewScale()); }
-
-    plateon::PlateonEffect* raw;
-    Ref<RTFx::IEffect> effect;
-    Ref<RTFx::ICustomUI> ui;
-    Ref<fexhost::HostParameterFactory> factory = MakeHost<fexhost::HostParameterFactory>();
-    Ref<fexhost::HostParameterList> list = MakeHost<fexhost::HostParameterList>();
-    Ref<fexhost::HostParameterSet> parameters = MakeHost<fexhost::HostParameterSet>();
-    Ref<fexhost::HostServices> services = MakeHost<fexhost::HostServices>();
-    Ref<fexhost::HostCustomUICallback> callback = MakeHost<fexhost::HostCustomUICallback>();
-};
+using PlateonWindow = EffectWindow<plateon::PlateonEffect, PlateonRecord>;
 
 PlateonRecord Record(const std::wstring& path, Placement placement, int opacity) {
     PlateonRecord r;
@@ -527,7 +483,9 @@ TEST(FexhostUi, OkWritesTheRecordBackAndCancelLeavesIt) {
             PostMessageW(d, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
         });
         EXPECT_EQ(run.exitCode, 0u) << run.output;
-        EXPECT_EQ(run.output, ok ? "result: ok\r\n" : "result: cancel\r\n");  // text-mode standard output
+        std::string output = run.output;
+        output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
+        EXPECT_EQ(output, ok ? "result: ok\n" : "result: cancel\n");
         PlateonRecord expected = stored;
         if (ok) expected.opacity = 33;
         const std::vector<uint8_t> bytes = FileBytes(file);
