@@ -38,6 +38,11 @@ const char* const kUsage =
     "      Keyloom (560 bytes) record. Fields: path (text), placement (L,T,R,B), opacity\n"
     "      (Plateon); kind, key (R,G,B; also sets the key-set byte), transparency,\n"
     "      tolerance (both tolerance fields), smoothing, loop, hold (0/1) (Keyloom).\n"
+    "  fexhost ui MODULE --record FILE [--sample FILE.bmp|FILE.tga|none]\n"
+    "      opens the effect's settings window (ShowCustomUI) over the record in FILE (the\n"
+    "      module's default when FILE does not exist yet) with a sample frame: the picture,\n"
+    "      the 720x480 test pattern when not given, or none. Prints result: ok or\n"
+    "      result: cancel; on OK the record is written back to FILE.\n"
     "Paths may be Windows or Unix paths. Exit codes: 0 done, 1 failed, 2 bad command line.\n";
 
 namespace {
@@ -337,6 +342,44 @@ int Record(const std::vector<std::wstring>& args) {
     return 0;
 }
 
+int Ui(const std::vector<std::wstring>& args) {
+    if (args.size() < 2 || args[1].compare(0, 2, L"--") == 0) return Fail(2, "ui needs a MODULE");
+    std::wstring recordFile, sample;
+    for (size_t i = 2; i < args.size(); ++i) {
+        const std::wstring& a = args[i];
+        if (a != L"--record" && a != L"--sample") return Fail(2, "ui: unknown option " + Utf8(a));
+        if (i + 1 >= args.size()) return Fail(2, "ui: " + Utf8(a) + " needs a value");
+        (a == L"--record" ? recordFile : sample) = args[++i];
+    }
+    if (recordFile.empty()) return Fail(2, "ui needs --record FILE");
+    Loaded l;
+    if (int rc = LoadEffect(args[1], l)) return rc;
+    if (!l.effect->customUI) return Fail(1, "the effect has no custom user interface");
+    const std::wstring recordPath = WindowsPath(recordFile);
+    if (GetFileAttributesW(recordPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        std::vector<uint8_t> record;
+        if (int rc = ReadRecordFile(recordPath, l.effect->Record().size(), record)) return rc;
+        l.effect->SetRecord(record);
+    }
+
+    auto services = MakeHost<HostServices>();
+    auto callback = MakeHost<HostCustomUICallback>();
+    std::string error;
+    if (sample.empty()) {
+        callback->sample = MakeHost<HostImage>(ImageShape{720, 480, 24, true, 0});
+        DrawTestPattern(callback->sample.get());
+    } else if (sample != L"none") {
+        Picture picture;
+        if (!ReadPictureFile(WindowsPath(sample), picture, error)) return Fail(1, error);
+        callback->sample = MakeHost<HostImage>(ImageShape{picture.width, picture.height, 24, true, 0});
+        PutPicture(callback->sample.get(), picture);
+    }
+    const BOOL ok = l.effect->customUI->ShowCustomUI(l.effect->parameters.get(), nullptr, services.get(), callback.get());
+    if (ok && !WriteFileBytes(recordPath, l.effect->Record(), error)) return Fail(1, error);
+    std::printf("result: %s\n", ok ? "ok" : "cancel");
+    return 0;
+}
+
 }  // namespace
 
 int RunFexhost(const std::vector<std::wstring>& args) {
@@ -352,7 +395,8 @@ int RunFexhost(const std::vector<std::wstring>& args) {
     } else if (command == L"info") rc = Info(args);
     else if (command == L"render") rc = Render(args);
     else if (command == L"record") rc = Record(args);
-    else rc = Fail(2, "unknown command " + Utf8(command) + " (info, render, record; --help)");
+    else if (command == L"ui") rc = Ui(args);
+    else rc = Fail(2, "unknown command " + Utf8(command) + " (info, render, record, ui; --help)");
     SweepReleased();
     return rc;
 }

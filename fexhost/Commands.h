@@ -1,4 +1,4 @@
-// fexhost's three commands: info, render and record.
+// fexhost's commands: info, render, record and ui.
 #pragma once
 
 #include <string>

@@ -26,8 +26,10 @@ struct HostRef {
 HINSTANCE ModuleInstance() { return g_instance; }
 void OnModuleAttach(HINSTANCE instance) { g_instance = instance; }
 
-Language UserLanguage() {
-    switch (PRIMARYLANGID(GetUserDefaultLangID())) {
+Language UserLanguage() { return LanguageOf(GetUserDefaultLangID()); }
+
+Language LanguageOf(LANGID id) {
+    switch (PRIMARYLANGID(id)) {
         case LANG_GERMAN: return Language::German;
         case LANG_SPANISH: return Language::Spanish;
         case LANG_FRENCH: return Language::French;
@@ -50,7 +52,10 @@ ImageView ViewOf(RTFx::IImage* image) {
 EffectObject::EffectObject(const EffectIdentity& identity, void* record, size_t size)
     : record_(record), recordSize_(size), identity_(identity) {}
 
-EffectObject::~EffectObject() = default;  // the session shuts GDI+ down after the bitmaps went
+EffectObject::~EffectObject() {
+    // The session shuts GDI+ down after the bitmaps went.
+    if (settings_.sample) settings_.sample->Release();
+}
 
 RTFx::Code EffectObject::QueryInterface(const GUID& iid, void** out) {
     if (!out) return RTFx::kNoInterface;
@@ -82,6 +87,7 @@ RTFx::Code EffectObject::Initialize() {
     try {
         gdiplus_.Start();
         ResetToDefaults();
+        settings_ = SettingsState{};
         previewScale_ = 1.0f;
         language_ = UserLanguage();
     } catch (...) {

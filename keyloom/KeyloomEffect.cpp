@@ -1,0 +1,129 @@
+#include "KeyloomEffect.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "LayerBlend.h"
+#include "PixelRules.h"
+
+namespace keyloom {
+
+const overlay::EffectIdentity kIdentity = {
+    L"Keyloom",
+    RTFx::EffectId_Keyloom,
+    "<RTFx-Certificate>766732BB-B2A9-4BB1-B95A-8E4A2F44354D</RTFx-Certificate>",
+};
+
+KeySettings KeySettingsOf(const overlay::KeyloomRecord& r) {
+    KeySettings k;
+    k.keySet = r.keySet != 0;
+    k.red = r.keyRed;
+    k.green = r.keyGreen;
+    k.blue = r.keyBlue;
+    k.toleranceAbove = r.toleranceAbove;
+    k.toleranceBelow = r.toleranceBelow;
+    k.transparency = r.transparency;
+    k.smoothing = r.smoothing;
+    return k;
+}
+
+overlay::BitmapPtr KeyedPreview(const overlay::Bitmap& clip, int width, int height, const KeySettings& key) {
+    overlay::BitmapPtr copy = overlay::ScaledCopy(&clip, width, height);
+    if (!copy || !*copy) return copy;
+    const KeyRule rule(key);
+    Gdiplus::BitmapData data{};
+    const Gdiplus::GpRect all(0, 0, width, height);
+    if (overlay::gp::GdipBitmapLockBits(copy->get(), &all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite,
+                                        PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return copy;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data.Scan0) + static_cast<intptr_t>(y) * data.Stride);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            const KeyedPixel k = rule.Apply(static_cast<uint8_t>(p >> 24), static_cast<uint8_t>(p >> 16),
+                                            static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p));
+            row[x] = static_cast<uint32_t>(k.alpha) << 24 | static_cast<uint32_t>(k.red) << 16 |
+                     static_cast<uint32_t>(k.green) << 8 | k.blue;
+        }
+    }
+    overlay::gp::GdipBitmapUnlockBits(copy->get(), &data);
+    return copy;
+}
+
+KeyloomEffect::KeyloomEffect() : EffectObject(kIdentity, &record_, sizeof record_) {}
+
+KeyloomEffect::~KeyloomEffect() {
+    if (source_) source_->Close();
+}
+
+void KeyloomEffect::ResetToDefaults() {
+    if (source_) source_->Close();
+    source_.reset();
+    record_ = overlay::KeyloomRecord{};
+}
+
+MovieSource* KeyloomEffect::Source() {
+    if (source_) return source_.get();
+    const std::u16string path = overlay::PathText(record_.path);
+    if (path.empty()) return nullptr;
+    source_ = CreateMovieSource(record_.kind);
+    if (!source_) return nullptr;
+    if (source_->Open(reinterpret_cast<const wchar_t*>(path.c_str())) != 0) {
+        // Tried again on the next render: the file may appear or become readable.
+        source_->Close();
+        source_.reset();
+    }
+    return source_.get();
+}
+
+void KeyloomEffect::RenderOverlay(const overlay::ImageView& out, RTFx::IParameterSet* parameters,
+                                  RTFx::IPosition* position) {
+    overlay::KeyloomRecord stored = record_;
+    ReadStoredRecord(parameters, &stored);
+    if (!overlay::SamePath(stored.path, record_.path) && source_) {
+        source_->Close();
+        source_.reset();
+    }
+    record_ = stored;
+
+    MovieSource* source = Source();
+    if (!source) return;
+    source->SetHold(record_.hold != 0);
+    source->SetLoop(record_.loop != 0);
+
+    // Clip frame n for position frame n: the two frame rates are not converted.
+    const int n = position ? position->GetFrameNumber() : 0;
+    const overlay::FrameRect at = overlay::MapPlacement(record_.placement, out.width, out.height, previewScale_);
+    overlay::BitmapPtr scaled;
+    {
+        overlay::BitmapPtr frame = source->GetFrameAt(n);
+        if (!frame || !*frame || at.Empty()) return;
+        scaled = overlay::ScaledCopy(frame.get(), at.width, at.height);
+    }
+    if (!scaled || !*scaled) return;
+
+    // The part of the frame-sized layer that can hold the clip: the placement within the
+    // frame. Drawing at integer offsets is the same in a layer of just that part.
+    const int x0 = std::max(at.x, 0), y0 = std::max(at.y, 0);
+    const int x1 = std::min(at.x + at.width, out.width), y1 = std::min(at.y + at.height, out.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    overlay::BitmapPtr layer = overlay::NewLayer(x1 - x0, y1 - y0);
+    if (!layer || !*layer) return;
+    {
+        overlay::Graphics g(*layer);
+        g.DrawImage(*scaled, at.x - x0, at.y - y0, at.width, at.height);
+    }
+    overlay::LayerPixels pixels = overlay::ReadPixels(*layer, {0, 0, x1 - x0, y1 - y0});
+    if (pixels.argb.empty()) return;
+    pixels.area.x = x0;
+    pixels.area.y = y0;
+
+    const KeyRule rule(KeySettingsOf(record_));
+    overlay::BlendLayer(out, pixels, [&rule](uint32_t p) {
+        const KeyedPixel k = rule.Apply(static_cast<uint8_t>(p >> 24), static_cast<uint8_t>(p >> 16),
+                                        static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p));
+        return overlay::BlendSource{k.alpha, k.red, k.green, k.blue};
+    });
+}
+
+}  // namespace keyloom

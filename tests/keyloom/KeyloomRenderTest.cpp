@@ -1,0 +1,265 @@
+// Keyloom's render through the host stand-in: the clip frame of the position, keyed and
+// laid over the input at its placement; the input unchanged on every failure.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstring>
+
+#include "Commands.h"
+#include "ImageFile.h"
+#include "KeyloomHarness.h"
+#include "KeyRule.h"
+#include "PixelRules.h"
+
+using namespace fexhost;
+using namespace keyloom_test;
+using overlay::KeyloomRecord;
+
+namespace {
+
+// The clips' bands (scripts/make-keyloom-fixtures.sh), scaled over a whole 720 x 480
+// frame: top third reddish, middle third the frame number's bits, bottom third key green.
+int ShownFrame(HostImage& out) {
+    const int w = out.GetWidth(), h = out.GetHeight();
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t* p = out.At(i * w / 4 + w / 8, h / 2);
+        if (p[0] > 200 && p[1] > 200 && p[2] > 200) n = n * 2 + 1;
+        else if (p[0] < 60 && p[1] < 60 && p[2] < 60) n = n * 2;
+        else return -1;
+    }
+    const uint8_t* top = out.At(w / 2, h / 6);
+    if (!(top[2] > 180 && top[1] < 80 && top[0] < 80)) return -1;  // upright: red on top
+    return n;
+}
+
+const ImageShape kFrame{720, 480, 24, true};
+
+TEST(KeyloomModule, DeclaresTheDefaultRecordAndItsIdentity) {
+    Keyloom k;
+    const std::vector<uint8_t> stored = k.effect->Record();
+    ASSERT_EQ(stored.size(), 560u);
+    const KeyloomRecord defaults;
+    EXPECT_EQ(std::memcmp(stored.data(), &defaults, sizeof defaults), 0);
+    EXPECT_EQ(defaults.transparency, 100);
+    const Registration reg = RegisterModule(*k.module);
+    EXPECT_EQ(reg.descriptor->name, L"Keyloom");
+    EXPECT_EQ(reg.descriptor->category, L"Nodera Effects");
+    EXPECT_EQ(reg.descriptor->version, L"1.0");
+    EXPECT_TRUE(RTFx::SameGuid(reg.descriptor->effectId, RTFx::EffectId_Keyloom));
+    EXPECT_NE(std::strstr(k.effect->Certificate(), "766732BB-B2A9-4BB1-B95A-8E4A2F44354D"), nullptr);
+}
+
+TEST(KeyloomRender, EveryFailureGivesExactlyTheInputFrame) {
+    struct Case {
+        const char* what;
+        std::wstring path;
+        int kind;
+        int frame;
+        bool loop, hold;
+    };
+    const Case cases[] = {
+        {"no movie", L"", 1, 0, false, false},
+        {"missing file", Clip("no-such-file.avi"), 1, 0, false, false},
+        {"missing file, graph", Clip("no-such-file.avi"), 2, 0, false, false},
+        {"kind 0", Clip("counter-32x24.avi"), 0, 0, false, false},
+        {"kind 3", Clip("counter-32x24.avi"), 3, 0, false, false},
+        {"past the end", Clip("counter-32x24.avi"), 1, 10, false, false},
+        {"past the end, graph", Clip("counter-32x24.avi"), 2, 10, false, false},
+        {"negative position", Clip("counter-32x24.avi"), 1, -1, true, false},
+        {"not a movie", Clip("not-a-movie.avi"), 1, 0, false, false},
+        {"not a movie, graph", Clip("not-a-movie.avi"), 2, 0, false, false},
+        {"damaged header", Clip("corrupt-header.avi"), 1, 0, false, false},
+        {"damaged header, graph", Clip("corrupt-header.avi"), 2, 0, false, false},
+        {"truncated, frame lost", Clip("truncated.avi"), 1, 8, false, false},
+        {"empty MPEG", Clip("empty.mpg"), 2, 0, false, false},
+    };
+    auto input = PatternImage(kFrame);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Keyloom k;
+        KeyloomRecord r = Record(c.path, c.kind);
+        r.loop = c.loop;
+        r.hold = c.hold;
+        k.Store(r);
+        auto out = k.Render(*input, c.frame);
+        EXPECT_TRUE(SamePixels(*out, *input));
+        EXPECT_EQ(input->lastCopyMode, 2);
+    }
+}
+
+TEST(KeyloomRender, ShowsClipFrameNUprightWithLoopAndHold) {
+    auto input = PatternImage(kFrame);
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        Keyloom k;
+        KeyloomRecord r = Record(Clip("counter-32x24.avi"), kind);
+        k.Store(r);
+        for (int n : {0, 7, 3, 4}) EXPECT_EQ(ShownFrame(*k.Render(*input, n)), n);
+        r.loop = 1;
+        k.Store(r);
+        EXPECT_EQ(ShownFrame(*k.Render(*input, 25)), 5);
+        r.loop = 0;
+        r.hold = 1;
+        k.Store(r);
+        EXPECT_EQ(ShownFrame(*k.Render(*input, 25)), 9);
+        // Without a key the clip is opaque: its red band has the clip's exact colour.
+        auto out = k.Render(*input, 2);
+        const uint8_t* p = out->At(360, 80);
+        EXPECT_EQ(p[0], 40);
+        EXPECT_EQ(p[1], 40);
+        EXPECT_EQ(p[2], 220);
+    }
+}
+
+TEST(KeyloomRender, KeyedAreaShowsTheVideoAndTheRestOfTheClipStays) {
+    auto input = PatternImage(kFrame);
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        Keyloom k;
+        KeyloomRecord r = Record(Clip("counter-32x24.avi"), kind);
+        SetKey(r, 0, 200, 0, 10, 100, 0);
+        k.Store(r);
+        auto out = k.Render(*input, 6);
+        // The bottom band (key green) is fully transparent: the input exactly, away from the
+        // band's edge, where scaling mixes the green with the bits above it.
+        EXPECT_EQ(CountDifferences(*out, *input, 0, 340, 720, 480, true), 0);
+        EXPECT_EQ(ShownFrame(*out), 6);
+
+        // T = 0: keyed pixels are opaque grey, alpha 254 over the video.
+        SetKey(r, 0, 200, 0, 10, 0, 0);
+        k.Store(r);
+        out = k.Render(*input, 6);
+        const uint8_t grey = keyloom::GreyValue(0, 200, 0);
+        for (auto [x, y] : {std::pair{10, 400}, {700, 470}, {333, 350}}) {
+            const uint8_t* in = input->At(x, y);
+            const uint8_t* o = out->At(x, y);
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(o[c], overlay::BlendChannel(254, in[c], grey)) << x << "," << y;
+        }
+    }
+}
+
+TEST(KeyloomRender, ADarkKeyWithFullSmoothingLeavesTheFrameOutsideThePlacementAlone) {
+    auto input = PatternImage({720, 480, 32, false});
+    Keyloom k;
+    // Placement (90, 60)-(270, 180): frame pixels x 180..539, y 120..359.
+    KeyloomRecord r = Record(Clip("counter-32x24.avi"), 1, {90, 60, 270, 180});
+    SetKey(r, 0, 0, 0, 0, 100, 100);
+    k.Store(r);
+    auto out = k.Render(*input, 1);
+    EXPECT_EQ(CountDifferences(*out, *input, 180, 120, 540, 360, false), 0);
+    EXPECT_GT(CountDifferences(*out, *input, 180, 120, 540, 360, true), 0);
+    // The fourth byte of a 32-bit frame is never written.
+    for (int y : {0, 200, 479})
+        for (int x : {0, 300, 719}) EXPECT_EQ(out->At(x, y)[3], 0x33);
+}
+
+TEST(KeyloomRender, AChangedPathReplacesTheSourceAndAMissingMovieIsTriedAgain) {
+    auto input = PatternImage(kFrame);
+    Keyloom k;
+    KeyloomRecord r = Record(Clip("counter-32x24.avi"), 1);
+    r.hold = 1;
+    k.Store(r);
+    EXPECT_EQ(ShownFrame(*k.Render(*input, 12)), 9);  // ten frames: holds 9
+    r = Record(Clip("counter-cinepak.avi"), 1);
+    k.Store(r);
+    EXPECT_EQ(ShownFrame(*k.Render(*input, 3)), 3);
+    r = Record(Clip("counter-322x6.avi"), 2);
+    r.hold = 1;
+    k.Store(r);
+    auto out = k.Render(*input, 12);  // four frames: holds 3
+    EXPECT_EQ(ShownFrame(*out), 3);
+
+    // A path that does not open yet passes the input through, and opens once it can.
+    const std::wstring later = Scratch("arrives-later.avi");
+    DeleteFileW(later.c_str());
+    r = Record(later, 1);
+    k.Store(r);
+    EXPECT_TRUE(SamePixels(*k.Render(*input, 2), *input));
+    ASSERT_TRUE(CopyFileW(Clip("counter-32x24.avi").c_str(), later.c_str(), FALSE));
+    EXPECT_EQ(ShownFrame(*k.Render(*input, 2)), 2);
+    // Opened once and kept: the file is held open, or gone without the frames going.
+    const BOOL deleted = DeleteFileW(later.c_str());
+    EXPECT_EQ(ShownFrame(*k.Render(*input, 4)), 4) << "deleted: " << deleted;
+}
+
+struct Usage {
+    DWORD handles = 0;
+    DWORD gdiObjects = 0;
+    SIZE_T privateBytes = 0;
+};
+
+Usage Measure() {
+    Usage u;
+    GetProcessHandleCount(GetCurrentProcess(), &u.handles);
+    u.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    PROCESS_MEMORY_COUNTERS_EX m{};
+    m.cb = sizeof m;
+    if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&m), sizeof m))
+        u.privateBytes = m.PrivateUsage;
+    return u;
+}
+
+TEST(KeyloomRender, AThousandRendersLeakNoHandlesBitmapsOrMemory) {
+    auto input = PatternImage({320, 240, 24, true});
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        Keyloom k;
+        KeyloomRecord a = Record(Clip("counter-32x24.avi"), kind);
+        SetKey(a, 0, 200, 0, 10, 100, 20);
+        a.loop = 1;
+        KeyloomRecord b = a;
+        overlay::SetPathText(b.path, [] { auto p = Clip("counter-cinepak.avi"); return std::u16string(p.begin(), p.end()); }());
+        // Warm-up: the first renders load the codecs and filters for good.
+        for (int i = 0; i < 60; ++i) {
+            k.Store(i % 30 < 15 ? a : b);
+            k.Render(*input, i);
+        }
+        const Usage before = Measure();
+        for (int i = 0; i < 1000; ++i) {
+            // A new path every hundred frames: the source is replaced, not piled up.
+            if (i % 100 == 0) k.Store((i / 100) % 2 ? b : a);
+            k.Render(*input, i);
+        }
+        const Usage after = Measure();
+        std::printf("kind %d: handles %lu -> %lu, GDI objects %lu -> %lu, private bytes %lu -> %lu\n", kind,
+                    before.handles, after.handles, before.gdiObjects, after.gdiObjects,
+                    static_cast<unsigned long>(before.privateBytes), static_cast<unsigned long>(after.privateBytes));
+        EXPECT_LE(after.handles, before.handles + 4);
+        EXPECT_LE(after.gdiObjects, before.gdiObjects + 2);
+        EXPECT_LT(after.privateBytes, before.privateBytes + 8 * 1024 * 1024);
+    }
+}
+
+TEST(KeyloomCommandLine, RenderOfAKeyedClipShowsTheVideoInTheKeyedArea) {
+    const std::wstring record = Scratch("keyed.rec");
+    const std::wstring pattern = Scratch("keyed-%04d.bmp");
+    ASSERT_EQ(RunFexhost({L"record", WindowsPath(Widen(KEYLOOM_MODULE)), L"--set", L"path=" + Clip("counter-32x24.avi"),
+                          L"--set", L"kind=2", L"--set", L"placement=0,0,360,240", L"--set", L"key=0,200,0",
+                          L"--set", L"tolerance=10", L"--set", L"transparency=100", L"--set", L"loop=1",
+                          L"--out", record}),
+              0);
+    ASSERT_EQ(RunFexhost({L"render", WindowsPath(Widen(KEYLOOM_MODULE)), L"--record", record, L"--input",
+                          L"colour:3050F0", L"--frames", L"11-12", L"--out", pattern}),
+              0);
+    for (int frame : {11, 12}) {
+        Picture picture;
+        std::string error;
+        char name[64];
+        std::snprintf(name, sizeof name, "keyed-%04d.bmp", frame);
+        ASSERT_TRUE(ReadPictureFile(Scratch(name), picture, error)) << error;
+        // The keyed bottom third shows the input colour; the bits show frame 11 mod 10 = 1.
+        const uint8_t* keyed = picture.At(360, 440);
+        EXPECT_EQ(keyed[2], 0x30);
+        EXPECT_EQ(keyed[1], 0x50);
+        EXPECT_EQ(keyed[0], 0xF0);
+        const uint8_t* lastBit = picture.At(7 * 720 / 8, 240);
+        EXPECT_EQ(lastBit[0] > 200, frame % 10 == 1) << frame;
+        const uint8_t* top = picture.At(360, 80);
+        EXPECT_EQ(top[2], 220);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// Keyloom's settings dialog under Wine: the real templates and dialog procedure, driven by
+// messages from inside the modal loop, with the seams answered by fakes.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <ostream>
+
+#include "DialogDriver.h"
+#include "EffectWindow.h"
+#include "KeyloomEffect.h"
+#include "KeyloomResources.h"
+
+using namespace dialog_test;
+using overlay::KeyloomRecord;
+using overlay::Language;
+using overlay::Placement;
+
+namespace overlay {
+std::ostream& operator<<(std::ostream& o, const Placement& p) {
+    return o << "(" << p.left << ", " << p.top << ", " << p.right << ", " << p.bottom << ")";
+}
+}  // namespace overlay
+
+namespace {
+
+using KeyloomWindow = EffectWindow<keyloom::KeyloomEffect, KeyloomRecord>;
+
+std::wstring Clip(const char* name) { return TestPath(std::string(FIXTURES) + "/" + name); }
+
+// 64 x 48, 10 frames, exact random access.
+const char kClip[] = "counter-cinepak.avi";
+
+KeyloomRecord Record(const std::wstring& path, Placement placement) {
+    KeyloomRecord r;
+    overlay::SetPathText(r.path, std::u16string(path.begin(), path.end()));
+    r.kind = 2;
+    r.placement = placement;
+    return r;
+}
+
+std::wstring PathOf(const KeyloomRecord& r) {
+    const std::u16string p = overlay::PathText(r.path);
+    return std::wstring(p.begin(), p.end());
+}
+
+const int kKeyGroup[] = {IDC_KEYLOOM_TOLERANCE, IDC_KEYLOOM_TRANSPARENCY, IDC_KEYLOOM_SMOOTHING,
+                         IDC_KEYLOOM_TOLERANCE_LABEL, IDC_KEYLOOM_TRANSPARENCY_LABEL, IDC_KEYLOOM_SMOOTHING_LABEL};
+
+void ExpectKeyGroup(HWND d, bool enabled) {
+    for (int id : kKeyGroup) EXPECT_EQ(Enabled(d, id), enabled) << id;
+}
+
+}  // namespace
+
+TEST(KeyloomDialog, PickSizeLoopHoldAndResetFollowTheirRules) {
+    FakeSeams fakes;
+    KeyloomWindow w;
+    KeyloomRecord stored = Record(Clip(kClip), {20, 20, 180, 140});
+    stored.loop = 1;
+    w.Store(stored);
+    const std::vector<uint8_t> before = w.StoredBytes();
+    ModalScript script([&](HWND d) {
+        // The time slider runs over the clip's frames.
+        EXPECT_EQ(SendDlgItemMessageW(d, IDC_KEYLOOM_TIME, TBM_GETRANGEMAX, 0, 0), 9);
+        EXPECT_TRUE(Checked(d, IDC_KEYLOOM_LOOP));
+        ExpectKeyGroup(d, false);  // no key colour yet
+
+        Click(d, IDC_KEYLOOM_PICK);
+        Click(d, IDC_KEYLOOM_SIZE);  // Size releases Pick
+        EXPECT_FALSE(Checked(d, IDC_KEYLOOM_PICK));
+        EXPECT_TRUE(Checked(d, IDC_KEYLOOM_SIZE));
+        Click(d, IDC_KEYLOOM_PICK);  // and Pick releases Size
+        EXPECT_FALSE(Checked(d, IDC_KEYLOOM_SIZE));
+
+        // In pick mode a click exactly on the right or bottom edge picks nothing.
+        for (const POINT edge : {POINT{180, 80}, POINT{100, 140}}) {
+            Mouse(d, WM_LBUTTONDOWN, edge, MK_LBUTTON);
+            Mouse(d, WM_LBUTTONUP, edge, 0);
+        }
+        EXPECT_EQ(w.raw->record().keySet, 0);
+        Mouse(d, WM_LBUTTONDOWN, {100, 80}, MK_LBUTTON);
+        Mouse(d, WM_LBUTTONUP, {100, 80}, 0);
+        EXPECT_EQ(w.raw->record().keySet, 1);
+        ExpectKeyGroup(d, true);
+        EXPECT_EQ(w.raw->record().placement, (Placement{20, 20, 180, 140}));  // picking moves nothing
+
+        Click(d, IDC_KEYLOOM_PICK);  // released: mode 0
+        Drag(d, {100, 80}, {130, 100});
+        EXPECT_EQ(w.raw->record().placement, (Placement{20, 20, 180, 140}));
+        Click(d, IDC_KEYLOOM_SIZE);
+        Drag(d, {100, 80}, {130, 100});
+        EXPECT_EQ(w.raw->record().placement, (Placement{50, 40, 210, 160}));
+        SaveScreenshot(CaptureDialog(d), "keyloom-size-mode");
+
+        Click(d, IDC_KEYLOOM_HOLD);  // Hold unticks Loop
+        EXPECT_FALSE(Checked(d, IDC_KEYLOOM_LOOP));
+        EXPECT_EQ(w.raw->record().loop, 0);
+        EXPECT_EQ(w.raw->record().hold, 1);
+        Click(d, IDC_KEYLOOM_LOOP);  // and Loop unticks Hold
+        EXPECT_FALSE(Checked(d, IDC_KEYLOOM_HOLD));
+        EXPECT_EQ(w.raw->record().hold, 0);
+        EXPECT_EQ(w.raw->record().loop, 1);
+
+        Scroll(d, IDC_KEYLOOM_TOLERANCE, TB_THUMBPOSITION, 40);
+        Scroll(d, IDC_KEYLOOM_TRANSPARENCY, TB_LINEUP);
+        EXPECT_EQ(w.raw->record().toleranceAbove, 40);
+        EXPECT_EQ(w.raw->record().toleranceBelow, 40);
+        EXPECT_EQ(w.raw->record().transparency, 99);
+        Click(d, IDC_KEYLOOM_RESET);
+        ExpectKeyGroup(d, false);
+        EXPECT_EQ(w.raw->record().keySet, 0);
+        EXPECT_EQ(w.raw->record().transparency, 100);
+        EXPECT_EQ(w.raw->record().toleranceAbove, 0);
+        EXPECT_EQ(SliderPosition(d, IDC_KEYLOOM_TRANSPARENCY), 100);
+        EXPECT_EQ(w.raw->record().placement, (Placement{50, 40, 210, 160}));  // Reset keeps the placement
+
+        Scroll(d, IDC_KEYLOOM_TIME, TB_THUMBTRACK, 9);
+        Scroll(d, IDC_KEYLOOM_TIME, TB_LINEDOWN);  // already the last frame
+        EXPECT_EQ(SliderPosition(d, IDC_KEYLOOM_TIME), 9);
+        CloseWith(d, IDCANCEL);
+    });
+    EXPECT_FALSE(w.Show());
+    EXPECT_EQ(w.StoredBytes(), before);
+}
+
+TEST(KeyloomDialog, ChoosingAMovieAndTheFilesThatAreRefused) {
+    const std::wstring dir = ScratchDir();
+    const std::wstring longPath = [&] {
+        const std::wstring p = dir + L"\\" + std::wstring(256 - dir.size() - 1 - 4, L'k') + L".avi";
+        CopyFileW(Clip(kClip).c_str(), p.c_str(), FALSE);
+        return p;
+    }();
+    ASSERT_EQ(longPath.size(), 256u);
+    const KeyloomRecord stored = Record(Clip("counter-32x24.avi"), {10, 10, 90, 70});
+    struct Case { std::wstring file; const wchar_t* message; std::wstring path; } cases[] = {
+        {Clip("not-a-movie.avi"), L"Keyloom cannot open this movie file.", Clip("counter-32x24.avi")},
+        {longPath, L"Keyloom cannot open this movie file.", Clip("counter-32x24.avi")},
+        {Clip(kClip), nullptr, Clip(kClip)},
+    };
+    for (const Case& c : cases) {
+        FakeSeams fakes;
+        KeyloomWindow w;
+        w.Store(stored);
+        ModalScript script([&](HWND d) {
+            fakes.filesToChoose = {c.file};
+            Click(d, IDC_KEYLOOM_CHOOSE);
+            CloseWith(d, IDOK);
+        });
+        EXPECT_TRUE(w.Show());
+        if (c.message) {
+            ASSERT_EQ(fakes.messages.size(), 1u);
+            EXPECT_EQ(fakes.messages[0].text, c.message);
+            EXPECT_EQ(fakes.messages[0].caption, L"Error");
+            EXPECT_EQ(w.Stored().placement, stored.placement);
+        } else {
+            EXPECT_TRUE(fakes.messages.empty());
+            EXPECT_EQ(w.Stored().placement, overlay::InitialPlacement(64, 48, w.Preview()));
+            EXPECT_EQ(w.Stored().kind, 2);
+        }
+        EXPECT_EQ(PathOf(w.Stored()), c.path);
+        ASSERT_EQ(fakes.filters.size(), 1u);
+        EXPECT_EQ(fakes.filters[0], L"Movie Files|*.avi;*.mpg;*.mpeg;*.mp2|AVI Files|*.avi|MPG Files|*.mpg;*.mpeg;*.mp2|");
+    }
+}
+
+TEST(KeyloomDialog, ARecordedMovieThatNoLongerOpensShowsNoWindow) {
+    FakeSeams fakes;
+    KeyloomWindow w;
+    w.Store(Record(Clip("not-a-movie.avi"), {10, 10, 90, 70}));
+    ModalScript script([&](HWND d) { CloseWith(d, IDOK); });
+    EXPECT_FALSE(w.Show());
+    EXPECT_FALSE(script.ran());
+}
+
+TEST(KeyloomDialog, EachLanguageHasItsTemplateAndTexts) {
+    struct Case {
+        Language language;
+        const char* name;
+        int templateId, tallTemplateId;
+        const wchar_t *cancel, *pick, *size, *reset, *loop, *hold, *transparency;
+    } cases[] = {
+        {Language::English, "en", 101, 102, L"Cancel", L"Pick", L"Size", L"Reset", L"Loop", L"Hold Last Frame",
+         L"Transparency"},
+        {Language::German, "de", 103, 106, L"Abbrechen", L"Auswahl", L"Größe", L"Standard", L"Endlosschleife",
+         L"Letztes Einzelbild halten", L"Transparenz"},
+        {Language::Spanish, "es", 108, 105, L"Cancelar", L"Elegir", L"Tamaño", L"Volver", L"Bucle",
+         L"Congelar último fotograma", L"Transparencia"},
+        {Language::French, "fr", 107, 104, L"Annuler", L"Choisir", L"Taille", L"Rétablir", L"En boucle",
+         L"Suspendre la dernière image", L"Transparence"},
+    };
+    FakeSeams fakes;
+    for (const Case& c : cases) {
+        KeyloomWindow w(c.language);
+        KeyloomRecord r = Record(Clip(kClip), {40, 30, 200, 150});
+        r.keySet = 1;
+        r.toleranceAbove = r.toleranceBelow = 20;
+        w.Store(r);
+        ModalScript script([&](HWND d) {
+            RECT units{0, 0, 253, 275}, client{};
+            MapDialogRect(d, &units);
+            GetClientRect(d, &client);
+            EXPECT_EQ(client.bottom, units.bottom) << c.name;
+            EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.templateId), RT_DIALOG), nullptr);
+            EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.tallTemplateId), RT_DIALOG), nullptr);
+            EXPECT_EQ(ControlText(d, IDCANCEL), c.cancel);
+            EXPECT_EQ(ControlText(d, IDC_KEYLOOM_PICK), c.pick);
+            EXPECT_EQ(ControlText(d, IDC_KEYLOOM_SIZE), c.size);
+            EXPECT_EQ(ControlText(d, IDC_KEYLOOM_RESET), c.reset);
+            EXPECT_EQ(ControlText(d, IDC_KEYLOOM_LOOP), c.loop);
+            EXPECT_EQ(ControlText(d, IDC_KEYLOOM_HOLD), c.hold);
+            EXPECT_EQ(ControlText(d, IDC_KEYLOOM_TRANSPARENCY_LABEL), c.transparency);
+            Click(d, IDC_KEYLOOM_SIZE);  // the frame and handles show in size mode
+            SaveScreenshot(CaptureDialog(d), std::string("keyloom-") + c.name);
+            CloseWith(d, IDCANCEL);
+        });
+        EXPECT_FALSE(w.Show());
+        EXPECT_TRUE(script.ran());
+    }
+}

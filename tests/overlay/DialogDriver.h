@@ -1,0 +1,85 @@
+// Drives a settings dialog from inside its own modal loop: a thread hook notices the dialog
+// being created and starts a timer; the timer runs the test's script, which sends the
+// dialog the messages a user's clicks, scrolls and drags would, and closes it. Fakes for the
+// dialog seams answer file dialogs and message boxes and record help and web calls.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "OverlayRecord.h"
+
+namespace dialog_test {
+
+// Runs `script` once, from a timer inside the modal loop of the next dialog this thread
+// creates. A script that does not close the dialog has it cancelled afterwards.
+class ModalScript {
+public:
+    explicit ModalScript(std::function<void(HWND)> script);
+    ~ModalScript();
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+    bool ran() const { return ran_; }
+
+private:
+    static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam);
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD);
+    std::function<void(HWND)> script_;
+    HHOOK hook_ = nullptr;
+    HWND dialog_ = nullptr;
+    bool ran_ = false;
+};
+
+// What a user does, as messages sent to the dialog.
+void Click(HWND dialog, int id);  // a button or check box, as a click does
+void CloseWith(HWND dialog, int id);  // OK or Cancel
+void Scroll(HWND dialog, int sliderId, int code, int position = 0);
+int SliderPosition(HWND dialog, int sliderId);
+// Press at `from`, move through `to`, release at `to`; points are preview pixels.
+void Drag(HWND dialog, POINT from, POINT to);
+void Mouse(HWND dialog, UINT message, POINT preview, WPARAM keys);
+// Lets the dialog's loop run for `ms` milliseconds (timers, repaints).
+void Pump(DWORD ms);
+std::wstring ControlText(HWND dialog, int id);
+bool Enabled(HWND dialog, int id);
+bool Checked(HWND dialog, int id);
+
+// The dialog as it shows now, caption and controls included: 32-bit pixels, top row first.
+struct Capture {
+    int width = 0, height = 0;
+    int clientX = 0, clientY = 0;  // where the client area starts in the capture
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB
+    uint32_t ClientPixel(int x, int y) const;
+};
+Capture CaptureDialog(HWND dialog);
+// Saves it as PNG under the build tree's screenshots folder; returns the file's path.
+std::wstring SaveScreenshot(const Capture& capture, const std::string& name);
+
+// Fakes of the dialog seams; installed while the object lives.
+struct FakeSeams {
+    FakeSeams();
+    ~FakeSeams();
+    std::vector<std::wstring> filesToChoose;  // answers of the open-file dialog, in turn
+    std::vector<std::wstring> filters;        // what the dialog was asked with
+    struct Message {
+        std::wstring text, caption;
+        UINT type;
+    };
+    std::vector<Message> messages;
+    std::vector<std::wstring> helpFiles;
+    std::vector<std::wstring> webPages;
+};
+
+// Writes a picture file (by extension: .png or .bmp) of w x h: a disc of `colour` with a
+// white rim on transparent (PNG) or black (BMP) ground.
+std::wstring WritePicture(const std::wstring& path, int w, int h, uint32_t argb);
+std::wstring ScratchDir();
+std::wstring TestPath(const std::string& unixOrWindows);
+
+// The host's installation folder in the registry, as the Help button reads it.
+void SetHostFolder(const wchar_t* folder);  // null removes it
+
+}  // namespace dialog_test
