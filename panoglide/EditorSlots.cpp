@@ -1,0 +1,6 @@
+#include "EditorSlots.h"
+
+StageSlot* gStageSlot = nullptr;
+ViewerSlot* gViewerSlot = nullptr;
+TimelineSlot* gTimelineSlot = nullptr;
+KeyFrame gWorkingKey = {};
