@@ -17,7 +17,7 @@ namespace {
 // Folder numbers of the alternative picture folder; carried along, never used.
 constexpr int kAltFolderNumber = 9991;
 
-std::size_t PathLength(const FileRef& file) {
+std::size_t PathChars(const FileRef& file) {
   const void* nul = std::memchr(file.path, 0, sizeof file.path);
   return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - file.path) : sizeof file.path;
 }
@@ -106,7 +106,7 @@ int CDoc::WorkingDepth(const CDib& loaded) const {
 }
 
 void CDoc::LoadPicture(const FileRef& file, int index, int start) {
-  if (PathLength(file) < 3) return;
+  if (PathChars(file) < 3) return;
   WaitCursor cursor;
   CDib loaded(16, 16, 8);
   loadStatus = loaded.Load(file, &AltImageFolder, ShowPicError);

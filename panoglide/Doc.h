@@ -113,6 +113,6 @@ class CDoc : public CDib {
   // Removes key i without a snapshot.
   void RemoveKeyAt(int i);
   void Apply(KeyFrame& entry);
-  // Sum of the straight distances between the centre at frames from, from + 1, … to − 1.
+  // Length of the centre's path from frame from to frame to, in straight one-frame steps.
   double PathLength(int from, int to) const;
 };

@@ -66,9 +66,11 @@ void CDoc::ClearEases() {
 }
 
 double CDoc::PathLength(int from, int to) const {
+  // Each frame t of [from, to) contributes its step to frame t + 1, so the lengths of
+  // neighbouring intervals add up to the whole path.
   double sum = 0;
   double px = 0, py = 0;
-  for (long long t = from; t < to; ++t) {
+  for (long long t = from; t <= to && from < to; ++t) {
     const int ti = static_cast<int>(t);
     const double x = Interpolate(keyCount, keys, kChannelX, ti, false, EaseType);
     const double y = Interpolate(keyCount, keys, kChannelY, ti, false, EaseType);

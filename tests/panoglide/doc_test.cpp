@@ -727,7 +727,7 @@ TEST_F(DocTest, UniformSpeedSpacesKeysByPathLength) {
   // The show's own eased motion gives the same spacing for symmetric moves.
   doc.EaseType = 0;
   doc.UniformSpeed(0);
-  EXPECT_NEAR(doc.keys[1].time, 50, 3);
+  EXPECT_NEAR(doc.keys[1].time, 50, 1);
 
   // A path that does not move cannot be re-timed.
   CDoc still;
