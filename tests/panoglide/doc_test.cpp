@@ -153,8 +153,10 @@ TEST_F(DocTest, FreshShowHasOneKeyAndABlackPicture) {
   EXPECT_EQ(doc.clipboardKey.time, kEmptyClipboardTime);
   EXPECT_EQ(doc.undo.newest, -1);
   EXPECT_EQ(doc.contrastBrightness, 0x3232);
-  EXPECT_EQ(doc.AltImageFolder.volumeRef, 9991);
-  EXPECT_EQ(doc.AltImageFolder.folderId, 9991);
+  // Copies: the packed file reference cannot bind to references.
+  const int volumeRef = doc.AltImageFolder.volumeRef, folderId = doc.AltImageFolder.folderId;
+  EXPECT_EQ(volumeRef, 9991);
+  EXPECT_EQ(folderId, 9991);
   EXPECT_FLOAT_EQ(doc.aspect, 0.75f);
   EXPECT_FALSE(doc.modified);
   EXPECT_TRUE(doc.VideoColors && doc.ShowPicError && doc.AutoAddKey && doc.IgnoreAlpha);
@@ -190,7 +192,8 @@ TEST_F(DocTest, ConstructionReadsTheSettings) {
   EXPECT_TRUE(gMultiProcOffset);
   EXPECT_EQ(doc.MatteColor, 0x123456);
   EXPECT_STREQ(doc.AltImageFolder.path, "d:\\alt\\");
-  EXPECT_EQ(doc.AltImageFolder.volumeRef, 9991);
+  const int volumeRef = doc.AltImageFolder.volumeRef;
+  EXPECT_EQ(volumeRef, 9991);
   gMultiProcess = gMultiProcOffset = false;
 }
 
@@ -571,6 +574,18 @@ TEST_F(DocTest, TheRingKeepsTheLast32Snapshots) {
   EXPECT_EQ(doc.undo.redoCount, 32);
   for (int i = 0; i < 50; ++i) doc.Redo();
   EXPECT_EQ(doc.keys[1].x, 40);
+  EXPECT_EQ(doc.undo.undoCount, 32);
+
+  // A snapshot after undos leaves the redo count alone, and both counts stay within the ring.
+  for (int i = 0; i < 32; ++i) doc.Undo();
+  AddKeyAt(doc, 100, 99);
+  EXPECT_EQ(doc.undo.undoCount, 1);
+  EXPECT_EQ(doc.undo.redoCount, 32);
+  doc.Undo();
+  EXPECT_EQ(doc.keys[1].x, 8);
+  EXPECT_EQ(doc.undo.redoCount, 32);
+  for (int i = 0; i < 40; ++i) doc.Redo();
+  EXPECT_EQ(doc.undo.redoCount, 0);
   EXPECT_EQ(doc.undo.undoCount, 32);
 }
 
