@@ -1,3 +1,4 @@
+#include "CameraPath.h"
 #include "KeyFrame.h"
 #include "Motion.h"
 
@@ -6,6 +7,10 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -174,5 +179,61 @@ TEST(InterpolateTest, DegenerateKeysAndChannelsStayInBounds) {
   EXPECT_EQ(TruncToInt(-2.9), -2);
   EXPECT_EQ(TruncToInt(std::numeric_limits<double>::quiet_NaN()), 0);
 }
+
+TEST(CameraPathTest, SixteenPiecesPerIntervalFromTheKeyToTheNext) {
+  std::vector<KeyFrame> keys = {Key(0, 10), Key(32, 110), Key(40, 110)};
+  keys[0].y = 20;
+  keys[1].y = 20;
+  keys[2].y = 60;
+  PathPoint p[kPiecesPerInterval + 1];
+  CameraPathInterval(3, keys.data(), 0, kEaseNone | kNoCurvesFlag, 0.5, 5, 7, p);
+  EXPECT_EQ(p[0].x, 10);
+  EXPECT_EQ(p[0].y, 17);
+  for (int j = 1; j <= kPiecesPerInterval; ++j) {
+    // Time 2j of 32, straight: x = 10 + 100 × 2j / 32, on the stage 5 + trunc(x / 2).
+    EXPECT_EQ(p[j].x, 5 + static_cast<int>(0.5 * (10 + 100.0 * 2 * j / 32))) << j;
+    EXPECT_EQ(p[j].y, 17) << j;
+  }
+  // The second interval is 8 frames long: times 40 + trunc(j / 2), ending on key 2.
+  CameraPathInterval(3, keys.data(), 1, kEaseNone | kNoCurvesFlag, 1.0, 0, 0, p);
+  EXPECT_EQ(p[0].x, 110);
+  EXPECT_EQ(p[0].y, 20);
+  EXPECT_EQ(p[1].y, 20);   // time 32 + trunc(0.5)
+  EXPECT_EQ(p[2].y, 25);   // time 33
+  EXPECT_EQ(p[16].y, 60);
+  EXPECT_EQ(StagePoint(-3.7, 2.9, 1.0, 0, 0).x, -3);  // truncation toward zero
+}
+
+#ifdef _WIN32
+TEST(CameraPathTest, DrawsThePathInItsColourAndRedKeyMarks) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 100;
+  info.bmiHeader.biHeight = -100;  // top-down, so row y is line y
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bitmap, nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  auto pixel = [&](int x, int y) { return static_cast<uint32_t*>(bits)[y * 100 + x] & 0xffffff; };
+  std::vector<KeyFrame> keys = {Key(0, 20), Key(30, 80)};
+  keys[0].y = keys[1].y = 50;
+  DrawCameraPath(dc, 2, keys.data(), kEaseNone | kNoCurvesFlag, RGB(0, 255, 0), 1, 1.0, 0, 0);
+  GdiFlush();
+  EXPECT_EQ(pixel(50, 50), 0x00ff00u);  // the line (DIB pixels are blue-green-red)
+  EXPECT_EQ(pixel(50, 40), 0u);
+  int red = 0;
+  for (int y = 46; y < 54; ++y)
+    for (int x = 16; x < 24; ++x) red += pixel(x, y) == 0xff0000u;
+  EXPECT_GT(red, 4);                    // the key mark, a ring around the key
+  EXPECT_EQ(pixel(20, 44), 0u);         // and nothing beyond its 6 × 6 box
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+#endif
 
 }  // namespace
