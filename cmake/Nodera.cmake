@@ -3,15 +3,17 @@
 if(WIN32)
   # Fully static: a module imports nothing but Windows' own DLLs (plain -static-libgcc
   # still pulls in libwinpthread-1.dll).
-  add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+  # SSE2 arithmetic: single and double results are what the source says, not x87's
+  # extended precision, and never fused.
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter -msse2 -mfpmath=sse -ffp-contract=off)
   add_link_options(-static -static-libgcc -static-libstdc++)
-  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+  add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601)
   set(NODERA_OBJDUMP i686-w64-mingw32-objdump)
   # Test programs are Windows executables; CTest runs them under Wine.
   set(CMAKE_CROSSCOMPILING_EMULATOR
       "${PROJECT_SOURCE_DIR}/scripts/wine-run.sh;--prefix;${PROJECT_BINARY_DIR}/wine-prefix")
 else()
-  add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter -ffp-contract=off)
   if(NODERA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
@@ -35,10 +37,16 @@ function(nodera_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
+  # Both configurations build the portable tests; the suffix tells the two runs apart.
+  if(WIN32)
+    set(test_name ${name}.win32)
+  else()
+    set(test_name ${name}.native)
+  endif()
+  add_test(NAME ${test_name} COMMAND ${name} WORKING_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+  set_tests_properties(${test_name} PROPERTIES TIMEOUT ${T_TIMEOUT}
                        ENVIRONMENT "NODERA_SOURCE_DIR=${PROJECT_SOURCE_DIR};NODERA_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

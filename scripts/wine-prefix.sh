@@ -13,21 +13,24 @@ if [ "${2:-}" = --kill ]; then
   exit 0
 fi
 
+# The lock's descriptor is closed for every Wine process: a wineserver started while it is
+# open would hold the lock for as long as it lives.
 exec 9>"$prefix.lock"
 flock 9
 if [ ! -e "$prefix/.nodera-ready" ]; then
   rm -rf "$prefix"
   # Output to /dev/null: the service processes started here inherit it, and a pipe they
   # hold would never close.
-  wineboot -i </dev/null >/dev/null 2>&1
-  reg() { wine reg add "$@" /f </dev/null >/dev/null 2>&1; }
+  wineboot -i </dev/null >/dev/null 2>&1 9>&-
+  reg() { wine reg add "$@" /f </dev/null >/dev/null 2>&1 9>&-; }
   reg 'HKCU\Software\Wine\Drivers' /v Graphics /d null
   reg 'HKCU\Software\Wine\Drivers' /v Audio /d ""
   reg 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d "Liberation Sans"
   reg 'HKCU\Software\Wine\X11 Driver' /v Managed /d N
-  wineserver -w
+  wineserver -w 9>&-
   touch "$prefix/.nodera-ready"
 fi
+exec 9>&-
 # A lingering server keeps later starts fast; its services must again not hold our output.
 wineserver -p60 </dev/null >/dev/null 2>&1 || true
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true

@@ -1,0 +1,20 @@
+// Parsing the values of fexhost's command-line options. Each parser is strict: the whole
+// text must match, and numbers must be in range.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace fexhost {
+
+bool ParseSize(const std::wstring& text, int32_t& width, int32_t& height);        // WxH, 1..16384
+bool ParseFrames(const std::wstring& text, int32_t& first, int32_t& last);        // A or A-B, A <= B
+bool ParseRate(const std::wstring& text, int64_t& numerator, int64_t& denominator);  // NUM/DEN > 0
+bool ParseInteger(const std::wstring& text, int64_t lo, int64_t hi, int64_t& out);
+// colour:RRGGBB
+bool ParseColour(const std::wstring& text, uint8_t& red, uint8_t& green, uint8_t& blue);
+// The output file of one frame: the first %d, %0Nd or %Nd in the pattern becomes the frame
+// number. False when the pattern holds another % sequence.
+bool FramePath(const std::wstring& pattern, int32_t frame, std::wstring& out, bool& numbered);
+
+}  // namespace fexhost

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Render speed of the effects beside ffmpeg doing the same composition on the same frame
+# sizes, in one run. Prints frames per second of each and their ratio.
+#   scripts/bench.sh [FRAMES]     (frames timed per case, default 200)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+frames=${1:-200}
+scripts/install-deps.sh
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$jobs" >/dev/null
+
+prefix=build/win32/wine-prefix
+scripts/wine-prefix.sh "$prefix"
+trap 'scripts/wine-prefix.sh "$prefix" --kill >/dev/null 2>&1' EXIT
+export NODERA_WINEPREFIX=$(realpath -m "$prefix")
+source scripts/wine-env.sh
+fexhost() { timeout 900 wine build/win32/fexhost.exe "$@"; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"; scripts/wine-prefix.sh "$prefix" --kill >/dev/null 2>&1' EXIT
+
+# fps of `fexhost render --bench`.
+effect_fps() { fexhost render "$@" --bench | awk '/^fps:/ {print $2}'; }
+# fps of an ffmpeg filter graph over `frames` frames of a generated main input, single
+# threaded like the effects' render calls; -benchmark's real time covers the whole run.
+ffmpeg_fps() {
+  local size=$1 graph=$2; shift 2
+  local rtime
+  rtime=$(ffmpeg -hide_banner -nostdin -benchmark -threads 1 -filter_threads 1 \
+            -f lavfi -i "color=c=0x808080:s=$size:r=30,format=bgr24" "$@" \
+            -filter_complex "$graph" -frames:v "$frames" -f null - 2>&1 |
+          sed -n 's/.*rtime=\([0-9.]*\)s.*/\1/p' | tail -n 1)
+  awk -v f="$frames" -v t="$rtime" 'BEGIN { printf "%.1f", f / t }'
+}
+row() { awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%-34s %10.1f %10.1f %8.2fx\n", n, a, b, a / b }'; }
+
+echo "frames timed per case: $frames"
+printf '%-34s %10s %10s %9s\n' case effect ffmpeg ratio
+
+# Plateon: a 320 x 200 picture with alpha over most of the frame at opacity 50.
+/usr/bin/convert -size 320x200 xc:none -fill '#1565c0e0' -draw 'roundrectangle 4,4 315,195 36,36' \
+  -fill white -draw 'circle 160,100 160,40' "$work/badge.png"
+fexhost record build/win32/modules/Plateon.fex --set "path=$(winepath -w "$work/badge.png")" \
+  --set placement=20,20,340,220 --set opacity=50 --out "$work/plateon.rec" >/dev/null
+for size in 720x480 1920x1080; do
+  w=${size%x*}; h=${size#*x}
+  # The placement (20, 20, 340, 220) of a 360 x 240 preview in this frame's pixels.
+  x=$((20 * w / 360)); y=$((20 * h / 240)); pw=$((320 * w / 360)); ph=$((200 * h / 240))
+  ours=$(effect_fps build/win32/modules/Plateon.fex --record "$work/plateon.rec" --input pattern \
+           --size "$size" --frames "0-$((frames + 9))")
+  theirs=$(ffmpeg_fps "$size" \
+    "[1:v]scale=$pw:$ph,format=bgra,colorchannelmixer=aa=0.5[o];[0:v][o]overlay=$x:$y:format=rgb,format=bgr24" \
+    -i "$work/badge.png")
+  row "Plateon $size" "$ours" "$theirs"
+done

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the modules and renders a short demo with each effect into an output folder
+# (default out/demo), as BMP frames with a PNG of each for quick viewing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=$(realpath -m "${1:-out/demo}")
+scripts/install-deps.sh
+
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$jobs" >/dev/null
+
+prefix=build/win32/wine-prefix
+scripts/wine-prefix.sh "$prefix"
+trap 'scripts/wine-prefix.sh "$prefix" --kill >/dev/null 2>&1' EXIT
+export NODERA_WINEPREFIX=$(realpath -m "$prefix")
+source scripts/wine-env.sh
+modules=build/win32/modules
+fexhost() { timeout 600 wine build/win32/fexhost.exe "$@"; }
+winpath() { winepath -w "$1" 2>/dev/null; }
+topng() { for f in "$@"; do /usr/bin/convert "$f" "${f%.*}.png"; done; }
+
+rm -rf "$out"
+mkdir -p "$out"
+
+# Plateon: a half-transparent badge with a soft edge over the test pattern, fading in.
+mkdir -p "$out/plateon"
+/usr/bin/convert -size 320x200 xc:none \
+  -fill '#1565c0e0' -draw 'roundrectangle 4,4 315,195 36,36' \
+  -fill '#ffffffff' -font Liberation-Sans-Bold -pointsize 64 -gravity center -annotate +0-10 'Plateon' \
+  -fill '#ffd54fff' -pointsize 24 -annotate +0+52 'picture overlay' \
+  "$out/plateon/badge.png"
+for step in 0 1 2 3 4; do
+  opacity=$((20 + step * 20))
+  fexhost record "$modules/Plateon.fex" --set "path=$(winpath "$out/plateon/badge.png")" \
+    --set placement=190,140,350,230 --set "opacity=$opacity" --out "$out/plateon/opacity$opacity.rec"
+  fexhost render "$modules/Plateon.fex" --record "$out/plateon/opacity$opacity.rec" --input pattern \
+    --size 720x480 --frames "$step" --out "$out/plateon/frame_%04d.bmp"
+done
+topng "$out"/plateon/frame_*.bmp
+
+echo "Demo frames:"
+for d in "$out"/*/; do echo "  $d  ($(ls "$d" | grep -c '\.png$') PNG pictures)"; done

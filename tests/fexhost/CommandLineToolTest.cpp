@@ -1,0 +1,193 @@
+// fexhost.exe as a user runs it: exit codes, one-line errors, and files it writes.
+#include "TestPaths.h"
+
+#include <HostImage.h>
+#include <ImageFile.h>
+#include <OverlayRecord.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+using namespace fexhost;
+using fexhost_test::BuildPath;
+
+namespace {
+
+struct ToolRun {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::string out, err;
+};
+
+void Drain(HANDLE pipe, std::string& into) {
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) into.append(buffer, got);
+}
+
+std::wstring Quote(const std::wstring& arg) { return L"\"" + arg + L"\""; }
+
+// Runs fexhost.exe with the arguments; stdout and stderr captured separately.
+ToolRun Fexhost(const std::vector<std::wstring>& args) {
+    ToolRun run;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE outRead, outWrite, errRead, errWrite;
+    CreatePipe(&outRead, &outWrite, &inherit, 0);
+    CreatePipe(&errRead, &errWrite, &inherit, 0);
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    std::wstring line = Quote(BuildPath(FEXHOST_EXE));
+    for (const std::wstring& a : args) line += L" " + Quote(a);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = outWrite;
+    si.hStdError = errWrite;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi{};
+    const BOOL started = CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    if (started) {
+        // stderr is short (one line); read stdout to its end first so the child never blocks.
+        Drain(outRead, run.out);
+        Drain(errRead, run.err);
+        WaitForSingleObject(pi.hProcess, 60000);
+        GetExitCodeProcess(pi.hProcess, &run.exitCode);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(outRead);
+    CloseHandle(errRead);
+    return run;
+}
+
+class FexhostTool : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { folder_ = new std::wstring(fexhost_test::ScratchFolder(L"cli")); }
+    static std::wstring File(const wchar_t* name) { return *folder_ + name; }
+    static std::wstring* folder_;
+    const std::wstring module_ = BuildPath(TEST_MODULE);
+};
+std::wstring* FexhostTool::folder_ = nullptr;
+
+TEST_F(FexhostTool, InfoPrintsTheEffectsIdentity) {
+    const ToolRun r = Fexhost({L"info", module_});
+    EXPECT_EQ(r.exitCode, 0u) << r.err;
+    for (const char* line : {"name: Inverter\n", "category: Nodera Tests\n", "version: 0.1\n",
+                             "effect-id: {5A1B2C3D-0000-4000-8000-00000000F0F0}\n",
+                             "certificate: TESTMODULE-CERT-BEGIN 5A1B2C3D", "parameter: Effect data\n",
+                             "record-size: 532\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+}
+
+TEST_F(FexhostTool, TakesUnixPathsAndNonAsciiFileNames) {
+    const std::wstring copy = File(L"m\u00f6d\u00fcl\u00e9 \u03a9.fex");
+    ASSERT_TRUE(CopyFileW(module_.c_str(), copy.c_str(), FALSE));
+    for (const std::wstring& path : {copy, Widen(TEST_MODULE)}) {
+        const ToolRun r = Fexhost({L"info", path});
+        EXPECT_EQ(r.exitCode, 0u) << r.err;
+        EXPECT_NE(r.out.find("name: Inverter\n"), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(FexhostTool, FailuresGiveOneLineAndANonZeroExit) {
+    std::vector<uint8_t> shortRecord(100, 0);
+    std::string error;
+    ASSERT_TRUE(WriteFileBytes(File(L"short.rec"), shortRecord, error)) << error;
+    struct Case {
+        std::vector<std::wstring> args;
+        DWORD code;
+        const char* says;
+    } cases[] = {
+        {{L"info", module_ + L".missing"}, 1, "module not found"},
+        {{L"info", BuildPath(NO_EXPORTS_MODULE)}, 1, "has no export _registerEffects@8"},
+        {{L"render", module_, L"--record", File(L"short.rec"), L"--bench"}, 1, "is 100 bytes; the module's record is 532"},
+        {{L"render", module_, L"--record", File(L"absent.rec"), L"--bench"}, 1, "cannot read"},
+        {{L"record", module_, L"--from", File(L"short.rec"), L"--print"}, 1, "is 100 bytes"},
+        {{L"render", module_, L"--size", L"0x480", L"--bench"}, 2, "bad size '0x480'"},
+        {{L"render", module_, L"--size", L"720", L"--bench"}, 2, "bad size"},
+        {{L"render", module_, L"--frames", L"9-3", L"--bench"}, 2, "bad frame range '9-3'"},
+        {{L"render", module_, L"--frames", L"x", L"--out", File(L"a.bmp")}, 2, "bad frame range"},
+        {{L"render", module_, L"--frames", L"0-3", L"--out", File(L"same.bmp")}, 2, "needs %04d"},
+        {{L"render", module_}, 2, "exactly one of --out PATTERN and --bench"},
+        {{L"record", module_, L"--set", L"colour=1", L"--print"}, 2, "no field 'colour'"},
+        {{L"frobnicate"}, 2, "unknown command"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = Fexhost(c.args);
+        EXPECT_EQ(r.exitCode, c.code) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.says << " in: " << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+}
+
+TEST_F(FexhostTool, RenderWritesNumberedFramesOfTheEffectsOutput) {
+    const ToolRun r = Fexhost({L"render", module_, L"--input", L"colour:102030", L"--size", L"6x4", L"--bits", L"32",
+                           L"--top-down", L"--frames", L"3-4", L"--out", File(L"frame%04d.bmp")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    for (const wchar_t* name : {L"frame0003.bmp", L"frame0004.bmp"}) {
+        Picture p;
+        std::string error;
+        ASSERT_TRUE(ReadPictureFile(File(name), p, error)) << error;
+        ASSERT_EQ(p.width, 6);
+        ASSERT_EQ(p.height, 4);
+        const uint8_t* px = p.At(5, 3);
+        EXPECT_EQ(px[2], 255 - 0x10);
+        EXPECT_EQ(px[1], 255 - 0x20);
+        EXPECT_EQ(px[0], 255 - 0x30);
+        EXPECT_EQ(px[3], 255);
+    }
+}
+
+TEST_F(FexhostTool, PictureInputRoundTripsThroughTheEffect) {
+    // Render the pattern once (inverted), then feed that file back: inverted twice is the pattern.
+    ASSERT_EQ(Fexhost({L"render", module_, L"--size", L"17x9", L"--out", File(L"once.tga")}).exitCode, 0u);
+    const ToolRun r = Fexhost({L"render", module_, L"--input", File(L"once.tga"), L"--out", File(L"twice.bmp")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    const ToolRun pattern = Fexhost({L"render", module_, L"--size", L"17x9", L"--out", File(L"check.bmp")});
+    ASSERT_EQ(pattern.exitCode, 0u);
+    Picture once, twice;
+    std::string error;
+    ASSERT_TRUE(ReadPictureFile(File(L"once.tga"), once, error)) << error;
+    ASSERT_TRUE(ReadPictureFile(File(L"twice.bmp"), twice, error)) << error;
+    ASSERT_EQ(twice.width, 17);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 17; ++x)
+            for (int c = 0; c < 3; ++c) ASSERT_EQ(twice.At(x, y)[c], 255 - once.At(x, y)[c]);
+}
+
+TEST_F(FexhostTool, RecordCommandEditsAndRenderSavesTheRecord) {
+    ToolRun r = Fexhost({L"record", module_, L"--set", L"placement=10,20,110,70", L"--set", L"opacity=50", L"--set",
+                     L"path=C:\\pictures\\\u00e9t\u00e9.png", L"--out", File(L"edited.rec")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    r = Fexhost({L"record", module_, L"--from", File(L"edited.rec"), L"--set", L"opacity=75", L"--print"});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_NE(r.out.find("path: C:\\pictures\\\xC3\xA9t\xC3\xA9.png\nplacement: 10,20,110,70\nopacity: 75\n"),
+              std::string::npos)
+        << r.out;
+
+    r = Fexhost({L"render", module_, L"--record", File(L"edited.rec"), L"--size", L"8x8", L"--out", File(L"r.bmp"),
+                 L"--save-record", File(L"saved.rec")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    std::vector<uint8_t> edited, saved;
+    std::string error;
+    ASSERT_TRUE(ReadFileBytes(File(L"edited.rec"), edited, error));
+    ASSERT_TRUE(ReadFileBytes(File(L"saved.rec"), saved, error));
+    EXPECT_EQ(saved, edited);
+    overlay::PlateonRecord record;
+    ASSERT_EQ(saved.size(), sizeof record);
+    std::memcpy(&record, saved.data(), sizeof record);
+    EXPECT_EQ(record.opacity, 50);
+}
+
+TEST_F(FexhostTool, BenchPrintsTheMedianRenderTime) {
+    const ToolRun r = Fexhost({L"render", module_, L"--size", L"64x48", L"--frames", L"0-14", L"--warmup", L"5", L"--bench"});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_NE(r.out.find("frames: 10\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("median-ms: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("fps: "), std::string::npos) << r.out;
+}
+
+}  // namespace

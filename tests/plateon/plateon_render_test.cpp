@@ -1,0 +1,222 @@
+// Plateon's render: the picture at its placement with its opacity over each frame.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "GdiPlusObjects.h"
+#include "PixelRules.h"
+#include "PlateonHarness.h"
+
+using namespace fexhost;
+using namespace plateon_test;
+using overlay::Placement;
+using overlay::PlateonRecord;
+
+namespace {
+
+// The composition written out the plain way: decode, scale to the placement, draw into a
+// transparent layer of the frame's size, then blend every pixel of the frame through the
+// image's own addressing. The module must give the same bytes.
+Ref<HostImage> ReferenceRender(HostImage& input, const PlateonRecord& record) {
+    auto out = MakeHost<HostImage>(input.Shape());
+    input.CopyTo(out.get(), 2);
+    const std::u16string path = overlay::PathText(record.path);
+    const overlay::FrameRect at = overlay::MapPlacement(record.placement, out->GetWidth(), out->GetHeight(), 1.0f);
+    overlay::BitmapPtr decoded = overlay::FromFile(reinterpret_cast<const wchar_t*>(path.c_str()));
+    overlay::BitmapPtr cache = overlay::ScaledCopy(decoded.get(), at.width, at.height);
+    overlay::BitmapPtr layer = overlay::NewLayer(out->GetWidth(), out->GetHeight());
+    {
+        overlay::Graphics g(*layer);
+        g.DrawImage(*cache, at.x, at.y, at.width, at.height);
+    }
+    const overlay::LayerPixels all = overlay::ReadPixels(*layer, {0, 0, out->GetWidth(), out->GetHeight()});
+    for (int x = 0; x < out->GetWidth(); ++x)
+        for (int y = 0; y < out->GetHeight(); ++y) {
+            const uint32_t p = all.At(x, y);
+            const int a = overlay::OpacityAlpha(static_cast<int>(p >> 24), record.opacity);
+            uint8_t* d = PixelAddress(out.get(), x, y);
+            d[0] = overlay::BlendChannel(a, d[0], static_cast<uint8_t>(p));
+            d[1] = overlay::BlendChannel(a, d[1], static_cast<uint8_t>(p >> 8));
+            d[2] = overlay::BlendChannel(a, d[2], static_cast<uint8_t>(p >> 16));
+        }
+    return out;
+}
+
+class PlateonRender : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(gdiplus_.Start()); }
+    overlay::GdiPlusSession gdiplus_;
+};
+
+bool SameBytes(HostImage& a, HostImage& b) {
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x) {
+            const int n = a.GetBitsPerPixel() / 8;
+            if (std::memcmp(a.At(x, y), b.At(x, y), n) != 0) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(PlateonRender, GivesTheBytesOfThePlainComposition) {
+    struct Case {
+        const char* picture;
+        Placement placement;
+        int opacity;
+        ImageShape shape;
+    } cases[] = {
+        {"opaque.png", {10, 20, 110, 70}, 100, {720, 480, 24, true}},
+        {"half.png", {0, 0, 360, 240}, 100, {320, 240, 32, false}},
+        {"quadrants.png", {-30, -20, 100, 90}, 50, {200, 150, 24, true, 200 * 3 + 12}},
+        {"quadrants.png", {300, 200, 400, 300}, 73, {160, 120, 32, true}},
+        {"quadrants.png", {33, 17, 301, 219}, 1, {333, 222, 24, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        Plateon p;
+        const PlateonRecord record = Record(Fixture(c.picture), c.placement, c.opacity);
+        p.Store(record);
+        auto input = PatternImage(c.shape);
+        auto got = p.Render(*input);
+        auto expected = ReferenceRender(*input, record);
+        EXPECT_TRUE(SameBytes(*got, *expected));
+        // And again from the kept picture.
+        auto again = p.Render(*input);
+        EXPECT_TRUE(SameBytes(*again, *expected));
+    }
+}
+
+TEST_F(PlateonRender, OpaquePictureAtFullOpacityReplacesThePlacementOnly) {
+    Plateon p;
+    p.Store(Record(Fixture("opaque.png"), {10, 20, 110, 70}, 100));
+    auto input = PatternImage({720, 480, 24, true});
+    auto out = p.Render(*input);
+    // (10, 20, 110, 70) on a 720 x 480 frame covers x 20..219 and y 40..139.
+    EXPECT_EQ(CountDifferences(*out, *input, 20, 40, 220, 140, false), 0);
+    // Stretching 40 x 30 pixels to 200 x 100 fades the last few pixels of an edge into the
+    // transparent outside, as GDI+'s default interpolation does; inside, the colour is exact.
+    for (int y = 45; y < 135; ++y)
+        for (int x = 25; x < 215; ++x) ASSERT_EQ(PixelOf(*out, x, y), (Rgb{10, 40, 250})) << x << "," << y;
+}
+
+TEST_F(PlateonRender, OpacityWeakensThePicturesOwnAlpha) {
+    struct Case { const char* picture; int opacity; int alpha; uint8_t r, g, b; } cases[] = {
+        {"opaque.png", 50, 127, 250, 40, 10},  // 255 * 50 / 100 in integers
+        {"half.png", 100, 128, 200, 100, 50},
+        {"half.png", 50, 64, 200, 100, 50},
+    };
+    for (const Case& c : cases) {
+        Plateon p;
+        p.Store(Record(Fixture(c.picture), {0, 0, 360, 240}, c.opacity));
+        auto input = PatternImage({90, 60, 24, true});
+        auto out = p.Render(*input);
+        for (auto [x, y] : {std::pair{30, 20}, std::pair{45, 30}, std::pair{60, 40}}) {
+            const Rgb d = PixelOf(*input, x, y);
+            const Rgb expected{overlay::BlendChannel(c.alpha, d.b, c.b), overlay::BlendChannel(c.alpha, d.g, c.g),
+                               overlay::BlendChannel(c.alpha, d.r, c.r)};
+            EXPECT_EQ(PixelOf(*out, x, y), expected) << c.picture << " " << c.opacity << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(PlateonRender, PictureLandsUprightInEveryFrameLayout) {
+    const ImageShape shapes[] = {{64, 48, 24, true}, {64, 48, 24, false}, {64, 48, 32, true}, {64, 48, 32, false},
+                                 {64, 48, 24, true, 64 * 3 + 8}};
+    for (const ImageShape& shape : shapes) {
+        Plateon p;
+        p.Store(Record(Fixture("quadrants.png"), {0, 0, 360, 240}, 100));
+        auto input = PatternImage(shape);
+        auto out = p.Render(*input);
+        EXPECT_EQ(PixelOf(*out, 10, 10), (Rgb{0, 0, 255}));      // red at the top left
+        EXPECT_EQ(PixelOf(*out, 53, 10), (Rgb{0, 255, 0}));      // green at the top right
+        EXPECT_EQ(PixelOf(*out, 10, 37), (Rgb{255, 0, 0}));      // blue at the bottom left
+        EXPECT_EQ(PixelOf(*out, 53, 37), (Rgb{255, 255, 255}));  // white at the bottom right
+        if (shape.bits == 32)
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x) ASSERT_EQ(out->At(x, y)[3], 0x33);
+    }
+}
+
+TEST_F(PlateonRender, NeverWritesOutsideTheFramesRows) {
+    // Rows padded by 9 bytes; the padding of the target stays as it was made.
+    const ImageShape shape{50, 40, 24, true, 50 * 3 + 9};
+    for (Placement placement : {Placement{-100, -100, 500, 400}, Placement{-50, 100, 20, 300}, Placement{350, 230, 900, 900}}) {
+        Plateon p;
+        p.Store(Record(Fixture("opaque.png"), placement, 100));
+        auto input = PatternImage(shape);
+        auto out = p.Render(*input);
+        const uint8_t* base = out->GetPixels();
+        for (int row = 0; row < shape.height; ++row)
+            for (int i = 150; i < 159; ++i) ASSERT_EQ(base[row * 159 + i], 0) << "row " << row;
+    }
+}
+
+TEST_F(PlateonRender, WithoutAPictureToShowTheFrameIsTheInput) {
+    const struct Case { const char* what; std::wstring path; Placement placement; int opacity; } cases[] = {
+        {"empty path", L"", {0, 0, 360, 240}, 100},
+        {"undecodable", Fixture("not-a-picture.png"), {0, 0, 360, 240}, 100},
+        {"missing file", Fixture("no-such-picture.png"), {0, 0, 360, 240}, 100},
+        {"zero width", Fixture("opaque.png"), {50, 10, 50, 200}, 100},
+        {"zero height", Fixture("opaque.png"), {10, 80, 200, 80}, 100},
+        {"opacity 0", Fixture("opaque.png"), {0, 0, 360, 240}, 0},
+    };
+    for (const Case& c : cases) {
+        Plateon p;
+        p.Store(Record(c.path, c.placement, c.opacity));
+        auto input = PatternImage({72, 48, 24, true});
+        auto out = p.Render(*input);
+        EXPECT_EQ(CountDifferences(*out, *input, 0, 0, 0, 0, false), 0) << c.what;
+    }
+}
+
+TEST_F(PlateonRender, StoredOpacityOutOfRangeIsHeldToItsRange) {
+    Plateon p;
+    p.Store(Record(Fixture("half.png"), {0, 0, 360, 240}, 5000));
+    auto input = PatternImage({36, 24, 24, true});
+    auto out = p.Render(*input);
+    const Rgb d = PixelOf(*input, 18, 12);
+    EXPECT_EQ(PixelOf(*out, 18, 12).r, overlay::BlendChannel(128, d.r, 200));
+}
+
+TEST_F(PlateonRender, KeepsTheScaledPictureUntilPathOrPlacementChange) {
+    const std::wstring picture = ScratchCopy("opaque.png", "changing.png");
+    Plateon p;
+    auto input = PatternImage({72, 48, 24, true});
+    p.Store(Record(picture, {0, 0, 360, 240}, 100));
+    EXPECT_EQ(PixelOf(*p.Render(*input), 36, 24), (Rgb{10, 40, 250}));
+
+    // The file changes on disk: a new opacity alone keeps the picture already scaled.
+    ASSERT_TRUE(CopyFileW(Fixture("quadrants.png").c_str(), picture.c_str(), FALSE));
+    p.Store(Record(picture, {0, 0, 360, 240}, 99));
+    const Rgb d = PixelOf(*input, 36, 24);
+    const int a = 255 * 99 / 100;
+    EXPECT_EQ(PixelOf(*p.Render(*input), 36, 24),
+              (Rgb{overlay::BlendChannel(a, d.b, 10), overlay::BlendChannel(a, d.g, 40), overlay::BlendChannel(a, d.r, 250)}));
+
+    // A new placement decodes the file again.
+    p.Store(Record(picture, {0, 0, 180, 120}, 100));
+    EXPECT_EQ(PixelOf(*p.Render(*input), 5, 5), (Rgb{0, 0, 255}));
+}
+
+TEST_F(PlateonRender, ShortOrEmptyStoredValuesOverwriteOnlyTheirLength) {
+    Plateon p;
+    auto input = PatternImage({72, 48, 24, true});
+    p.Store(Record(Fixture("opaque.png"), {0, 0, 180, 120}, 100));
+    p.Render(*input);
+
+    // No stored bytes: the object's record stays and the picture is still drawn.
+    p.effect->SetRecord({});
+    EXPECT_EQ(PixelOf(*p.Render(*input), 5, 5), (Rgb{10, 40, 250}));
+
+    // Only the path: placement and opacity stay as they were.
+    const PlateonRecord other = Record(Fixture("quadrants.png"), {0, 0, 360, 240}, 100);
+    std::vector<uint8_t> pathOnly(512);
+    std::memcpy(pathOnly.data(), other.path, 512);
+    p.effect->SetRecord(pathOnly);
+    auto out = p.Render(*input);
+    EXPECT_EQ(PixelOf(*out, 5, 5), (Rgb{0, 0, 255}));
+    EXPECT_EQ(PixelOf(*out, 60, 40), PixelOf(*input, 60, 40));  // still the upper-left quarter only
+}
