@@ -18,6 +18,9 @@ constexpr int kAddKeyLimit = 63;
 constexpr int kEmptyClipboardTime = -9999;
 constexpr int kDefaultShowLength = 1800;
 constexpr int kNeutralContrastBrightness = 0x3232;
+// A record with one picture of 64 keys and a sound-track item.
+constexpr int kShowRecordMaxBytes = 4144;
+constexpr int kShowRecordMinBytes = 28;
 
 class CDoc : public CDib {
  public:
@@ -65,6 +68,17 @@ class CDoc : public CDib {
   void Snapshot(const KeyFrame& key, int code, int index);
   void Undo();
   void Redo();
+
+  // --- show records and files (DocRecord.cpp) ---
+  // Writes the show as a record into `buffer` (when given) and returns its length. A record
+  // that would not fit `capacity` leaves out the sound-track item, which is never played.
+  int WriteShowRecord(uint8_t* buffer, int capacity = kShowRecordMaxBytes);
+  // Fills the show from a record; false, with the show unchanged, when the bytes are not one.
+  bool ReadShowRecord(const uint8_t* bytes, int size, bool goToStart);
+  void SaveShowFile(const FileRef& file);
+  bool LoadShowFile(const FileRef& file, bool goToStart);
+  // The ease code written for keys that use the show's default ease.
+  float DefaultEaseCode() const;
 
   // --- state, in the plain style of the module: the editor reads and sets it directly ---
   CDib preloadPicture;

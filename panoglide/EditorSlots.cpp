@@ -1,5 +1,6 @@
 #include "EditorSlots.h"
 
+MainWindowSlot* gMainWindowSlot = nullptr;
 StageSlot* gStageSlot = nullptr;
 ViewerSlot* gViewerSlot = nullptr;
 TimelineSlot* gTimelineSlot = nullptr;

@@ -28,6 +28,15 @@ class TimelineSlot {
   ~TimelineSlot() = default;
 };
 
+class MainWindowSlot {
+ public:
+  // The title names the show file.
+  virtual void SetTitle() = 0;
+ protected:
+  ~MainWindowSlot() = default;
+};
+
+extern MainWindowSlot* gMainWindowSlot;
 extern StageSlot* gStageSlot;
 extern ViewerSlot* gViewerSlot;
 extern TimelineSlot* gTimelineSlot;
