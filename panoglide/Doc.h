@@ -49,6 +49,12 @@ class CDoc : public CDib {
   // Makes time current and hands its state to the stage; refresh repaints the editor.
   void GoToTime(int time, bool refresh);
 
+  // Renders the show at frame `time` into a target created at width × height × 32: mode 0
+  // a whole frame, 1 the first field, 2 the second, 3 both fields interlaced; flop places
+  // a single field (modes 1 and 2) at its own line position or not. False when nothing
+  // was rendered.
+  bool RenderFrame(int time, int mode, bool flop, int width, int height, CDib* target, bool holdPrevious);
+
   // The "add key" of stage, timeline and commands; true when a key was added.
   bool SetKeyAtCurrentTime();
   void GetKey(int keyIndex, int index, KeyFrame* out) const;
