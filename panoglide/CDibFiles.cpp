@@ -1,0 +1,120 @@
+// Moving pictures between files and memory: Load, ReadFrom, Save, WriteTo.
+#include <cstdio>
+#include <cstring>
+
+#include "ByteCursor.h"
+#include "CDib.h"
+#include "CrossPlatformFiles.h"
+#include "CrossPlatformMessages.h"
+#include "JpegDll.h"
+#include "PictureReaders.h"
+#include "PictureWriters.h"
+
+namespace {
+
+// The file name of a path: the text after the last backslash or colon.
+const char* FileNamePart(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p; ++p) {
+        if (*p == '\\' || *p == ':') {
+            name = p + 1;
+        }
+    }
+    return name;
+}
+
+bool NamesJpeg(const char* path) {
+    return path && (std::strstr(path, ".jp") || std::strstr(path, ".JP"));
+}
+
+bool NamesTarga(const char* path) {
+    return std::strstr(path, ".TGA") || std::strstr(path, ".tga");
+}
+
+}  // namespace
+
+int CDib::ReadFrom(Stream& stream) {
+    if (!header_) {
+        return kReadNoHeader;
+    }
+    ByteCursor file(stream);
+    uint8_t start[14] = {};
+    file.Read(start, sizeof start);
+    if (std::memcmp(start, "8BPS", 4) == 0 || std::memcmp(start, "SPB8", 4) == 0) {
+        return ReadPhotoshop(*this, file);
+    }
+    if ((start[0] == 'I' && start[1] == 'I') || (start[0] == 'M' && start[1] == 'M')) {
+        return ReadTiff(*this, file);
+    }
+    if ((start[0] == 'B' && start[1] == 'M') || (start[0] == 'M' && start[1] == 'B')) {
+        return ReadBmp(*this, file);
+    }
+    if (std::memcmp(start + 6, "JFIF", 4) == 0 || NamesJpeg(stream.Path())) {
+        if (!JpegLibraryAvailable()) {
+            return kReadUnreadable;
+        }
+        return ReadJpeg(*this, stream.Path());
+    }
+    return ReadTarga(*this, file);
+}
+
+int CDib::Load(const FileRef& picture, const FileRef* altFolder, bool showErrors) {
+    if (!header_) {
+        return kLoadFailed;
+    }
+    FileStream file;
+    bool opened = file.OpenFile(picture, kFileRead);
+    if (!opened && altFolder && altFolder->path[0] != '\0') {
+        FileRef other = *altFolder;
+        char joined[sizeof other.path + sizeof picture.path];
+        std::snprintf(joined, sizeof joined, "%.*s%s", static_cast<int>(sizeof other.path), altFolder->path,
+                      FileNamePart(picture.path));
+        if (std::strlen(joined) < sizeof other.path) {
+            std::memcpy(other.path, joined, std::strlen(joined) + 1);
+            opened = file.OpenFile(other, kFileRead);
+        }
+    }
+    if (!opened) {
+        if (showErrors) {
+            ShowMessage("Can't open graphics file", kNoMessageCode);
+            return kLoadFailed;
+        }
+        LoadResourceBitmap(kPlaceholderBitmapId);
+        return kLoadPlaceholder;
+    }
+    int code = ReadFrom(file);
+    file.Close();
+    if (code == kReadOk) {
+        return kLoadDone;
+    }
+    if (!showErrors) {
+        LoadResourceBitmap(kPlaceholderBitmapId);
+        return kLoadPlaceholder;
+    }
+    ShowReadResultMessage(code);
+    return kLoadFailed;
+}
+
+bool CDib::Save(const FileRef& fileRef, int kind) {
+    if (NamesTarga(fileRef.path)) {
+        kind = kPictureTarga;
+    }
+    FileStream file;
+    if (!file.OpenFile(fileRef, kFileWrite)) {
+        ShowMessage("Error opening graphics file", kNoMessageCode);
+        return false;
+    }
+    bool written = WriteTo(file, kind);
+    file.Close();
+    return written;
+}
+
+bool CDib::WriteTo(Stream& stream, int kind) {
+    if (kind == kPictureNothing) {
+        return true;
+    }
+    if (!header_ || !pixels_) {
+        return false;
+    }
+    return kind == kPictureTarga ? WriteTarga(*this, stream) : WriteBmp(*this, stream);
+}

@@ -1,0 +1,27 @@
+#include "CrossPlatformMessages.h"
+
+#include <cstdio>
+
+namespace {
+MessageBoxFunction g_box = nullptr;
+}
+
+MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction box) {
+    MessageBoxFunction previous = g_box;
+    g_box = box;
+    return previous;
+}
+
+void ShowMessage(const char* text, long code) {
+    std::string shown = text ? text : "";
+    if (code != kNoMessageCode) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "  [ %ld ]", code);
+        shown += suffix;
+    }
+    if (g_box) {
+        g_box(shown);
+    } else {
+        PlatformMessageBox(shown);
+    }
+}

@@ -1,0 +1,20 @@
+// Message boxes of the platform layer. They block until answered, so tests replace the
+// box with a function of their own and look at the texts.
+#pragma once
+
+#include <string>
+
+// ShowMessage's code for "no code in the text".
+constexpr long kNoMessageCode = -9999;
+
+// An information box with the OK button and an empty title. Unless `code` is
+// kNoMessageCode, the text is followed by "  [ code ]".
+void ShowMessage(const char* text, long code);
+
+// What actually shows a finished text; returns the previous one. Null restores the
+// platform's own box.
+using MessageBoxFunction = void (*)(const std::string& text);
+MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction box);
+
+// The platform's own box (Win32 MessageBox; standard error elsewhere).
+void PlatformMessageBox(const std::string& text);

@@ -1,0 +1,7 @@
+#include <cstdio>
+
+#include "CrossPlatformMessages.h"
+
+void PlatformMessageBox(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+}

@@ -1,0 +1,7 @@
+#include "EditorSlots.h"
+
+MainWindowSlot* gMainWindowSlot = nullptr;
+StageSlot* gStageSlot = nullptr;
+ViewerSlot* gViewerSlot = nullptr;
+TimelineSlot* gTimelineSlot = nullptr;
+KeyFrame gWorkingKey = {};

@@ -1,0 +1,235 @@
+#include "Pinnacle.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "Doc.h"
+#include "PTime.h"
+#include "Platform.h"
+#include "ShowGlobals.h"
+
+namespace {
+
+CDoc* gShow = nullptr;
+CDib* gFrameBuffer = nullptr;
+
+const char kCertificate[] =
+    "<RTFx-Certificate>\"BC1E3122-0FFC-4592-9320-EA6DD491A707\"</RTFx-Certificate>";
+const char kPluginFolder[] = "C:\\Program Files\\Pinnacle\\Studio 9\\Plugins\\RTFx\\Tarnwick\\";
+
+template <class T>
+struct HostRef {
+    T* p = nullptr;
+    ~HostRef() {
+        if (p) p->Release();
+    }
+    void** out() { return reinterpret_cast<void**>(&p); }
+    T* operator->() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+// The host's stored record: its bytes stay valid while the host keeps the parameter.
+struct StoredRecord {
+    uint8_t* data = nullptr;
+    int size = 0;
+};
+
+StoredRecord FetchRecord(RTFx::IParameterSet* parameters) {
+    StoredRecord r;
+    if (!parameters) return r;
+    HostRef<RTFx::IParameter> parameter;
+    if (parameters->GetParameter(0, RTFx::IID_IParameter, parameter.out()) != RTFx::kOk || !parameter) return r;
+    HostRef<RTFx::IBuffer> value;
+    if (parameter->GetValue(RTFx::IID_IBuffer, value.out()) != RTFx::kOk || !value) return r;
+    r.size = value->GetSize();
+    r.data = static_cast<uint8_t*>(value->GetData());
+    if (!r.data || r.size <= 0) r = StoredRecord{};
+    return r;
+}
+
+int16_t RecordTag(const StoredRecord& r) {
+    if (r.size < 4) return 0;
+    if (r.data[0] == 0x12 && r.data[1] == 0x34) return static_cast<int16_t>(r.data[2] << 8 | r.data[3]);
+    return static_cast<int16_t>(r.data[2] | r.data[3] << 8);
+}
+
+// The frame buffer's rows into the host's image: row 0 of the buffer is the bottom line.
+void CopyToHost(const CDib& frame, RTFx::IImage* image) {
+    uint8_t* pixels = image->GetPixels();
+    const int w = std::min(image->GetWidth(), frame.Width());
+    const int h = std::min(image->GetHeight(), frame.Height());
+    const int stride = image->GetStride();
+    const int bpp = image->GetBitsPerPixel() / 8;
+    if (!pixels || w <= 0 || h <= 0 || (bpp != 3 && bpp != 4) || stride < w * bpp) return;
+    const bool bottomUp = image->IsBottomUp() != FALSE;
+    for (int i = 0; i < h; ++i) {
+        const uint8_t* src = frame.RowPtr(i);
+        uint8_t* dst = pixels + static_cast<intptr_t>(bottomUp ? i : h - 1 - i) * stride;
+        if (bpp == 4) {
+            std::memcpy(dst, src, static_cast<size_t>(w) * 4);
+        } else {
+            for (int x = 0; x < w; ++x, src += 4, dst += 3) dst[0] = src[0], dst[1] = src[1], dst[2] = src[2];
+        }
+    }
+}
+
+}  // namespace
+
+CDoc* TheShow() { return gShow; }
+CDib* TheFrameBuffer() { return gFrameBuffer; }
+
+RTFx::Code ShowEffect::QueryInterface(const GUID& iid, void** out) {
+    if (!out) return RTFx::kNoInterface;
+    if (RTFx::SameGuid(iid, RTFx::IID_IEffect) || RTFx::SameGuid(iid, RTFx::IID_IObject))
+        *out = static_cast<RTFx::IEffect*>(this);
+    else if (RTFx::SameGuid(iid, RTFx::IID_ICertified))
+        *out = static_cast<RTFx::ICertified*>(this);
+    else if (RTFx::SameGuid(iid, RTFx::IID_ICustomUI))
+        *out = static_cast<RTFx::ICustomUI*>(this);
+    else {
+        *out = nullptr;
+        return RTFx::kNoInterface;
+    }
+    AddRef();
+    return RTFx::kOk;
+}
+
+int32_t ShowEffect::AddRef() { return InterlockedIncrement(&refs_); }
+
+int32_t ShowEffect::Release() {
+    const LONG left = InterlockedDecrement(&refs_);
+    if (left == 0) delete this;
+    return left;
+}
+
+int32_t ShowEffect::GetRefCount() { return refs_; }
+
+RTFx::Code ShowEffect::Initialize() {
+    std::memset(record_, 0, sizeof record_);
+    return RTFx::kOk;
+}
+
+RTFx::Code ShowEffect::DefineParameters(RTFx::IParameterList* list, RTFx::IParameterFactory* factory) {
+    try {
+        if (!list || !factory) return RTFx::kOk;
+        HostRef<RTFx::IParameter> parameter;
+        if (factory->Create(3, RTFx::IID_IParameter, parameter.out()) != RTFx::kOk || !parameter) return RTFx::kOk;
+        parameter->SetName(L"CustomUI-Parm");
+        parameter->SetFlags(0);
+        {
+            HostRef<RTFx::IBuffer> value;
+            if (parameter->GetValue(RTFx::IID_IBuffer, value.out()) != RTFx::kOk || !value) return RTFx::kOk;
+            if (value->SetData(kShowParameterBytes, record_) != RTFx::kOk) return RTFx::kOk;
+        }
+        {
+            HostRef<RTFx::IBuffer> fallback;
+            if (parameter->GetDefaultValue(RTFx::IID_IBuffer, fallback.out()) != RTFx::kOk || !fallback) return RTFx::kOk;
+            if (fallback->SetData(kShowParameterBytes, record_) != RTFx::kOk) return RTFx::kOk;
+        }
+        list->Add(parameter.p);
+    } catch (...) {
+    }
+    return RTFx::kOk;
+}
+
+RTFx::Code ShowEffect::ForwardInputFormat(void* context, RTFx::FrameList* inputs, int32_t, int32_t,
+                                          RTFx::IFormatSink* sink) {
+    try {
+        RTFx::IFrame* frame = inputs ? inputs->front() : nullptr;
+        RTFx::IImage* image = frame ? frame->GetImage() : nullptr;
+        if (!image) return RTFx::kNoInputImage;
+        HostRef<RTFx::IFormat> format;
+        if (RTFx::Code c = image->GetFormat(RTFx::IID_IFormat, format.out())) return c;
+        if (!sink) return RTFx::kNoInterface;
+        return sink->Accept(RTFx::IID_AcceptFormat, context, format.p, 512, 64);
+    } catch (...) {
+        return RTFx::kNoInputImage;
+    }
+}
+
+RTFx::Code ShowEffect::Render(RTFx::IFrame* target, RTFx::FrameList*, RTFx::IParameterSet* parameters,
+                              RTFx::IPosition* position, int32_t) {
+    try {
+        RenderShow(target, parameters, position);
+    } catch (...) {
+    }
+    return RTFx::kOk;
+}
+
+void ShowEffect::RenderShow(RTFx::IFrame* target, RTFx::IParameterSet* parameters, RTFx::IPosition* position) {
+    CDoc* show = gShow;
+    if (!show || !gFrameBuffer) return;
+    const StoredRecord record = FetchRecord(parameters);
+    if (record.data) {
+        const bool same = RecordTag(record) == show->changeTag &&
+                          static_cast<int>(show->keys[0].showLength) == show->length;
+        if (!same) show->ReadShowRecord(record.data, record.size, false);
+    }
+    RTFx::IImage* image = target ? target->GetImage() : nullptr;
+    if (!image || !image->GetPixels()) return;
+    const int w = image->GetWidth(), h = image->GetHeight();
+    gFrameBuffer->Create(w, h, 32);
+    if (position) {
+        RTFx::TimeValue rate{};
+        position->GetFrameRate(&rate);
+        if (const int r = RateTimes100(rate)) gFrameRate = r;
+    }
+    if (parameters) {
+        RTFx::TimeValue duration{};
+        parameters->GetDuration(&duration);
+        const int64_t frames = FramesOf(duration);
+        show->length = static_cast<int>(std::clamp<int64_t>(frames, 0, 0x7FFFFFFF));
+    }
+    const int t = position ? position->GetFrameNumber() : 0;
+    const int field = position ? position->GetFieldMode() : -1;
+    const int mode = std::clamp(field + 1, 0, 3);
+    show->RenderFrame(t, mode, mode != 2, w, h, gFrameBuffer, false);
+    if (gFrameBuffer->Width() == w && gFrameBuffer->Height() == h && gFrameBuffer->BitCount() == 32)
+        CopyToHost(*gFrameBuffer, image);
+}
+
+const char* ShowEffect::GetCertificate() { return kCertificate; }
+
+BOOL ShowEffect::ShowCustomUI(RTFx::IParameterSet*, RTFx::IPosition*, RTFx::IServices*, RTFx::ICustomUICallback*) {
+    // The show editor opens here once it exists; until then the record stays as it is.
+    return FALSE;
+}
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    try {
+        if (reason == DLL_PROCESS_ATTACH) {
+            DisableThreadLibraryCalls(instance);
+            StartPlatform(instance, "Panoglide", 101);
+            gShow = new CDoc;
+            std::strncpy(gShow->pluginFolder, kPluginFolder, sizeof gShow->pluginFolder - 1);
+            gFrameBuffer = new CDib(16, 16, 32);
+        } else if (reason == DLL_PROCESS_DETACH) {
+            delete gShow;
+            gShow = nullptr;
+            delete gFrameBuffer;
+            gFrameBuffer = nullptr;
+            StopPlatform();
+        }
+    } catch (...) {
+        return reason == DLL_PROCESS_ATTACH ? FALSE : TRUE;
+    }
+    return TRUE;
+}
+
+extern "C" RTFx::Code __stdcall registerEffects(RTFx::IEffectRegistry* registry, RTFx::IEffectDescriptor* descriptor) {
+    if (!registry || !descriptor) return RTFx::kNoInterface;
+    try {
+        descriptor->SetCategory(L"Tarnwick");
+        descriptor->SetName(L"Panoglide");
+        descriptor->SetEffectId(RTFx::EffectId_Panoglide);
+        descriptor->SetVersion(L"1.0");
+        descriptor->SetNumber(1.0);
+        descriptor->SetPair(1, 4);
+        return registry->RegisterEffect(descriptor);
+    } catch (...) {
+        return RTFx::kNoInterface;
+    }
+}
+
+extern "C" RTFx::IEffect* __stdcall createEffect(void*) { return new (std::nothrow) ShowEffect(); }

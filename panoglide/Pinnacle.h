@@ -1,0 +1,40 @@
+// Panoglide as a host effect: the module-wide show and frame buffer, and the effect object
+// that keeps its show in the "CustomUI-Parm" record and renders it into the host's frames.
+#pragma once
+
+#include "RTFx.h"
+
+class CDoc;
+class CDib;
+
+constexpr int kShowParameterBytes = 4096;
+
+// The one show of the process and the frame buffer every render goes through; both live
+// from module load to unload.
+CDoc* TheShow();
+CDib* TheFrameBuffer();
+
+class ShowEffect final : public RTFx::IEffect, public RTFx::ICertified, public RTFx::ICustomUI {
+public:
+    RTFx::Code RTFX_CALL QueryInterface(const GUID& iid, void** out) override;
+    int32_t RTFX_CALL AddRef() override;
+    int32_t RTFX_CALL Release() override;
+    int32_t RTFX_CALL GetRefCount() override;
+
+    RTFx::Code RTFX_CALL Initialize() override;
+    RTFx::Code RTFX_CALL DefineParameters(RTFx::IParameterList* list, RTFx::IParameterFactory* factory) override;
+    RTFx::Code RTFX_CALL ForwardInputFormat(void* context, RTFx::FrameList* inputs, int32_t, int32_t,
+                                            RTFx::IFormatSink* sink) override;
+    RTFx::Code RTFX_CALL Render(RTFx::IFrame* target, RTFx::FrameList* inputs, RTFx::IParameterSet* parameters,
+                                RTFx::IPosition* position, int32_t) override;
+    RTFx::Code RTFX_CALL Notify(int32_t, int32_t, int32_t, int32_t, int32_t) override { return RTFx::kOk; }
+    const char* RTFX_CALL GetCertificate() override;
+    BOOL RTFX_CALL ShowCustomUI(RTFx::IParameterSet* parameters, RTFx::IPosition* position,
+                                RTFx::IServices* services, RTFx::ICustomUICallback* callback) override;
+
+private:
+    void RenderShow(RTFx::IFrame* target, RTFx::IParameterSet* parameters, RTFx::IPosition* position);
+
+    volatile LONG refs_ = 0;
+    uint8_t record_[kShowParameterBytes] = {};
+};

@@ -1,0 +1,65 @@
+#include "Platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Settings.h"
+
+namespace {
+
+HINSTANCE gModule = nullptr;
+int gResourceNumber = 0;
+HFONT gFonts[kFontCount] = {};
+HWND gWindows[kWindowListSize] = {};
+int gWindowCount = 0;
+
+// Every font is Arial, swiss family: the editor always asks for a sans-serif face.
+HFONT MakeFont(int size, bool bold) {
+    return CreateFontW(-size, 0, 0, 0, bold ? 700 : 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS | DEFAULT_PITCH, L"Arial");
+}
+
+}  // namespace
+
+void StartPlatform(HINSTANCE module, const char* applicationName, int resourceNumber) {
+    gModule = module;
+    gResourceNumber = resourceNumber;
+    gFonts[kFont8] = MakeFont(8, false);
+    gFonts[kFont10] = MakeFont(10, false);
+    gFonts[kFont12] = MakeFont(12, false);
+    gFonts[kFont13Bold] = MakeFont(13, true);
+    gFonts[kFont20] = MakeFont(20, false);
+    SetApplicationName(applicationName);
+    gWindowCount = 0;
+    ReadSettingsFile();
+}
+
+void StopPlatform() {
+    for (HFONT& f : gFonts) {
+        if (f) DeleteObject(f);
+        f = nullptr;
+    }
+    WriteSettingsFile();
+}
+
+HINSTANCE PlatformModule() { return gModule; }
+int PlatformResourceNumber() { return gResourceNumber; }
+HFONT PlatformFont(EditorFont which) { return which >= 0 && which < kFontCount ? gFonts[which] : nullptr; }
+
+void AddToWindowList(HWND window) {
+    if (gWindowCount < kWindowListSize) gWindows[gWindowCount++] = window;
+}
+
+void RemoveFromWindowList(HWND window) {
+    HWND* end = gWindows + gWindowCount;
+    HWND* at = std::find(gWindows, end, window);
+    if (at == end) return;
+    std::copy(at + 1, end, at);
+    --gWindowCount;
+}
+
+bool IsInWindowList(HWND window) {
+    return std::find(gWindows, gWindows + gWindowCount, window) != gWindows + gWindowCount;
+}
+
+int WindowListCount() { return gWindowCount; }

@@ -1,0 +1,22 @@
+// The editor's platform layer as the module starts and stops it: the module handle, the
+// resource number of the editor's icon and text-entry dialog, the five Arial fonts, the
+// window list and the settings file.
+#pragma once
+
+#include <windows.h>
+
+enum EditorFont { kFont8 = 0, kFont10, kFont12, kFont13Bold, kFont20, kFontCount };
+
+void StartPlatform(HINSTANCE module, const char* applicationName, int resourceNumber);
+void StopPlatform();
+
+HINSTANCE PlatformModule();
+int PlatformResourceNumber();
+HFONT PlatformFont(EditorFont which);
+
+// The editor's own windows, in creation order; at most 256 are listed.
+constexpr int kWindowListSize = 256;
+void AddToWindowList(HWND window);
+void RemoveFromWindowList(HWND window);
+bool IsInWindowList(HWND window);
+int WindowListCount();

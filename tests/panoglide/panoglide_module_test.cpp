@@ -1,0 +1,222 @@
+// Panoglide.fex through the host stand-in: identity, the show record it keeps, and the
+// frames it renders.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Effect.h"
+#include "HostPath.h"
+
+using namespace fexhost;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::wstring Scratch(const char* name) {
+    const std::wstring dir = WindowsPath(Widen(SCRATCH));
+    CreateDirectoryW(dir.c_str(), nullptr);
+    return dir + L"\\" + Widen(name);
+}
+
+std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
+// A 24-bit bottom-up BMP; colour(x, y) with y from the top gives blue, green, red.
+void WriteBmp(const std::wstring& path, int w, int h, const std::function<uint32_t(int, int)>& colour) {
+    const int stride = (w * 3 + 3) & ~3;
+    Bytes f(54 + stride * h, 0);
+    auto put32 = [&](int at, uint32_t v) { for (int i = 0; i < 4; ++i) f[at + i] = (v >> (8 * i)) & 255; };
+    f[0] = 'B'; f[1] = 'M';
+    put32(2, f.size()); put32(10, 54); put32(14, 40); put32(18, w); put32(22, h);
+    f[26] = 1; f[28] = 24;
+    for (int row = 0; row < h; ++row)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = colour(x, h - 1 - row);
+            uint8_t* p = &f[54 + row * stride + x * 3];
+            p[0] = c & 255; p[1] = (c >> 8) & 255; p[2] = (c >> 16) & 255;
+        }
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, f.data(), static_cast<DWORD>(f.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+struct Key {
+    float x, y, width, rotZ;
+    int time;
+};
+
+// A show record as the editor writes one: a picture item with its keys, and the trailer.
+Bytes ShowRecord(const std::string& picture, const std::vector<Key>& keys, int16_t tag) {
+    Bytes r;
+    auto put = [&](const void* p, size_t n) { r.insert(r.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n); };
+    auto i16 = [&](int16_t v) { put(&v, 2); };
+    auto i32 = [&](int32_t v) { put(&v, 4); };
+    auto f32 = [&](float v) { put(&v, 4); };
+    i16(0x1234); i16(tag); i32(0);
+    i16(0); i32(0);
+    char path[256] = {};
+    std::strncpy(path, picture.c_str(), 255);
+    put(path, 256);
+    i32(static_cast<int32_t>(keys.size()));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const Key& k = keys[i];
+        f32(k.x); f32(i == 0 ? 110.0f : 0.0f); f32(k.y); f32(k.width); f32(k.width * 0.75f);
+        f32(0); f32(0); f32(k.rotZ); f32(1000.0f); f32(0); f32(0); f32(i == 0 ? 30.0f : 0.0f);
+        i32(k.time); i16(0); i16(0);
+    }
+    i32(0); i32(0); i32(0); i16(0); i16(0x3232); i32(0);
+    const int32_t length = static_cast<int32_t>(r.size());
+    std::memcpy(&r[4], &length, 4);
+    r.resize(4096, 0);
+    return r;
+}
+
+struct Show {
+    std::shared_ptr<Module> module;
+    std::unique_ptr<Effect> effect;
+    Show() {
+        std::string error;
+        module = Module::Load(WindowsPath(Widen(PANOGLIDE_MODULE)), error);
+        if (!module) throw std::runtime_error(error);
+        effect = Effect::Create(module, error);
+        if (!effect) throw std::runtime_error(error);
+        effect->Initialize();
+        effect->DefineParameters();
+    }
+    Ref<HostImage> Render(int frame, int field = -1, int w = 64, int h = 48, int bits = 32) {
+        auto image = MakeHost<HostImage>(ImageShape{w, h, bits, true});
+        auto target = MakeHost<HostFrame>(image);
+        auto position = MakeHost<HostPosition>();
+        position->rateNumerator = 25;
+        position->rateDenominator = 1;
+        position->frameNumber = frame;
+        position->fieldMode = field;
+        effect->parameters->duration = FramesDuration(30, 25, 1);
+        effect->Render(*target, nullptr, *position);
+        return image;
+    }
+};
+
+uint32_t Bgr(HostImage& image, int x, int y) {
+    const uint8_t* p = image.At(x, y);
+    return p[0] | p[1] << 8 | p[2] << 16;
+}
+
+// Whether the pixel is mostly the given primary: 'r', 'g' or 'b'.
+bool Mostly(HostImage& image, int x, int y, char primary) {
+    const uint8_t* p = image.At(x, y);
+    const int b = p[0], g = p[1], r = p[2];
+    switch (primary) {
+        case 'r': return r > 150 && g < 80 && b < 80;
+        case 'g': return g > 150 && r < 80 && b < 80;
+        case 'b': return b > 150 && r < 80 && g < 80;
+    }
+    return false;
+}
+
+TEST(PanoglideModule, RegistersAndDeclaresItsShowRecord) {
+    Show s;
+    Registration r = RegisterModule(*s.module);
+    const CallLog expected = {
+        "SetCategory(\"Tarnwick\")", "SetName(\"Panoglide\")", "SetEffectId({BC1E3122-0FFC-4592-9320-EA6DD491A707})",
+        "SetVersion(\"1.0\")", "SetNumber(1)", "SetPair(1, 4)", "RegisterEffect",
+    };
+    EXPECT_EQ(r.descriptor->calls, expected);
+    HostParameter* p = s.effect->Parameter();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->name, L"CustomUI-Parm");
+    EXPECT_EQ(s.effect->Record(), Bytes(4096, 0));
+    EXPECT_EQ(s.effect->DefaultRecord(), Bytes(4096, 0));
+    const char* certificate = s.effect->Certificate();
+    ASSERT_NE(certificate, nullptr);
+    EXPECT_NE(std::strstr(certificate, "\"BC1E3122-0FFC-4592-9320-EA6DD491A707\""), nullptr);
+    EXPECT_EQ(s.effect->Certificate(), certificate);
+
+    void* none = reinterpret_cast<void*>(1);
+    EXPECT_EQ(s.effect->effect->QueryInterface(RTFx::IID_IBuffer, &none), RTFx::kNoInterface);
+    EXPECT_EQ(none, nullptr);
+    const int32_t before = s.effect->effect->GetRefCount();
+    void* ui = nullptr;
+    ASSERT_EQ(s.effect->effect->QueryInterface(RTFx::IID_ICustomUI, &ui), RTFx::kOk);
+    EXPECT_EQ(s.effect->effect->GetRefCount(), before + 1);
+    static_cast<RTFx::ICustomUI*>(ui)->Release();
+    EXPECT_EQ(s.effect->effect->GetRefCount(), before);
+}
+
+TEST(PanoglideModule, FreshInstanceRendersTheCurrentShow) {
+    Show s;
+    auto frame = s.Render(0);
+    const uint32_t first = Bgr(*frame, 0, 0);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(Bgr(*frame, x, y), first) << x << "," << y;
+}
+
+TEST(PanoglideModule, RendersThePictureOfItsRecordUpright) {
+    const std::wstring picture = Scratch("quadrants.bmp");
+    WriteBmp(picture, 64, 48, [](int x, int y) { return y < 24 ? (x < 32 ? 0xFF0000u : 0x00FF00u) : (x < 32 ? 0x0000FFu : 0xFFFFFFu); });
+    Show s;
+    s.effect->SetRecord(ShowRecord(Narrow(picture), {{32, 24, 64, 0, 0}, {32, 24, 64, 0, 25}}, 11));
+    for (int bits : {32, 24}) {
+        auto frame = s.Render(3, -1, 64, 48, bits);
+        EXPECT_TRUE(Mostly(*frame, 8, 6, 'r')) << bits;
+        EXPECT_TRUE(Mostly(*frame, 56, 6, 'g')) << bits;
+        EXPECT_TRUE(Mostly(*frame, 8, 42, 'b')) << bits;
+    }
+}
+
+TEST(PanoglideModule, InstancesKeepTheirOwnShowsAndReReadOnlyOnASwitch) {
+    const std::wstring red = Scratch("red.bmp"), blue = Scratch("blue.bmp");
+    WriteBmp(red, 40, 30, [](int, int) { return 0xFF0000u; });
+    WriteBmp(blue, 40, 30, [](int, int) { return 0x0000FFu; });
+    Show a, b;
+    a.effect->SetRecord(ShowRecord(Narrow(red), {{20, 15, 40, 0, 0}, {20, 15, 40, 0, 25}}, 101));
+    b.effect->SetRecord(ShowRecord(Narrow(blue), {{20, 15, 40, 0, 0}, {20, 15, 40, 0, 25}}, 202));
+    EXPECT_TRUE(Mostly(*a.Render(0), 32, 24, 'r'));
+    EXPECT_TRUE(Mostly(*b.Render(0), 32, 24, 'b'));
+    EXPECT_TRUE(Mostly(*a.Render(1), 32, 24, 'r'));
+
+    // The picture changes on disk: A's next frames reuse the prepared picture...
+    WriteBmp(red, 40, 30, [](int, int) { return 0x00FF00u; });
+    EXPECT_TRUE(Mostly(*a.Render(2), 32, 24, 'r'));
+    EXPECT_TRUE(Mostly(*a.Render(3), 32, 24, 'r'));
+    // ...until another instance's show was in between: then A's record is read again.
+    EXPECT_TRUE(Mostly(*b.Render(1), 32, 24, 'b'));
+    EXPECT_TRUE(Mostly(*a.Render(4), 32, 24, 'g'));
+}
+
+TEST(PanoglideModule, BothFieldsComeFromTheirOwnTimes) {
+    const std::wstring stripes = Scratch("stripes.bmp");
+    WriteBmp(stripes, 400, 48, [](int x, int) { return (x / 4) % 2 ? 0xFFFFFFu : 0x000000u; });
+    Show s;
+    // A fast pan: 300 picture pixels in 30 frames.
+    s.effect->SetRecord(ShowRecord(Narrow(stripes), {{32, 24, 64, 0, 0}, {332, 24, 64, 0, 30}}, 7));
+    auto progressive = s.Render(10, -1);
+    auto interlaced = s.Render(10, 2);
+    // Rows that differ from the next one: the renderer's own edge rows aside, a progressive
+    // frame of vertical stripes has none, an interlaced one of a fast pan nearly all.
+    auto differingRows = [](HostImage& image) {
+        std::vector<int> rows;
+        for (int y = 0; y + 1 < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (Bgr(image, x, y) != Bgr(image, x, y + 1)) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    const std::vector<int> p = differingRows(*progressive), i = differingRows(*interlaced);
+    EXPECT_LE(p.size(), 2u) << (p.empty() ? -1 : p[0]);
+    EXPECT_GT(i.size(), 40u);
+    for (int field : {0, 1}) {
+        auto one = s.Render(10, field);
+        EXPECT_EQ(one->GetWidth(), 64);
+    }
+}
+
+}  // namespace
