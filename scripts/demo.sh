@@ -41,5 +41,25 @@ for step in 0 1 2 3 4; do
 done
 topng "$out"/plateon/frame_*.bmp
 
+# Panoglide: a show of five keys panning, zooming and turning over a generated picture,
+# rendered as an AVI and a few stills.
+mkdir -p "$out/panoglide"
+/usr/bin/convert -size 1600x1200 gradient:'#0d47a1'-'#80deea' \
+  -fill '#ffca28' -draw 'circle 420,380 420,180' \
+  -fill '#e53935' -draw 'rectangle 950,620 1400,1000' \
+  -fill '#43a047' -draw 'polygon 200,1100 600,700 1000,1100' \
+  -fill white -font Liberation-Sans-Bold -pointsize 120 -gravity north -annotate +0+60 'Panoglide' \
+  -type TrueColor "BMP3:$out/panoglide/picture.bmp"
+frames=125
+python3 scripts/make-demo-show.py "$(winpath "$out/panoglide/picture.bmp")" 1600 1200 $frames "$out/panoglide/show.pgx"
+fexhost render "$modules/Panoglide.fex" --record "$out/panoglide/show.pgx" --size 720x480 --bits 32 \
+  --rate 25/1 --duration $frames --frames "0-$((frames - 1))" --out "$out/panoglide/show.avi"
+for f in 0 37 75 100; do
+  fexhost render "$modules/Panoglide.fex" --record "$out/panoglide/show.pgx" --size 720x480 --bits 32 \
+    --rate 25/1 --duration $frames --frames $f --out "$out/panoglide/frame_%04d.bmp"
+done
+topng "$out"/panoglide/frame_*.bmp
+
 echo "Demo frames:"
-for d in "$out"/*/; do echo "  $d  ($(ls "$d" | grep -c '\.png$') PNG pictures)"; done
+for d in "$out"/*/; do echo "  $d  ($(ls "$d" | grep -c '^frame_.*\.png$') frames as PNG)"; done
+echo "  $out/panoglide/show.avi  (the whole show, uncompressed AVI)"
