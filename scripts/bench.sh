@@ -54,3 +54,44 @@ for size in 720x480 1920x1080; do
     -i "$work/badge.png")
   row "Plateon $size" "$ours" "$theirs"
 done
+
+# Keyloom: an uncompressed 720 x 480 clip, key green, tolerance 10, smoothing 20, placement
+# (10, 10, 350, 230) over most of the frame, looping; read by the AVI file reader (kind 1)
+# and the media graph reader (kind 2). ffmpeg keys and overlays the same clip frames.
+# Decode time (the reader alone, keyloom_decode_bench) and key-and-blend time (the rest of
+# the render: scaling, layer, key rule, blend) are printed apart.
+python3 - "$work/clip.rgb" <<'PY'
+import sys
+w, h, frames = 720, 480, 30
+with open(sys.argv[1], 'wb') as f:
+    for n in range(frames):
+        rows = bytearray()
+        for y in range(h):
+            if y < h // 3: px = bytes((220, 40, 40))
+            elif y < 2 * h // 3: px = bytes((240, 240, 240)) if (n + y // 40) % 2 else bytes((16, 16, 16))
+            else: px = bytes((0, 200, 0))
+            rows += px * w
+        f.write(rows)
+PY
+ffmpeg -loglevel error -y -f rawvideo -pix_fmt rgb24 -s 720x480 -r 25 -i "$work/clip.rgb" \
+  -vf vflip -c:v rawvideo -pix_fmt bgr24 "$work/clip.avi"
+clipw=$(winepath -w "$work/clip.avi")
+for kind in 1 2; do
+  fexhost record build/win32/modules/Keyloom.fex --set "path=$clipw" --set kind=$kind \
+    --set placement=10,10,350,230 --set key=0,200,0 --set tolerance=10 --set transparency=100 \
+    --set smoothing=20 --set loop=1 --out "$work/keyloom$kind.rec" >/dev/null
+done
+for size in 720x480 1920x1080; do
+  w=${size%x*}; h=${size#*x}
+  x=$((10 * w / 360)); y=$((10 * h / 240)); pw=$((340 * w / 360)); ph=$((220 * h / 240))
+  theirs=$(ffmpeg_fps "$size" \
+    "[1:v]scale=$pw:$ph,format=rgba,chromakey=0x00C800:0.06:0.08[o];[0:v][o]overlay=$x:$y:format=rgb,format=bgr24" \
+    -stream_loop -1 -i "$work/clip.avi")
+  for kind in 1 2; do
+    ours=$(effect_fps build/win32/modules/Keyloom.fex --record "$work/keyloom$kind.rec" --input pattern \
+             --size "$size" --frames "0-$((frames + 9))")
+    decode=$(timeout 900 wine build/win32/keyloom_decode_bench.exe "$clipw" $kind "$frames" | awk '/^decode-ms:/ {print $2}')
+    row "Keyloom kind $kind $size" "$ours" "$theirs"
+    awk -v f="$ours" -v d="$decode" 'BEGIN { printf "  %-32s decode %.2f ms, key-and-blend %.2f ms per frame\n", "", d, 1000 / f - d }'
+  done
+done
