@@ -60,21 +60,35 @@ done
 # and the media graph reader (kind 2). ffmpeg keys and overlays the same clip frames.
 # Decode time (the reader alone, keyloom_decode_bench) and key-and-blend time (the rest of
 # the render: scaling, layer, key rule, blend) are printed apart.
-python3 - "$work/clip.rgb" <<'PY'
-import sys
-w, h, frames = 720, 480, 30
-with open(sys.argv[1], 'wb') as f:
-    for n in range(frames):
-        rows = bytearray()
-        for y in range(h):
-            if y < h // 3: px = bytes((220, 40, 40))
-            elif y < 2 * h // 3: px = bytes((240, 240, 240)) if (n + y // 40) % 2 else bytes((16, 16, 16))
-            else: px = bytes((0, 200, 0))
-            rows += px * w
-        f.write(rows)
+# Written as a bottom-up DIB AVI: Video for Windows under Wine misreads the top-down ones
+# ffmpeg writes.
+python3 - "$work/clip.avi" <<'PY'
+import struct, sys
+w, h, count, fps = 720, 480, 30, 25
+stride = (w * 3 + 3) & ~3
+size = stride * h
+def chunk(fourcc, data):
+    return fourcc + struct.pack('<I', len(data)) + data + (b'\0' if len(data) % 2 else b'')
+frames = []
+for n in range(count):
+    rows = []
+    for y in range(h):
+        if y < h // 3: r, g, b = 220, 40, 40
+        elif y < 2 * h // 3: r, g, b = (240, 240, 240) if (n + y // 40) % 2 else (16, 16, 16)
+        else: r, g, b = 0, 200, 0
+        rows.append(bytes((b, g, r)) * w + b'\0' * (stride - w * 3))
+    frames.append(b''.join(reversed(rows)))
+avih = struct.pack('<14I', 1000000 // fps, size * fps, 0, 0x10, count, 0, 1, size, w, h, 0, 0, 0, 0)
+strh = b'vids' + b'\0\0\0\0' + struct.pack('<IHHIIIIIIII4h', 0, 0, 0, 0, 1, fps, 0, count, size, 0xFFFFFFFF, 0, 0, 0, w, h)
+strf = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, size, 0, 0, 0, 0)
+hdrl = chunk(b'LIST', b'hdrl' + chunk(b'avih', avih) + chunk(b'LIST', b'strl' + chunk(b'strh', strh) + chunk(b'strf', strf)))
+movi, index = b'', b''
+for data in frames:
+    index += b'00db' + struct.pack('<III', 0x10, 4 + len(movi), len(data))
+    movi += chunk(b'00db', data)
+body = b'AVI ' + hdrl + chunk(b'LIST', b'movi' + movi) + chunk(b'idx1', index)
+open(sys.argv[1], 'wb').write(b'RIFF' + struct.pack('<I', len(body)) + body)
 PY
-ffmpeg -loglevel error -y -f rawvideo -pix_fmt rgb24 -s 720x480 -r 25 -i "$work/clip.rgb" \
-  -vf vflip -c:v rawvideo -pix_fmt bgr24 "$work/clip.avi"
 clipw=$(winepath -w "$work/clip.avi")
 for kind in 1 2; do
   fexhost record build/win32/modules/Keyloom.fex --set "path=$clipw" --set kind=$kind \
