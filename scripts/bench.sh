@@ -54,3 +54,58 @@ for size in 720x480 1920x1080; do
     -i "$work/badge.png")
   row "Plateon $size" "$ours" "$theirs"
 done
+
+# Keyloom: an uncompressed 720 x 480 clip, key green, tolerance 10, smoothing 20, placement
+# (10, 10, 350, 230) over most of the frame, looping; read by the AVI file reader (kind 1)
+# and the media graph reader (kind 2). ffmpeg keys and overlays the same clip frames.
+# Decode time (the reader alone, keyloom_decode_bench) and key-and-blend time (the rest of
+# the render: scaling, layer, key rule, blend) are printed apart.
+# Written as a bottom-up DIB AVI: Video for Windows under Wine misreads the top-down ones
+# ffmpeg writes.
+python3 - "$work/clip.avi" <<'PY'
+import struct, sys
+w, h, count, fps = 720, 480, 30, 25
+stride = (w * 3 + 3) & ~3
+size = stride * h
+def chunk(fourcc, data):
+    return fourcc + struct.pack('<I', len(data)) + data + (b'\0' if len(data) % 2 else b'')
+frames = []
+for n in range(count):
+    rows = []
+    for y in range(h):
+        if y < h // 3: r, g, b = 220, 40, 40
+        elif y < 2 * h // 3: r, g, b = (240, 240, 240) if (n + y // 40) % 2 else (16, 16, 16)
+        else: r, g, b = 0, 200, 0
+        rows.append(bytes((b, g, r)) * w + b'\0' * (stride - w * 3))
+    frames.append(b''.join(reversed(rows)))
+avih = struct.pack('<14I', 1000000 // fps, size * fps, 0, 0x10, count, 0, 1, size, w, h, 0, 0, 0, 0)
+strh = b'vids' + b'\0\0\0\0' + struct.pack('<IHHIIIIIIII4h', 0, 0, 0, 0, 1, fps, 0, count, size, 0xFFFFFFFF, 0, 0, 0, w, h)
+strf = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, size, 0, 0, 0, 0)
+hdrl = chunk(b'LIST', b'hdrl' + chunk(b'avih', avih) + chunk(b'LIST', b'strl' + chunk(b'strh', strh) + chunk(b'strf', strf)))
+movi, index = b'', b''
+for data in frames:
+    index += b'00db' + struct.pack('<III', 0x10, 4 + len(movi), len(data))
+    movi += chunk(b'00db', data)
+body = b'AVI ' + hdrl + chunk(b'LIST', b'movi' + movi) + chunk(b'idx1', index)
+open(sys.argv[1], 'wb').write(b'RIFF' + struct.pack('<I', len(body)) + body)
+PY
+clipw=$(winepath -w "$work/clip.avi")
+for kind in 1 2; do
+  fexhost record build/win32/modules/Keyloom.fex --set "path=$clipw" --set kind=$kind \
+    --set placement=10,10,350,230 --set key=0,200,0 --set tolerance=10 --set transparency=100 \
+    --set smoothing=20 --set loop=1 --out "$work/keyloom$kind.rec" >/dev/null
+done
+for size in 720x480 1920x1080; do
+  w=${size%x*}; h=${size#*x}
+  x=$((10 * w / 360)); y=$((10 * h / 240)); pw=$((340 * w / 360)); ph=$((220 * h / 240))
+  theirs=$(ffmpeg_fps "$size" \
+    "[1:v]scale=$pw:$ph,format=rgba,chromakey=0x00C800:0.06:0.08[o];[0:v][o]overlay=$x:$y:format=rgb,format=bgr24" \
+    -stream_loop -1 -i "$work/clip.avi")
+  for kind in 1 2; do
+    ours=$(effect_fps build/win32/modules/Keyloom.fex --record "$work/keyloom$kind.rec" --input pattern \
+             --size "$size" --frames "0-$((frames + 9))")
+    decode=$(timeout 900 wine build/win32/keyloom_decode_bench.exe "$clipw" $kind "$frames" | awk '/^decode-ms:/ {print $2}')
+    row "Keyloom kind $kind $size" "$ours" "$theirs"
+    awk -v f="$ours" -v d="$decode" 'BEGIN { printf "  %-32s decode %.2f ms, key-and-blend %.2f ms per frame\n", "", d, 1000 / f - d }'
+  done
+done

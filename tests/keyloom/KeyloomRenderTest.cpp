@@ -186,19 +186,21 @@ TEST(KeyloomRender, AChangedPathReplacesTheSourceAndAMissingMovieIsTriedAgain) {
 }
 
 struct Usage {
-    DWORD handles = 0;
-    DWORD gdiObjects = 0;
-    SIZE_T privateBytes = 0;
+    uintptr_t nextHandle = 0;
+    SIZE_T committed = 0;
 };
 
+// Wine answers no handle or GDI object counts, so handles are measured by where the next
+// new one lands: the table hands out its lowest free slot, and leaked handles push that up.
+// Leaked bitmaps, layers and sample buffers show in the committed memory.
 Usage Measure() {
     Usage u;
-    GetProcessHandleCount(GetCurrentProcess(), &u.handles);
-    u.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    PROCESS_MEMORY_COUNTERS_EX m{};
+    HANDLE probe = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    u.nextHandle = reinterpret_cast<uintptr_t>(probe);
+    CloseHandle(probe);
+    PROCESS_MEMORY_COUNTERS m{};
     m.cb = sizeof m;
-    if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&m), sizeof m))
-        u.privateBytes = m.PrivateUsage;
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &m, sizeof m)) u.committed = m.PagefileUsage;
     return u;
 }
 
@@ -217,19 +219,35 @@ TEST(KeyloomRender, AThousandRendersLeakNoHandlesBitmapsOrMemory) {
             k.Store(i % 30 < 15 ? a : b);
             k.Render(*input, i);
         }
+        // Measured with the movie closed (an empty path drops the source), so the threads
+        // and handles of a live graph do not count, only what outlives it. The stand-in
+        // keeps released objects until swept; sweeping leaves what the module holds.
+        KeyloomRecord none = a;
+        overlay::SetPathText(none.path, u"");
+        const auto settle = [&] {
+            k.Store(none);
+            k.Render(*input, 0);
+            SweepReleased();
+            Sleep(300);
+        };
+        settle();
         const Usage before = Measure();
         for (int i = 0; i < 1000; ++i) {
             // A new path every hundred frames: the source is replaced, not piled up.
             if (i % 100 == 0) k.Store((i / 100) % 2 ? b : a);
             k.Render(*input, i);
+            SweepReleased();
         }
+        settle();
         const Usage after = Measure();
-        std::printf("kind %d: handles %lu -> %lu, GDI objects %lu -> %lu, private bytes %lu -> %lu\n", kind,
-                    before.handles, after.handles, before.gdiObjects, after.gdiObjects,
-                    static_cast<unsigned long>(before.privateBytes), static_cast<unsigned long>(after.privateBytes));
-        EXPECT_LE(after.handles, before.handles + 4);
-        EXPECT_LE(after.gdiObjects, before.gdiObjects + 2);
-        EXPECT_LT(after.privateBytes, before.privateBytes + 8 * 1024 * 1024);
+        std::printf("kind %d: next handle %#lx -> %#lx, committed bytes %lu -> %lu\n", kind,
+                    static_cast<unsigned long>(before.nextHandle), static_cast<unsigned long>(after.nextHandle),
+                    static_cast<unsigned long>(before.committed), static_cast<unsigned long>(after.committed));
+        ASSERT_NE(before.committed, 0u);
+        // Handle values step by 4; a handful of slots may be taken by the system's own work.
+        EXPECT_LE(after.nextHandle, before.nextHandle + 16 * 4);
+        // One leaked 320 x 240 layer per render would be 300 MB.
+        EXPECT_LT(after.committed, before.committed + 8 * 1024 * 1024);
     }
 }
 
