@@ -23,6 +23,16 @@ const char* FileNamePart(const char* path) {
     return name;
 }
 
+// The path of a reference as a terminated string: references read from records need not
+// carry their NUL within the 256 characters.
+struct PathText {
+    explicit PathText(const FileRef& ref) {
+        std::memcpy(text, ref.path, sizeof ref.path);
+        text[sizeof ref.path] = '\0';
+    }
+    char text[sizeof(FileRef::path) + 1];
+};
+
 bool NamesJpeg(const char* path) {
     return path && (std::strstr(path, ".jp") || std::strstr(path, ".JP"));
 }
@@ -66,9 +76,10 @@ int CDib::Load(const FileRef& picture, const FileRef* altFolder, bool showErrors
     bool opened = file.OpenFile(picture, kFileRead);
     if (!opened && altFolder && altFolder->path[0] != '\0') {
         FileRef other = *altFolder;
-        char joined[sizeof other.path + sizeof picture.path];
-        std::snprintf(joined, sizeof joined, "%.*s%s", static_cast<int>(sizeof other.path), altFolder->path,
-                      FileNamePart(picture.path));
+        PathText folder(*altFolder), original(picture);
+        char joined[2 * sizeof(PathText::text)];
+        std::snprintf(joined, sizeof joined, "%s%s", folder.text, FileNamePart(original.text));
+        // A joined path too long for a reference cannot be opened.
         if (std::strlen(joined) < sizeof other.path) {
             std::memcpy(other.path, joined, std::strlen(joined) + 1);
             opened = file.OpenFile(other, kFileRead);
@@ -96,7 +107,7 @@ int CDib::Load(const FileRef& picture, const FileRef* altFolder, bool showErrors
 }
 
 bool CDib::Save(const FileRef& fileRef, int kind) {
-    if (NamesTarga(fileRef.path)) {
+    if (NamesTarga(PathText(fileRef).text)) {
         kind = kPictureTarga;
     }
     FileStream file;

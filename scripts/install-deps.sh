@@ -15,6 +15,9 @@ command -v ffmpeg >/dev/null || need+=(ffmpeg)
 [ -d /usr/src/googletest ] || need+=(googletest)
 [ -e /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf ] || need+=(fonts)
 command -v g++ >/dev/null || need+=(gxx)
+# clang with libFuzzer for the picture-reader fuzz targets (scripts/fuzz.sh).
+command -v clang++ >/dev/null || need+=(clang)
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libfuzzer)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 
@@ -33,3 +36,4 @@ apt-get install -y -qq wine wine32:i386 \
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386 \
   gstreamer1.0-plugins-bad:i386 gstreamer1.0-plugins-ugly:i386 gstreamer1.0-libav:i386 \
   ffmpeg imagemagick >/dev/null
+apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/null

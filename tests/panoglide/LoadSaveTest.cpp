@@ -237,3 +237,22 @@ TEST(FileStream, OpensReadsWritesAndSeeksFromEachOrigin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Load, ReferencesWithoutATerminatorAreReadWithinTheirPath) {
+    // References come from records and settings; their 256 characters need not end in NUL.
+    FileRef full;
+    std::memset(&full, 'x', sizeof full);
+    std::memcpy(full.path, "/no/such/folder/", 16);
+    FileRef alt;
+    std::memset(&alt, 'y', sizeof alt);
+    std::memcpy(alt.path, "/no/other/folder/", 17);
+    CDib picture(16, 16, 8);
+    EXPECT_EQ(picture.Load(full, &alt, false), kLoadPlaceholder);
+    MessageCapture messages;
+    EXPECT_FALSE(picture.Save(full, kPictureBmp));
+    EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
+}  // namespace
