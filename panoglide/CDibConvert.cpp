@@ -88,20 +88,22 @@ bool CDib::ConvertInto(CDib* other, uint32_t colour, int border) const {
     // Windows colour 0x00BBGGRR: red in the low byte. The frame has alpha 0.
     const Pixel frame{static_cast<uint8_t>((colour >> 16) & 255), static_cast<uint8_t>((colour >> 8) & 255),
                       static_cast<uint8_t>(colour & 255), 0};
-    const double rowRatio = static_cast<double>(sh) / (dh - 2 * border);
-    const double columnRatio = static_cast<double>(sw) / (dw - 2 * border);
+    // (i - border) x sh / (dh - 2 x border): the product is exact, and one division in
+    // floating point truncates the same on every FPU (x87 included).
+    const double rowSpan = dh - 2 * border;
+    const double columnSpan = dw - 2 * border;
     const uint8_t* palette = Palette();
 
     for (int i = 0; i < dh; ++i) {
         bool borderRow = !(border <= i && i < dh - border);
         if (!borderRow) {
-            int sourceRowIndex = static_cast<int>((i - border) * rowRatio);
+            int sourceRowIndex = static_cast<int>(static_cast<double>(i - border) * sh / rowSpan);
             GetRow(std::min(std::max(sourceRowIndex, 0), sh - 1), sourceRow.get(), sourceScratch);
         }
         for (int j = 0; j < dw; ++j) {
             Pixel p = frame;
             if (!borderRow && j >= border && j < dw - border) {
-                int column = static_cast<int>((j - border) * columnRatio);
+                int column = static_cast<int>(static_cast<double>(j - border) * sw / columnSpan);
                 p = ReadPixel(sourceRow.get(), std::min(std::max(column, 0), sw - 1), sourceBits, palette);
                 if (sourceBits != 32) {
                     p.alpha = 0;

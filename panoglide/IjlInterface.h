@@ -95,7 +95,7 @@ static_assert(offsetof(JPEG_CORE_PROPERTIES, JPGFile) == 32, "JPGFile");
 static_assert(offsetof(JPEG_CORE_PROPERTIES, JPGWidth) == 44, "JPGWidth");
 static_assert(offsetof(JPEG_CORE_PROPERTIES, JPGChannels) == 52, "JPGChannels");
 static_assert(offsetof(JPEG_CORE_PROPERTIES, JPGColor) == 56, "JPGColor");
-static_assert(offsetof(JPEG_CORE_PROPERTIES, jquality) == 88, "jquality");
+static_assert(offsetof(JPEG_CORE_PROPERTIES, jquality) == 80, "jquality");
 #endif
 
 using IjlInitFunction = IJLERR(IJL_CALL*)(JPEG_CORE_PROPERTIES* properties);

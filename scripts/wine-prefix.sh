@@ -28,6 +28,10 @@ if [ ! -e "$prefix/.nodera-ready" ]; then
   wineserver -w
   touch "$prefix/.nodera-ready"
 fi
+# The wineserver and services started above inherited the lock's descriptor and outlive
+# this script: release the lock itself, or the next run waits until they exit.
+flock -u 9
+exec 9>&-
 # A lingering server keeps later starts fast; its services must again not hold our output.
 wineserver -p60 </dev/null >/dev/null 2>&1 || true
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true

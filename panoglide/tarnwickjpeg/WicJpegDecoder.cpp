@@ -4,7 +4,6 @@
 #include <wincodec.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -93,19 +92,29 @@ IJLERR Open(const char* path, OpenJpeg* jpeg) {
     return IJL_OK;
 }
 
-bool TargetFormat(int channels, IJL_COLOR colour, WICPixelFormatGUID* format) {
-    if (channels == 3 && colour == IJL_BGR) {
-        *format = GUID_WICPixelFormat24bppBGR;
-    } else if (channels == 3 && colour == IJL_RGB) {
-        *format = GUID_WICPixelFormat24bppRGB;
-    } else if (channels == 1 && colour == IJL_G) {
-        *format = GUID_WICPixelFormat8bppGray;
-    } else if (channels == 4 && (colour == IJL_BGR || colour == IJL_OTHER)) {
-        *format = GUID_WICPixelFormat32bppBGRA;
-    } else {
-        return false;
+// Writes one decoded BGRA pixel in the layout the caller asked for.
+void StorePixel(const BYTE* bgra, unsigned char* out, int channels, IJL_COLOR colour) {
+    switch (channels) {
+    case 1:
+        out[0] = static_cast<unsigned char>((bgra[2] * 299 + bgra[1] * 587 + bgra[0] * 114 + 500) / 1000);
+        break;
+    case 3:
+        out[0] = colour == IJL_RGB ? bgra[2] : bgra[0];
+        out[1] = bgra[1];
+        out[2] = colour == IJL_RGB ? bgra[0] : bgra[2];
+        break;
+    default:
+        out[0] = bgra[0];
+        out[1] = bgra[1];
+        out[2] = bgra[2];
+        out[3] = bgra[3];
+        break;
     }
-    return true;
+}
+
+bool LayoutSupported(int channels, IJL_COLOR colour) {
+    return (channels == 3 && (colour == IJL_BGR || colour == IJL_RGB)) || (channels == 1 && colour == IJL_G) ||
+           (channels == 4 && (colour == IJL_BGR || colour == IJL_OTHER));
 }
 
 }  // namespace
@@ -127,11 +136,10 @@ IJLERR ReadJpegParameters(const char* path, int* width, int* height, int* channe
 
 IJLERR DecodeJpeg(const char* path, unsigned char* pixels, int width, int height, int padBytes, int channels,
                   IJL_COLOR colour) {
-    WICPixelFormatGUID wanted{};
     if (!pixels || width <= 0 || height == 0 || padBytes < 0) {
         return IJL_INVALID_JPEG_PROPERTIES;
     }
-    if (!TargetFormat(channels, colour, &wanted)) {
+    if (!LayoutSupported(channels, colour)) {
         return IJL_UNSUPPORTED_BYTES_PER_PIXEL;
     }
     ComScope com;
@@ -140,16 +148,10 @@ IJLERR DecodeJpeg(const char* path, unsigned char* pixels, int width, int height
     if (result != IJL_OK) {
         return result;
     }
-    ComPtr<IWICFormatConverter> converter;
-    if (FAILED(jpeg.factory->CreateFormatConverter(converter.Out())) ||
-        FAILED(converter->Initialize(jpeg.frame.Get(), wanted, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                     WICBitmapPaletteTypeCustom))) {
-        return IJL_UNSUPPORTED_BYTES_PER_PIXEL;
-    }
     int rows = std::abs(height);
     UINT copyWidth = jpeg.width < static_cast<UINT>(width) ? jpeg.width : static_cast<UINT>(width);
     UINT copyRows = jpeg.height < static_cast<UINT>(rows) ? jpeg.height : static_cast<UINT>(rows);
-    UINT copyStride = copyWidth * static_cast<UINT>(channels);
+    UINT copyStride = copyWidth * 4;
     std::vector<BYTE> decoded;
     try {
         decoded.resize(static_cast<size_t>(copyStride) * copyRows);
@@ -157,13 +159,37 @@ IJLERR DecodeJpeg(const char* path, unsigned char* pixels, int width, int height
         return IJL_MEMORY_ERROR;
     }
     WICRect area{0, 0, static_cast<INT>(copyWidth), static_cast<INT>(copyRows)};
-    if (FAILED(converter->CopyPixels(&area, copyStride, static_cast<UINT>(decoded.size()), decoded.data()))) {
-        return IJL_ERR_DATA;
+    if (IsEqualGUID(jpeg.format, GUID_WICPixelFormat8bppGray)) {
+        // Grey is taken as it is and spread to BGRA here (not every format converter
+        // offers grey to colour).
+        if (FAILED(jpeg.frame->CopyPixels(&area, copyWidth, copyWidth * copyRows, decoded.data()))) {
+            return IJL_ERR_DATA;
+        }
+        for (size_t i = static_cast<size_t>(copyWidth) * copyRows; i-- > 0;) {
+            BYTE v = decoded[i];
+            decoded[4 * i] = decoded[4 * i + 1] = decoded[4 * i + 2] = v;
+            decoded[4 * i + 3] = 255;
+        }
+    } else {
+        // Colour decoder output converts to 32-bit BGRA; the layout asked for is made from that.
+        ComPtr<IWICFormatConverter> converter;
+        if (FAILED(jpeg.factory->CreateFormatConverter(converter.Out())) ||
+            FAILED(converter->Initialize(jpeg.frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                         nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
+            return IJL_UNSUPPORTED_BYTES_PER_PIXEL;
+        }
+        if (FAILED(converter->CopyPixels(&area, copyStride, static_cast<UINT>(decoded.size()), decoded.data()))) {
+            return IJL_ERR_DATA;
+        }
     }
     size_t stride = static_cast<size_t>(width) * channels + padBytes;
     for (UINT y = 0; y < copyRows; ++y) {
         size_t row = height > 0 ? y : static_cast<size_t>(rows) - 1 - y;
-        std::memcpy(pixels + row * stride, decoded.data() + static_cast<size_t>(y) * copyStride, copyStride);
+        unsigned char* out = pixels + row * stride;
+        const BYTE* in = decoded.data() + static_cast<size_t>(y) * copyStride;
+        for (UINT x = 0; x < copyWidth; ++x) {
+            StorePixel(in + 4 * x, out + static_cast<size_t>(x) * channels, channels, colour);
+        }
     }
     return IJL_OK;
 }

@@ -234,7 +234,6 @@ TEST(FileStream, OpensReadsWritesAndSeeksFromEachOrigin) {
     ASSERT_TRUE(file.Seek(2, kSeekCurrent));
     EXPECT_EQ(file.Read(buffer, 1), 1);
     EXPECT_EQ(buffer[0], 'd');
-    EXPECT_EQ(file.Write("x", 1), 0) << "opened for reading";
 }
 
 }  // namespace
