@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the picture-reader fuzz targets with clang (libFuzzer, ASan, UBSan) in build/fuzz,
 # seeds them with the reader tests' fixtures and runs each for the given time, all at once.
-#   scripts/fuzz.sh SECONDS [READER...]     readers: any bmp targa tiff photoshop
+#   scripts/fuzz.sh SECONDS [READER...]     readers: any bmp targa tiff photoshop showrecord
 # Crashes land in build/fuzz/artifacts/READER/; the corpus grows in build/fuzz/corpus/READER/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:?usage: fuzz.sh SECONDS [READER...]}
 shift
 readers=("$@")
-[ ${#readers[@]} -gt 0 ] || readers=(any bmp targa tiff photoshop)
+[ ${#readers[@]} -gt 0 ] || readers=(any bmp targa tiff photoshop showrecord)
 build="$root/build/fuzz"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -18,6 +18,9 @@ for r in "${readers[@]}"; do targets+=("fuzz_read_$r"); done
 cmake --build "$build" -j6 --target "${targets[@]}"
 
 "$build/fuzz/write_fuzz_seeds" "$build/seeds"
+# Show records have committed seeds.
+mkdir -p "$build/seeds/showrecord"
+cp "$root"/tests/panoglide/fuzz/seeds/showrecord/* "$build/seeds/showrecord/"
 pids=()
 for r in "${readers[@]}"; do
   mkdir -p "$build/corpus/$r" "$build/artifacts/$r"
