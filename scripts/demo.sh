@@ -41,6 +41,23 @@ for step in 0 1 2 3 4; do
 done
 topng "$out"/plateon/frame_*.bmp
 
+# Keyloom: a clip of a test card moving over key green, keyed over the test pattern. Cinepak,
+# which Video for Windows reads frame-exactly in any order.
+mkdir -p "$out/keyloom"
+ffmpeg -loglevel error -y -f lavfi -i "color=c=0x00c800:s=320x240:r=25:d=4" \
+  -f lavfi -i "testsrc2=s=128x96:r=25:d=4" \
+  -filter_complex "[0][1]overlay=x='16+t*40':y='72+56*sin(t*2.5)'" -c:v cinepak "$out/keyloom/clip.avi"
+fexhost record "$modules/Keyloom.fex" --set "path=$(winpath "$out/keyloom/clip.avi")" --set kind=1 \
+  --set placement=30,20,330,220 --set key=0,200,0 --set tolerance=30 --set smoothing=20 \
+  --set transparency=100 --set loop=1 --out "$out/keyloom/keyed.rec"
+fexhost render "$modules/Keyloom.fex" --record "$out/keyloom/keyed.rec" --input pattern --size 720x480 \
+  --rate 25/1 --frames 0-49 --out "$out/keyloom/keyed.avi"
+for f in 0 25 49; do
+  fexhost render "$modules/Keyloom.fex" --record "$out/keyloom/keyed.rec" --input pattern --size 720x480 \
+    --rate 25/1 --frames $f --out "$out/keyloom/frame_%04d.bmp"
+done
+topng "$out"/keyloom/frame_*.bmp
+
 # Panoglide: a show of five keys panning, zooming and turning over a generated picture,
 # rendered as an AVI and a few stills.
 mkdir -p "$out/panoglide"
@@ -62,4 +79,5 @@ topng "$out"/panoglide/frame_*.bmp
 
 echo "Demo frames:"
 for d in "$out"/*/; do echo "  $d  ($(ls "$d" | grep -c '^frame_.*\.png$') frames as PNG)"; done
+echo "  $out/keyloom/keyed.avi  (two seconds of the keyed clip, uncompressed AVI)"
 echo "  $out/panoglide/show.avi  (the whole show, uncompressed AVI)"
