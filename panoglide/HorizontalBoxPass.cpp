@@ -34,23 +34,33 @@ inline __m128i LoadPixel(const uint8_t* p) {
     return _mm_cvtsi32_si128(v);
 }
 
+inline __m128i PixelPair(const uint8_t* p, int bpp) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi8(LoadPixel(p), LoadPixel(p + bpp)), zero);
+}
+
+inline int32_t PairWeights(int32_t low, int32_t high) {
+    return static_cast<int32_t>(static_cast<uint32_t>(low) | (static_cast<uint32_t>(high) << 16));
+}
+
 // Pixels two at a time: bytes interleaved into (pixel i, pixel i + 1) word pairs, one
-// multiply-add with the pair of weights gives four 32-bit channel sums.
+// multiply-add with the pair of weights gives four 32-bit channel sums. Up to four pixels
+// go through two pairs whatever their number (absent ones weigh 0), which keeps the loop
+// free of branches at the usual zoom levels; the scratch row's slack covers the reads.
 template <int Bpp>
 void VectorColumn(uint8_t* out, const ColumnTap& tap, const uint8_t* p) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i sum = zero;
     const int32_t n = tap.count + 1;
-    int32_t i = 0;
-    for (; i + 1 < n; i += 2) {
-        const __m128i pair = _mm_unpacklo_epi8(_mm_unpacklo_epi8(LoadPixel(p + i * Bpp), LoadPixel(p + (i + 1) * Bpp)), zero);
-        const uint32_t w = static_cast<uint32_t>(Weight(tap, i)) | (static_cast<uint32_t>(Weight(tap, i + 1)) << 16);
-        sum = _mm_add_epi32(sum, _mm_madd_epi16(pair, _mm_set1_epi32(static_cast<int32_t>(w))));
+    const int32_t pairs = (n + 1) / 2;
+    const int32_t lastPair = pairs < 2 ? 1 : pairs - 1;
+    const int32_t lastLow = 2 * lastPair, lastHigh = lastLow + 1;
+    auto weight = [&](int32_t i) { return i >= n ? 0 : Weight(tap, i); };
+    __m128i sum = _mm_madd_epi16(PixelPair(p, Bpp), _mm_set1_epi32(PairWeights(weight(0), weight(1))));
+    const __m128i inner = _mm_set1_epi32(PairWeights(256, 256));
+    for (int32_t k = 1; k < lastPair; ++k) {
+        sum = _mm_add_epi32(sum, _mm_madd_epi16(PixelPair(p + 2 * k * Bpp, Bpp), inner));
     }
-    if (i < n) {
-        const __m128i single = _mm_unpacklo_epi8(_mm_unpacklo_epi8(LoadPixel(p + i * Bpp), zero), zero);
-        sum = _mm_add_epi32(sum, _mm_madd_epi16(single, _mm_set1_epi32(Weight(tap, i))));
-    }
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(PixelPair(p + lastLow * Bpp, Bpp),
+                                            _mm_set1_epi32(PairWeights(weight(lastLow), weight(lastHigh)))));
     const __m128i reciprocal = _mm_set1_epi32(tap.reciprocal);
     const __m128i even = _mm_srli_epi64(_mm_mul_epu32(sum, reciprocal), 20);
     const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(sum, 32), reciprocal), 20);
