@@ -10,6 +10,7 @@
 
 #include "CDib.h"
 #include "RenderRows.h"
+#include "HorizontalBoxPass.h"
 #include "VerticalBoxPass.h"
 
 namespace {
@@ -19,16 +20,6 @@ constexpr int64_t kFixedOne = int64_t{1} << 20;
 constexpr int kGuardBytes = 64;
 // Spare bytes after the guard for the vector loads of the passes.
 constexpr int kScratchSlack = 32;
-
-// One target column of the horizontal pass.
-struct ColumnTap {
-    int32_t offset;      // first scratch byte; -1 when the column sees only the guard
-    int32_t count;       // pixels after the first one (the last one carries `last`)
-    int32_t first;       // weight of the first pixel
-    int32_t last;        // weight of the last pixel
-    int32_t reciprocal;  // 2^20 / total weight, rounded down
-    uint8_t guardGrey;   // the column's value when it sees only the guard
-};
 
 // The value a box of guard pixels averages to. The guard column's reads are not made:
 // a window many times wider than the target would need a guard of any length.
@@ -72,41 +63,11 @@ void BuildColumnTaps(ColumnTap* taps, int width, double x0, double w, int source
         } else {
             tap.offset = static_cast<int32_t>(bpp * m);
             tap.count = static_cast<int32_t>(q);
-            tap.first = static_cast<int32_t>(a);
-            tap.last = static_cast<int32_t>(b);
+            // A cell inside one pixel: that pixel carries both weights.
+            tap.first = static_cast<int32_t>(q == 0 ? a + b : a);
+            tap.last = static_cast<int32_t>(q == 0 ? 0 : b);
             tap.reciprocal = static_cast<int32_t>(kFixedOne / total);
             tap.guardGrey = 0;
-        }
-    }
-}
-
-template <int Bpp>
-void HorizontalPass(uint8_t* out, const ColumnTap* taps, int width, const uint8_t* scratch) {
-    for (int j = 0; j < width; ++j, out += 4) {
-        const ColumnTap& tap = taps[j];
-        if (tap.offset < 0) {
-            out[0] = out[1] = out[2] = tap.guardGrey;
-            out[3] = Bpp == 4 ? 0 : 255;
-            continue;
-        }
-        const uint8_t* p = scratch + tap.offset;
-        int32_t sum[Bpp];
-        for (int c = 0; c < Bpp; ++c) {
-            sum[c] = tap.first * p[c];
-        }
-        int32_t inner[Bpp] = {};
-        for (int i = 1; i < tap.count; ++i) {
-            for (int c = 0; c < Bpp; ++c) {
-                inner[c] += p[i * Bpp + c];
-            }
-        }
-        const uint8_t* lastPixel = p + tap.count * Bpp;
-        for (int c = 0; c < Bpp; ++c) {
-            const int32_t total = sum[c] + 256 * inner[c] + tap.last * lastPixel[c];
-            out[c] = static_cast<uint8_t>((total * tap.reciprocal) >> 20);
-        }
-        if (Bpp == 3) {
-            out[3] = 255;
         }
     }
 }
@@ -214,11 +175,7 @@ bool CDib::RenderAxisAligned(CDib* target, float x0, float y0, float w, float h,
             VerticalBoxPass(scratch.get(), box, static_cast<size_t>(passBegin) * bpp,
                             static_cast<size_t>(passEnd) * bpp);
         }
-        if (bpp == 4) {
-            HorizontalPass<4>(out, taps.get(), width, scratch.get());
-        } else {
-            HorizontalPass<3>(out, taps.get(), width, scratch.get());
-        }
+        HorizontalBoxPass(out, taps.get(), width, scratch.get(), bpp);
     }
     return true;
 }

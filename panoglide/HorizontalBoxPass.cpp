@@ -1,0 +1,108 @@
+#include "HorizontalBoxPass.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+inline int32_t Weight(const ColumnTap& tap, int32_t i) {
+    return i == 0 ? tap.first : i == tap.count ? tap.last : 256;
+}
+
+template <int Bpp>
+void ScalarColumn(uint8_t* out, const ColumnTap& tap, const uint8_t* p) {
+    for (int c = 0; c < Bpp; ++c) {
+        int32_t sum = 0;
+        for (int32_t i = 0; i <= tap.count; ++i) {
+            sum += Weight(tap, i) * p[i * Bpp + c];
+        }
+        out[c] = static_cast<uint8_t>((sum * tap.reciprocal) >> 20);
+    }
+    if (Bpp == 3) {
+        out[3] = 255;
+    }
+}
+
+#if defined(__SSE2__)
+
+inline __m128i LoadPixel(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+}
+
+inline __m128i PixelPair(const uint8_t* p, int bpp) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi8(LoadPixel(p), LoadPixel(p + bpp)), zero);
+}
+
+inline int32_t PairWeights(int32_t low, int32_t high) {
+    return static_cast<int32_t>(static_cast<uint32_t>(low) | (static_cast<uint32_t>(high) << 16));
+}
+
+// Pixels two at a time: bytes interleaved into (pixel i, pixel i + 1) word pairs, one
+// multiply-add with the pair of weights gives four 32-bit channel sums. Up to four pixels
+// go through two pairs whatever their number (absent ones weigh 0), which keeps the loop
+// free of branches at the usual zoom levels; the scratch row's slack covers the reads.
+template <int Bpp>
+void VectorColumn(uint8_t* out, const ColumnTap& tap, const uint8_t* p) {
+    const int32_t n = tap.count + 1;
+    const int32_t pairs = (n + 1) / 2;
+    const int32_t lastPair = pairs < 2 ? 1 : pairs - 1;
+    const int32_t lastLow = 2 * lastPair, lastHigh = lastLow + 1;
+    auto weight = [&](int32_t i) { return i >= n ? 0 : Weight(tap, i); };
+    __m128i sum = _mm_madd_epi16(PixelPair(p, Bpp), _mm_set1_epi32(PairWeights(weight(0), weight(1))));
+    const __m128i inner = _mm_set1_epi32(PairWeights(256, 256));
+    for (int32_t k = 1; k < lastPair; ++k) {
+        sum = _mm_add_epi32(sum, _mm_madd_epi16(PixelPair(p + 2 * k * Bpp, Bpp), inner));
+    }
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(PixelPair(p + lastLow * Bpp, Bpp),
+                                            _mm_set1_epi32(PairWeights(weight(lastLow), weight(lastHigh)))));
+    const __m128i reciprocal = _mm_set1_epi32(tap.reciprocal);
+    const __m128i even = _mm_srli_epi64(_mm_mul_epu32(sum, reciprocal), 20);
+    const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(sum, 32), reciprocal), 20);
+    const __m128i scaled = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+    const __m128i words = _mm_packs_epi32(scaled, scaled);
+    int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+    if (Bpp == 3) {
+        bytes |= static_cast<int32_t>(0xFF000000u);
+    }
+    std::memcpy(out, &bytes, 4);
+}
+
+#endif
+
+template <int Bpp>
+void Pass(uint8_t* out, const ColumnTap* taps, int width, const uint8_t* scratch) {
+    for (int j = 0; j < width; ++j, out += 4) {
+        const ColumnTap& tap = taps[j];
+        if (tap.offset < 0) {
+            out[0] = out[1] = out[2] = tap.guardGrey;
+            out[3] = Bpp == 4 ? 0 : 255;
+            continue;
+        }
+        const uint8_t* p = scratch + tap.offset;
+#if defined(__SSE2__)
+        // Unsigned products need non-negative weights; windows of negative width can
+        // give others and take the plain loop.
+        if (tap.first >= 0 && tap.last >= 0 && tap.reciprocal >= 0 && tap.first < 32768) {
+            VectorColumn<Bpp>(out, tap, p);
+            continue;
+        }
+#endif
+        ScalarColumn<Bpp>(out, tap, p);
+    }
+}
+
+}  // namespace
+
+void HorizontalBoxPass(uint8_t* out, const ColumnTap* taps, int width, const uint8_t* scratch, int bpp) {
+    if (bpp == 4) {
+        Pass<4>(out, taps, width, scratch);
+    } else {
+        Pass<3>(out, taps, width, scratch);
+    }
+}
