@@ -109,3 +109,7 @@ for size in 720x480 1920x1080; do
     awk -v f="$ours" -v d="$decode" 'BEGIN { printf "  %-32s decode %.2f ms, key-and-blend %.2f ms per frame\n", "", d, 1000 / f - d }'
   done
 done
+
+# Panoglide: show frames beside ffmpeg's zoompan.
+echo
+scripts/bench-panoglide.sh "$((frames / 2))"
