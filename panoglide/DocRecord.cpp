@@ -13,6 +13,7 @@
 #include "Doc.h"
 #include "EditorSlots.h"
 #include "MemoryStream.h"
+#include "Motion.h"
 #include "ShowGlobals.h"
 
 namespace {
@@ -199,7 +200,8 @@ bool CDoc::ReadShowRecord(const uint8_t* bytes, int size, bool goToStart) {
     if (keys[0].formatVersion > 105.0f) contrastBrightness = tone;
   }
 
-  LoadPicture(pictureFile, 0, static_cast<int>(keys[0].start));
+  // Floats from a record can hold anything: the conversions saturate.
+  LoadPicture(pictureFile, 0, TruncToInt(keys[0].start));
 
   changeTag = tag;
   preloadedPicture = -1;
@@ -209,7 +211,7 @@ bool CDoc::ReadShowRecord(const uint8_t* bytes, int size, bool goToStart) {
   modified = false;
   if (goToStart) GoToTime(0, true);
   useGeneralTransform = NeedsGeneralTransform(0) ? 1 : 0;
-  if (RescaleShow) RescaleTimes(static_cast<int>(keys[0].showLength), length);
+  if (RescaleShow) RescaleTimes(TruncToInt(keys[0].showLength), length);
   SetLength(length);
   return true;
 }

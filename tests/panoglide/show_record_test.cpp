@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,22 @@ TEST_F(ShowRecordTest, RecordsThatAreNotShowsLeaveTheShowUnchanged) {
   }
   EXPECT_FALSE(target.ReadShowRecord(good.data(), 7, false));
   EXPECT_FALSE(target.ReadShowRecord(nullptr, 100, false));
+}
+
+TEST_F(ShowRecordTest, KeysWithNumbersNoShowHoldsAreReadWithoutFault) {
+  CDoc doc;
+  MakeShow(doc, {0, 30});
+  Bytes record = Write(doc);
+  const size_t key0 = 8 + 266;
+  PutF32(record, key0 + 36, 1.7e25f);                               // start
+  PutF32(record, key0 + 44, std::numeric_limits<float>::quiet_NaN());  // show length
+  PutF32(record, key0 + 56 + 0, -std::numeric_limits<float>::infinity());
+  PutU32(record, key0 + 56 + 48, 0x7FFFFFFFu);                      // time of key 1
+  CDoc back;
+  back.RescaleShow = true;
+  ASSERT_TRUE(back.ReadShowRecord(record.data(), static_cast<int>(record.size()), true));
+  Bytes again(kShowRecordMaxBytes);
+  EXPECT_GT(back.WriteShowRecord(again.data()), 28);
 }
 
 TEST_F(ShowRecordTest, PathWithoutTerminatorEndsInsideItsField) {
