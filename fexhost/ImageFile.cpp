@@ -87,7 +87,7 @@ bool DecodeTga(const std::vector<uint8_t>& bytes, Picture& out, std::string& err
     const uint8_t idLength = c.Get8();
     const uint8_t colourMapType = c.Get8();
     const uint8_t imageType = c.Get8();
-    c.Skip(5);  // colour map specification
+    c.Skip(5);  // colour map fields (first entry, length, entry size)
     c.Skip(4);  // origin
     const int32_t width = c.Get16le();
     const int32_t height = c.Get16le();
