@@ -269,3 +269,6 @@ uint32_t Milliseconds();
 int64_t CounterFrequency();
 int64_t Counter();
 void OpenHelp(WindowObject* window, const char* helpFile);
+// What opens help (for tests); null restores the help viewer. Returns the previous one.
+using HelpFunction = void (*)(HWND window, const char* helpFile);
+HelpFunction SetHelpFunction(HelpFunction help);
