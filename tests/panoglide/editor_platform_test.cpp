@@ -95,10 +95,10 @@ TEST_F(EditorPlatform, SliderMarksItsValueOnTheBar) {
     EXPECT_EQ(shot.At(SliderMarkX(r, 50), r.top + 4), 0x606060u);  // the marker
     EXPECT_EQ(shot.At(SliderMarkX(r, 50) - 6, r.top + 4), 0xC0C0C0u);
     EXPECT_EQ(shot.At(r.left + 10, r.bottom - 1), 0x606060u);  // the bar
-    // The number "30" is drawn in black right of the slider.
+    // The number "30" is drawn in black right of the slider (smoothed edges count too).
     int black = 0;
     for (int y = r.top - 2; y < r.bottom; ++y)
-        for (int x = r.right + 2; x < r.right + 20; ++x) black += shot.At(x, y) == 0;
+        for (int x = r.right + 2; x < r.right + 20; ++x) black += (shot.At(x, y) & 0xFF) < 0x80;
     EXPECT_GT(black, 5);
 }
 
