@@ -59,7 +59,7 @@ void BuildColumnTaps(ColumnTap* taps, int width, double x0, double w, int source
         const bool guard = m < 0 || m >= sourceWidth - q || !readsPass;
         ColumnTap& tap = taps[j];
         if (guard) {
-            tap = ColumnTap{-1, 0, 0, 0, 0, GuardAverage(total)};
+            tap = ColumnTap{-1, 0, 0, 0, 0, GuardAverage(total), 0, 0, 0};
         } else {
             tap.offset = static_cast<int32_t>(bpp * m);
             tap.count = static_cast<int32_t>(q);
@@ -68,6 +68,7 @@ void BuildColumnTaps(ColumnTap* taps, int width, double x0, double w, int source
             tap.last = static_cast<int32_t>(q == 0 ? 0 : b);
             tap.reciprocal = static_cast<int32_t>(kFixedOne / total);
             tap.guardGrey = 0;
+            PackColumnWeights(tap);
         }
     }
 }

@@ -3,6 +3,7 @@
 // four source pixels half a sampling step apart (at least one pixel), which also averages
 // away aliasing when the window shrinks the picture, or taken from the nearest pixel.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "CDib.h"
@@ -31,25 +32,41 @@ double NeighbourDistance(double step) {
     return std::fmax(1.0, std::fabs(static_cast<double>(TruncSaturated(0.5 * step))));
 }
 
+// One target row as the sampler walks it: the line between two source points.
+struct RowLine {
+    uint8_t* out;
+    Point left;
+    double stepX, stepY;
+    double hx;
+};
+
+// Where the source pixels are, without a call per pixel (that call cost more than the
+// sampling at the usual sizes).
+struct SourceRows {
+    const uint8_t* bottom;
+    size_t stride;
+    int width, height;
+};
+
 template <int Bpp>
-void SampleRow(uint8_t* out, const CDib& source, Point left, Point right, int width, double hx, double hy,
-               bool filtered) {
-    const int sw = source.Width(), sh = source.Height();
-    const double stepX = (right.x - left.x) / width;
-    const double stepY = (right.y - left.y) / width;
-    const double maxX = sw - hx - 1, maxY = sh - hy - 1;
+void SampleRow(const RowLine& line, const SourceRows& source, double hy, bool filtered, int width) {
+    const double hx = line.hx;
+    const double maxX = source.width - hx - 1, maxY = source.height - hy - 1;
     // Only usable positions read the neighbours, and those need hx below the width.
-    const int nx = hx < sw ? static_cast<int>(hx) * Bpp : 0;
+    const int nx = hx < source.width ? static_cast<int>(hx) * Bpp : 0;
+    // Likewise hy: a larger one leaves no usable position.
+    const size_t below = hy < source.height ? static_cast<size_t>(hy) * source.stride : 0;
+    uint8_t* out = line.out;
     for (int j = 0; j < width; ++j, out += 4) {
-        const double sx = left.x + j * stepX;
-        const double sy = left.y + j * stepY;
+        const double sx = line.left.x + j * line.stepX;
+        const double sy = line.left.y + j * line.stepY;
         if (!(sx >= hx && sx <= maxX && sy >= hy && sy <= maxY)) {
             out[0] = out[1] = out[2] = kOutsideGrey;
             out[3] = Bpp == 4 ? 0 : 255;
             continue;
         }
         const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
-        const uint8_t* a = source.RowPtr(iy) + ix * Bpp;
+        const uint8_t* a = source.bottom + static_cast<size_t>(iy) * source.stride + ix * Bpp;
         if (!filtered) {
             out[0] = a[0];
             out[1] = a[1];
@@ -57,7 +74,7 @@ void SampleRow(uint8_t* out, const CDib& source, Point left, Point right, int wi
             out[3] = Bpp == 4 ? a[3] : 255;
             continue;
         }
-        const uint8_t* c = source.RowPtr(iy + static_cast<int>(hy)) + ix * Bpp;
+        const uint8_t* c = a + below;
         const double fx = sx - ix, fy = sy - iy;
         for (int k = 0; k < Bpp; ++k) {
             const double top = a[k] + fx * (a[nx + k] - a[k]);
@@ -93,6 +110,7 @@ bool CDib::RenderRotated(CDib* target, float x0f, float y0f, float wf, float hf,
     const double base = y0 + rows.shift * h / height;
     const double leftRise = (h - 2 * dy) / height, rightRise = (h + 2 * dy) / height;
     const double hy = NeighbourDistance((h - 2 * dy) / height);
+    const SourceRows source{RowPtr(0), static_cast<size_t>(RowBytes()), Width(), Height()};
     for (int r = rows.first; r < rows.limit; r += rows.step) {
         if (r < 0) {
             continue;
@@ -102,12 +120,12 @@ bool CDib::RenderRotated(CDib* target, float x0f, float y0f, float wf, float hf,
         const double rowWidth = w + 2 * dx - 4 * dx * r / height;
         const Point left = turn.Apply({leftX, base + dy + r * leftRise});
         const Point right = turn.Apply({leftX + rowWidth, base - dy + r * rightRise});
-        const double hx = NeighbourDistance(rowWidth / width);
-        uint8_t* out = target->RowPtr(r);
+        const RowLine line{target->RowPtr(r), left, (right.x - left.x) / width, (right.y - left.y) / width,
+                           NeighbourDistance(rowWidth / width)};
         if (deep) {
-            SampleRow<4>(out, *this, left, right, width, hx, hy, filtered);
+            SampleRow<4>(line, source, hy, filtered, width);
         } else {
-            SampleRow<3>(out, *this, left, right, width, hx, hy, filtered);
+            SampleRow<3>(line, source, hy, filtered, width);
         }
     }
     return true;

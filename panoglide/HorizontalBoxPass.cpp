@@ -12,6 +12,10 @@ inline int32_t Weight(const ColumnTap& tap, int32_t i) {
     return i == 0 ? tap.first : i == tap.count ? tap.last : 256;
 }
 
+inline int32_t PairWeights(int32_t low, int32_t high) {
+    return static_cast<int32_t>(static_cast<uint32_t>(low) | (static_cast<uint32_t>(high) << 16));
+}
+
 template <int Bpp>
 void ScalarColumn(uint8_t* out, const ColumnTap& tap, const uint8_t* p) {
     for (int c = 0; c < Bpp; ++c) {
@@ -39,28 +43,34 @@ inline __m128i PixelPair(const uint8_t* p, int bpp) {
     return _mm_unpacklo_epi8(_mm_unpacklo_epi8(LoadPixel(p), LoadPixel(p + bpp)), zero);
 }
 
-inline int32_t PairWeights(int32_t low, int32_t high) {
-    return static_cast<int32_t>(static_cast<uint32_t>(low) | (static_cast<uint32_t>(high) << 16));
+// Bytes of pixels i and i + 1 of a 16-byte block interleaved into word pairs.
+template <int Bpp, int I>
+inline __m128i PairOfBlock(__m128i block) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_srli_si128(block, I * Bpp), _mm_srli_si128(block, (I + 1) * Bpp)), zero);
 }
 
 // Pixels two at a time: bytes interleaved into (pixel i, pixel i + 1) word pairs, one
-// multiply-add with the pair of weights gives four 32-bit channel sums. Up to four pixels
-// go through two pairs whatever their number (absent ones weigh 0), which keeps the loop
-// free of branches at the usual zoom levels; the scratch row's slack covers the reads.
+// multiply-add with the pair of weights gives four 32-bit channel sums. Cells of up to four
+// pixels (the usual zoom levels) come from one 16-byte load; the scratch row's slack covers
+// it. Longer cells add their middle pairs at 256 each.
 template <int Bpp>
 void VectorColumn(uint8_t* out, const ColumnTap& tap, const uint8_t* p) {
-    const int32_t n = tap.count + 1;
-    const int32_t pairs = (n + 1) / 2;
-    const int32_t lastPair = pairs < 2 ? 1 : pairs - 1;
-    const int32_t lastLow = 2 * lastPair, lastHigh = lastLow + 1;
-    auto weight = [&](int32_t i) { return i >= n ? 0 : Weight(tap, i); };
-    __m128i sum = _mm_madd_epi16(PixelPair(p, Bpp), _mm_set1_epi32(PairWeights(weight(0), weight(1))));
-    const __m128i inner = _mm_set1_epi32(PairWeights(256, 256));
-    for (int32_t k = 1; k < lastPair; ++k) {
-        sum = _mm_add_epi32(sum, _mm_madd_epi16(PixelPair(p + 2 * k * Bpp, Bpp), inner));
+    __m128i sum;
+    if (tap.count < 4) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        sum = _mm_add_epi32(_mm_madd_epi16(PairOfBlock<Bpp, 0>(block), _mm_set1_epi32(tap.pair01)),
+                            _mm_madd_epi16(PairOfBlock<Bpp, 2>(block), _mm_set1_epi32(tap.pair23)));
+    } else {
+        const int32_t lastPair = tap.count / 2;
+        sum = _mm_madd_epi16(PixelPair(p, Bpp), _mm_set1_epi32(tap.pair01));
+        const __m128i inner = _mm_set1_epi32(PairWeights(256, 256));
+        for (int32_t k = 1; k < lastPair; ++k) {
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(PixelPair(p + 2 * k * Bpp, Bpp), inner));
+        }
+        sum = _mm_add_epi32(sum, _mm_madd_epi16(PixelPair(p + 2 * lastPair * Bpp, Bpp), _mm_set1_epi32(tap.lastPair)));
     }
-    sum = _mm_add_epi32(sum, _mm_madd_epi16(PixelPair(p + lastLow * Bpp, Bpp),
-                                            _mm_set1_epi32(PairWeights(weight(lastLow), weight(lastHigh)))));
     const __m128i reciprocal = _mm_set1_epi32(tap.reciprocal);
     const __m128i even = _mm_srli_epi64(_mm_mul_epu32(sum, reciprocal), 20);
     const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(sum, 32), reciprocal), 20);
@@ -98,6 +108,15 @@ void Pass(uint8_t* out, const ColumnTap* taps, int width, const uint8_t* scratch
 }
 
 }  // namespace
+
+void PackColumnWeights(ColumnTap& tap) {
+    const int32_t n = tap.count + 1;
+    auto weight = [&](int32_t i) { return i < 0 || i >= n ? 0 : Weight(tap, i); };
+    tap.pair01 = PairWeights(weight(0), weight(1));
+    tap.pair23 = PairWeights(weight(2), weight(3));
+    const int32_t lastLow = 2 * (tap.count / 2);
+    tap.lastPair = PairWeights(weight(lastLow), weight(lastLow + 1));
+}
 
 void HorizontalBoxPass(uint8_t* out, const ColumnTap* taps, int width, const uint8_t* scratch, int bpp) {
     if (bpp == 4) {
