@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
-#include "LayerBlend.h"
+#include "BlendPlan.h"
 #include "PixelRules.h"
+#include "Resample.h"
 
 namespace keyloom {
 
@@ -93,37 +95,38 @@ void KeyloomEffect::RenderOverlay(const overlay::ImageView& out, RTFx::IParamete
 
     // Clip frame n for position frame n: the two frame rates are not converted.
     const int n = position ? position->GetFrameNumber() : 0;
+    ClipFrame frame;
+    if (!source->DecodeFrameAt(n, frame)) return;
     const overlay::FrameRect at = overlay::MapPlacement(record_.placement, out.width, out.height, previewScale_);
-    overlay::BitmapPtr scaled;
-    {
-        overlay::BitmapPtr frame = source->GetFrameAt(n);
-        if (!frame || !*frame || at.Empty()) return;
-        scaled = overlay::ScaledCopy(frame.get(), at.width, at.height);
-    }
-    if (!scaled || !*scaled) return;
+    if (at.Empty()) return;
 
-    // The part of the frame-sized layer that can hold the clip: the placement within the
-    // frame. Drawing at integer offsets is the same in a layer of just that part.
-    const int x0 = std::max(at.x, 0), y0 = std::max(at.y, 0);
-    const int x1 = std::min(at.x + at.width, out.width), y1 = std::min(at.y + at.height, out.height);
-    if (x1 <= x0 || y1 <= y0) return;
-    overlay::BitmapPtr layer = overlay::NewLayer(x1 - x0, y1 - y0);
-    if (!layer || !*layer) return;
-    {
-        overlay::Graphics g(*layer);
-        g.DrawImage(*scaled, at.x - x0, at.y - y0, at.width, at.height);
-    }
-    overlay::LayerPixels pixels = overlay::ReadPixels(*layer, {0, 0, x1 - x0, y1 - y0});
-    if (pixels.argb.empty()) return;
-    pixels.area.x = x0;
-    pixels.area.y = y0;
-
+    // The clip is scaled straight into the placement's part of the frame, one row at a
+    // time, and each row keyed and blended while it is at hand; the frame outside the
+    // placement stays as copied.
+    overlay::Rows24Scaler scaler({frame.rows.data(), frame.width, frame.height, frame.stride}, at, out.width,
+                                 out.height);
+    const overlay::FrameRect area = scaler.Area();
+    if (area.Empty()) return;
     const KeyRule rule(KeySettingsOf(record_));
-    overlay::BlendLayer(out, pixels, [&rule](uint32_t p) {
-        const KeyedPixel k = rule.Apply(static_cast<uint8_t>(p >> 24), static_cast<uint8_t>(p >> 16),
-                                        static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p));
-        return overlay::BlendSource{k.alpha, k.red, k.green, k.blue};
-    });
+    std::vector<uint32_t> clip(static_cast<size_t>(area.width));
+    overlay::RowBlender blend(out.bytesPerPixel, area.width);
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        scaler.Row(y, clip.data());
+        // Neighbours of one colour are common (a backdrop, flat areas): they share a result.
+        uint32_t last = 0;  // never a scaled pixel, which is opaque
+        overlay::BlendSource keyed{};
+        for (int i = 0; i < area.width; ++i) {
+            const uint32_t p = clip[i];
+            if (p != last) {
+                const KeyedPixel k = rule.Apply(static_cast<uint8_t>(p >> 24), static_cast<uint8_t>(p >> 16),
+                                                static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p));
+                keyed = overlay::BlendSource{k.alpha, k.red, k.green, k.blue};
+                last = p;
+            }
+            blend.Set(i, keyed);
+        }
+        blend.Blend(out.Row(y) + static_cast<size_t>(area.x) * out.bytesPerPixel, area.width);
+    }
 }
 
 }  // namespace keyloom

@@ -70,4 +70,30 @@ void BlendUniform(uint8_t* dst, int pixels, int bytesPerPixel, const BlendSource
 // Whether any frame byte blended with this alpha and colour needs the rounding down.
 bool SourceRoundsDown(const BlendSource& source);
 
+// Per-pixel alpha and colour for up to `pixels` pixels of one frame row, laid out as the
+// frame's bytes and blended through BlendRun: for overlays made afresh every frame. The
+// fourth byte of 4-byte pixels has alpha 0 and is never changed.
+class RowBlender {
+public:
+    RowBlender(int bytesPerPixel, int pixels)
+        : bpp_(bytesPerPixel), alpha_(static_cast<size_t>(pixels) * bytesPerPixel, 0),
+          colour_(alpha_.size(), 0) {}
+    void Set(int i, const BlendSource& s) {
+        const size_t at = static_cast<size_t>(i) * bpp_;
+        const uint8_t a = static_cast<uint8_t>(s.alpha <= 0 ? 0 : (s.alpha < 255 ? s.alpha : 255));
+        alpha_[at] = alpha_[at + 1] = alpha_[at + 2] = a;
+        colour_[at] = s.blue;
+        colour_[at + 1] = s.green;
+        colour_[at + 2] = s.red;
+    }
+    // Blends the first `pixels` pixels set into the frame bytes at `dst`.
+    void Blend(uint8_t* dst, int pixels) const {
+        BlendRun(dst, alpha_.data(), colour_.data(), static_cast<size_t>(pixels) * bpp_);
+    }
+
+private:
+    int bpp_;
+    std::vector<uint8_t> alpha_, colour_;
+};
+
 }  // namespace overlay
