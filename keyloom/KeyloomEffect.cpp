@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
-#include "BlendPlan.h"
+#include "ClipBlend.h"
 #include "PixelRules.h"
-#include "Resample.h"
 
 namespace keyloom {
 
@@ -100,33 +98,7 @@ void KeyloomEffect::RenderOverlay(const overlay::ImageView& out, RTFx::IParamete
     const overlay::FrameRect at = overlay::MapPlacement(record_.placement, out.width, out.height, previewScale_);
     if (at.Empty()) return;
 
-    // The clip is scaled straight into the placement's part of the frame, one row at a
-    // time, and each row keyed and blended while it is at hand; the frame outside the
-    // placement stays as copied.
-    overlay::Rows24Scaler scaler({frame.rows.data(), frame.width, frame.height, frame.stride}, at, out.width,
-                                 out.height);
-    const overlay::FrameRect area = scaler.Area();
-    if (area.Empty()) return;
-    const KeyRule rule(KeySettingsOf(record_));
-    std::vector<uint32_t> clip(static_cast<size_t>(area.width));
-    overlay::RowBlender blend(out.bytesPerPixel, area.width);
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        scaler.Row(y, clip.data());
-        // Neighbours of one colour are common (a backdrop, flat areas): they share a result.
-        uint32_t last = 0;  // never a scaled pixel, which is opaque
-        overlay::BlendSource keyed{};
-        for (int i = 0; i < area.width; ++i) {
-            const uint32_t p = clip[i];
-            if (p != last) {
-                const KeyedPixel k = rule.Apply(static_cast<uint8_t>(p >> 24), static_cast<uint8_t>(p >> 16),
-                                                static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p));
-                keyed = overlay::BlendSource{k.alpha, k.red, k.green, k.blue};
-                last = p;
-            }
-            blend.Set(i, keyed);
-        }
-        blend.Blend(out.Row(y) + static_cast<size_t>(area.x) * out.bytesPerPixel, area.width);
-    }
+    BlendKeyedClip(out, frame, at, KeyRule(KeySettingsOf(record_)));
 }
 
 }  // namespace keyloom
