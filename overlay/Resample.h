@@ -36,21 +36,22 @@ public:
 
 private:
     struct Tap {
-        int offset;  // first of the two source samples: byte offset (columns) or row index
+        int offset;  // first of the two source samples
         int next;    // distance to the second sample (0 at the edge)
         int weight;  // of the second sample, 0..255
     };
     static Tap TapAt(long long u, long long dst, int src);
-    // Source row `r` scaled across the area's columns into `out` (three channels, x256).
-    void ScaleAcross(int r, uint16_t* out) const;
+    // Source row `r` scaled across the area's columns into `out` (four lanes a pixel).
+    void ScaleAcross(int r, uint16_t* out);
 
     Rows24 source_;
     FrameRect placement_;
     FrameRect area_;
-    std::vector<Tap> columns_;  // one per area column
-    std::vector<uint16_t> rows_[2];
+    std::vector<int> firstColumn_;         // per area column: its first lane in wide_
+    std::vector<uint16_t> columnWeights_;  // per area column: 4 x (256 - w), 4 x w
+    std::vector<uint16_t> wide_;           // one source row, four lanes a pixel and a spare pixel
+    std::vector<uint16_t> rows_[2];        // the two source rows of the current output row, scaled across
     int rowOf_[2] = {-1, -1};
-    std::vector<uint8_t> bgr_;  // the row being made, before packing
 };
 
 // The whole area at once, for callers that want a layer.
