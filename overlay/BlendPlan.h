@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "LayerBlend.h"
@@ -75,16 +76,31 @@ bool SourceRoundsDown(const BlendSource& source);
 // fourth byte of 4-byte pixels has alpha 0 and is never changed.
 class RowBlender {
 public:
+    // One pixel's lanes as two little-endian words: alpha three times then 0, and blue,
+    // green, red, 0.
+    struct Lanes {
+        uint32_t alpha = 0, colour = 0;
+    };
+    static Lanes LanesOf(const BlendSource& s) {
+        const uint32_t a = static_cast<uint32_t>(s.alpha <= 0 ? 0 : (s.alpha < 255 ? s.alpha : 255));
+        return {a * 0x010101u, static_cast<uint32_t>(s.red) << 16 | static_cast<uint32_t>(s.green) << 8 | s.blue};
+    }
+
+    // A spare byte at the end takes the fourth byte of the last 3-byte pixel's words.
     RowBlender(int bytesPerPixel, int pixels)
-        : bpp_(bytesPerPixel), alpha_(static_cast<size_t>(pixels) * bytesPerPixel, 0),
+        : bpp_(bytesPerPixel), alpha_(static_cast<size_t>(pixels) * bytesPerPixel + 1, 0),
           colour_(alpha_.size(), 0) {}
+
+    // Pixel i; Bpp is the frame's bytes per pixel (3 or 4). Each pixel's words are written
+    // whole: with 3-byte pixels the next pixel's words overwrite the fourth byte.
+    template <int Bpp>
+    void Set(int i, const Lanes& lanes) {
+        std::memcpy(&alpha_[static_cast<size_t>(i) * Bpp], &lanes.alpha, 4);
+        std::memcpy(&colour_[static_cast<size_t>(i) * Bpp], &lanes.colour, 4);
+    }
     void Set(int i, const BlendSource& s) {
-        const size_t at = static_cast<size_t>(i) * bpp_;
-        const uint8_t a = static_cast<uint8_t>(s.alpha <= 0 ? 0 : (s.alpha < 255 ? s.alpha : 255));
-        alpha_[at] = alpha_[at + 1] = alpha_[at + 2] = a;
-        colour_[at] = s.blue;
-        colour_[at + 1] = s.green;
-        colour_[at + 2] = s.red;
+        if (bpp_ == 4) Set<4>(i, LanesOf(s));
+        else Set<3>(i, LanesOf(s));
     }
     // Blends the first `pixels` pixels set into the frame bytes at `dst`.
     void Blend(uint8_t* dst, int pixels) const {
