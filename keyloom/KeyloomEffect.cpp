@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "LayerBlend.h"
+#include "ClipBlend.h"
 #include "PixelRules.h"
 
 namespace keyloom {
@@ -93,37 +93,12 @@ void KeyloomEffect::RenderOverlay(const overlay::ImageView& out, RTFx::IParamete
 
     // Clip frame n for position frame n: the two frame rates are not converted.
     const int n = position ? position->GetFrameNumber() : 0;
+    ClipFrame frame;
+    if (!source->DecodeFrameAt(n, frame)) return;
     const overlay::FrameRect at = overlay::MapPlacement(record_.placement, out.width, out.height, previewScale_);
-    overlay::BitmapPtr scaled;
-    {
-        overlay::BitmapPtr frame = source->GetFrameAt(n);
-        if (!frame || !*frame || at.Empty()) return;
-        scaled = overlay::ScaledCopy(frame.get(), at.width, at.height);
-    }
-    if (!scaled || !*scaled) return;
+    if (at.Empty()) return;
 
-    // The part of the frame-sized layer that can hold the clip: the placement within the
-    // frame. Drawing at integer offsets is the same in a layer of just that part.
-    const int x0 = std::max(at.x, 0), y0 = std::max(at.y, 0);
-    const int x1 = std::min(at.x + at.width, out.width), y1 = std::min(at.y + at.height, out.height);
-    if (x1 <= x0 || y1 <= y0) return;
-    overlay::BitmapPtr layer = overlay::NewLayer(x1 - x0, y1 - y0);
-    if (!layer || !*layer) return;
-    {
-        overlay::Graphics g(*layer);
-        g.DrawImage(*scaled, at.x - x0, at.y - y0, at.width, at.height);
-    }
-    overlay::LayerPixels pixels = overlay::ReadPixels(*layer, {0, 0, x1 - x0, y1 - y0});
-    if (pixels.argb.empty()) return;
-    pixels.area.x = x0;
-    pixels.area.y = y0;
-
-    const KeyRule rule(KeySettingsOf(record_));
-    overlay::BlendLayer(out, pixels, [&rule](uint32_t p) {
-        const KeyedPixel k = rule.Apply(static_cast<uint8_t>(p >> 24), static_cast<uint8_t>(p >> 16),
-                                        static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p));
-        return overlay::BlendSource{k.alpha, k.red, k.green, k.blue};
-    });
+    BlendKeyedClip(out, frame, at, KeyRule(KeySettingsOf(record_)));
 }
 
 }  // namespace keyloom

@@ -16,6 +16,11 @@ overlay::BitmapPtr MovieSource::GetFrameAt(int n) {
     return GetFrame(frame);
 }
 
+bool MovieSource::DecodeFrameAt(int n, ClipFrame& out) {
+    const int frame = SelectClipFrame(n, GetFrameCount(), loop_, hold_);
+    return frame != kNoFrame && DecodeFrame(frame, out);
+}
+
 overlay::BitmapPtr MovieSource::BitmapOf(const ClipFrame& frame, int scale) {
     // A 24-bit bitmap over the rows, then its ARGB copy at the size asked for.
     Gdiplus::GpBitmap* raw = nullptr;

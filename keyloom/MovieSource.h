@@ -34,6 +34,9 @@ public:
 
     // Frame n as decoded rows, before it becomes a bitmap; false when it cannot be had.
     virtual bool DecodeFrame(int n, ClipFrame& out) { return false; }
+    // Frame n with the loop and hold rule, as decoded rows at the clip's own size (the
+    // render scales them itself; no bitmap is made).
+    bool DecodeFrameAt(int n, ClipFrame& out);
 
 protected:
     MovieSource() = default;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "LayerBlend.h"
@@ -69,5 +70,46 @@ void BlendRunPlain(uint8_t* dst, const uint8_t* alpha, const uint8_t* colour, si
 void BlendUniform(uint8_t* dst, int pixels, int bytesPerPixel, const BlendSource& source, bool roundsDown = true);
 // Whether any frame byte blended with this alpha and colour needs the rounding down.
 bool SourceRoundsDown(const BlendSource& source);
+
+// Per-pixel alpha and colour for up to `pixels` pixels of one frame row, laid out as the
+// frame's bytes and blended through BlendRun: for overlays made afresh every frame. The
+// fourth byte of 4-byte pixels has alpha 0 and is never changed.
+class RowBlender {
+public:
+    // One pixel's lanes as two little-endian words: alpha three times then 0, and blue,
+    // green, red, 0.
+    struct Lanes {
+        uint32_t alpha = 0, colour = 0;
+    };
+    static Lanes LanesOf(const BlendSource& s) {
+        const uint32_t a = static_cast<uint32_t>(s.alpha <= 0 ? 0 : (s.alpha < 255 ? s.alpha : 255));
+        return {a * 0x010101u, static_cast<uint32_t>(s.red) << 16 | static_cast<uint32_t>(s.green) << 8 | s.blue};
+    }
+
+    // A spare byte at the end takes the fourth byte of the last 3-byte pixel's words.
+    RowBlender(int bytesPerPixel, int pixels)
+        : bpp_(bytesPerPixel), alpha_(static_cast<size_t>(pixels) * bytesPerPixel + 1, 0),
+          colour_(alpha_.size(), 0) {}
+
+    // Pixel i; Bpp is the frame's bytes per pixel (3 or 4). Each pixel's words are written
+    // whole: with 3-byte pixels the next pixel's words overwrite the fourth byte.
+    template <int Bpp>
+    void Set(int i, const Lanes& lanes) {
+        std::memcpy(&alpha_[static_cast<size_t>(i) * Bpp], &lanes.alpha, 4);
+        std::memcpy(&colour_[static_cast<size_t>(i) * Bpp], &lanes.colour, 4);
+    }
+    void Set(int i, const BlendSource& s) {
+        if (bpp_ == 4) Set<4>(i, LanesOf(s));
+        else Set<3>(i, LanesOf(s));
+    }
+    // Blends the first `pixels` pixels set into the frame bytes at `dst`.
+    void Blend(uint8_t* dst, int pixels) const {
+        BlendRun(dst, alpha_.data(), colour_.data(), static_cast<size_t>(pixels) * bpp_);
+    }
+
+private:
+    int bpp_;
+    std::vector<uint8_t> alpha_, colour_;
+};
 
 }  // namespace overlay

@@ -59,7 +59,7 @@ done
 # (10, 10, 350, 230) over most of the frame, looping; read by the AVI file reader (kind 1)
 # and the media graph reader (kind 2). ffmpeg keys and overlays the same clip frames.
 # Decode time (the reader alone, keyloom_decode_bench) and key-and-blend time (the rest of
-# the render: scaling, layer, key rule, blend) are printed apart.
+# the render: scaling, key rule, blend) are printed apart.
 # Written as a bottom-up DIB AVI: Video for Windows under Wine misreads the top-down ones
 # ffmpeg writes.
 python3 - "$work/clip.avi" <<'PY'

@@ -1,5 +1,6 @@
 // keyloom_decode_bench CLIP KIND FRAMES: the time a movie reader takes to hand out each
-// frame as a bitmap, frames 0..FRAMES-1 in order (looping over the clip), after 5 untimed.
+// frame as the render takes it (decoded rows, with the loop rule), frames 0..FRAMES-1 in
+// order (looping over the clip), after 5 untimed.
 // Prints "decode-ms: MEDIAN".
 #include <windows.h>
 
@@ -28,9 +29,10 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<double> ms;
     for (int n = 0; n < frames + 5; ++n) {
         const auto t0 = std::chrono::steady_clock::now();
-        overlay::BitmapPtr b = source->GetFrameAt(n);
+        keyloom::ClipFrame frame;
+        const bool decoded = source->DecodeFrameAt(n, frame);
         const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (!b) {
+        if (!decoded) {
             std::fprintf(stderr, "frame %d missing\n", n);
             return 1;
         }

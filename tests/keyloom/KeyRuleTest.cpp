@@ -1,5 +1,7 @@
 #include "KeyRule.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace keyloom {
@@ -100,6 +102,48 @@ TEST(KeyRule, AlphaRisesMonotonicallyThroughTheBandToOpaque) {
             }
             if (200 - s >= 0) {
                 EXPECT_EQ(rule.Apply(255, 0, static_cast<uint8_t>(200 - s), 0).alpha, 255);
+            }
+        }
+    }
+}
+
+TEST(KeyRule, EveryChannelValueIsKeyedBandedOrLeftByItsBoxAndWidenedBox) {
+    // Uneven tolerances and keys near both ends, where the boxes are clipped to 0..255.
+    struct Case { uint8_t r, g, b; int above, below, transparency, smoothing; } cases[] = {
+        {0, 200, 0, 10, 10, 100, 20}, {250, 3, 128, 30, 5, 60, 12}, {5, 252, 100, 0, 40, 37, 100},
+        {128, 128, 128, 0, 0, 100, 0}, {255, 0, 255, 100, 100, 0, 7},
+    };
+    for (const Case& c : cases) {
+        KeySettings s;
+        s.keySet = true;
+        s.red = c.r, s.green = c.g, s.blue = c.b;
+        s.toleranceAbove = c.above, s.toleranceBelow = c.below;
+        s.transparency = c.transparency, s.smoothing = c.smoothing;
+        const KeyRule rule(s);
+        const int key[3] = {c.r, c.g, c.b};
+        for (int ch = 0; ch < 3; ++ch) {
+            const int lo = std::max(key[ch] - c.below, 0), hi = std::min(key[ch] + c.above, 255);
+            const int wideLo = std::max(lo - c.smoothing, 0), wideHi = std::min(hi + c.smoothing, 255);
+            for (int v = 0; v < 256; ++v) {
+                int px[3] = {key[0], key[1], key[2]};
+                px[ch] = v;
+                const KeyedPixel p = rule.Apply(77, px[0], px[1], px[2]);
+                SCOPED_TRACE(testing::Message() << "key " << key[0] << "," << key[1] << "," << key[2]
+                                                << " channel " << ch << " value " << v);
+                if (v < wideLo || v > wideHi) {
+                    EXPECT_EQ(p.alpha, 77);
+                    EXPECT_EQ(p.red, px[0]);
+                    EXPECT_EQ(p.blue, px[2]);
+                } else {
+                    const int d = v < lo ? lo - v : (v > hi ? v - hi : 0);
+                    if (d == 0) {
+                        EXPECT_EQ(p.alpha, rule.KeyAlpha());
+                    } else {
+                        const double ramp = 100.0 - (c.smoothing - d) * static_cast<double>(c.transparency) / c.smoothing;
+                        EXPECT_NEAR(p.alpha, 255.0 - (100.0 - ramp) * 2.55, 1.001);
+                    }
+                    EXPECT_EQ(p.red, GreyValue(px[0], px[1], px[2]));
+                }
             }
         }
     }

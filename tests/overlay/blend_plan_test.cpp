@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -51,6 +52,7 @@ TEST(BlendPlan, GivesTheBytesOfTheDirectBlend) {
         std::vector<uint8_t> frame(static_cast<size_t>(stride) * c.h);
         for (auto& b : frame) b = static_cast<uint8_t>(rng());
         std::vector<uint8_t> expected = frame;
+        const std::vector<uint8_t> original = frame;
         const LayerPixels layer = GraphicLayer(c.area, rng);
 
         ImageView direct{expected.data(), c.w, c.h, stride, c.bpp, c.bottomUp};
@@ -59,6 +61,18 @@ TEST(BlendPlan, GivesTheBytesOfTheDirectBlend) {
         const BlendPlan plan = MakeBlendPlan(layer, c.w, c.h, c.bpp, Opacity(c.opacity));
         ApplyBlendPlan(planned, plan);
         EXPECT_EQ(frame, expected);
+
+        // Row by row, as overlays made afresh every frame are blended.
+        std::vector<uint8_t> rows = original;
+        const ImageView byRows{rows.data(), c.w, c.h, stride, c.bpp, c.bottomUp};
+        const int x0 = std::max(c.area.x, 0), x1 = std::min(c.area.x + c.area.width, c.w);
+        const int y0 = std::max(c.area.y, 0), y1 = std::min(c.area.y + c.area.height, c.h);
+        RowBlender blender(c.bpp, x1 - x0);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) blender.Set(x - x0, Opacity(c.opacity)(layer.At(x - c.area.x, y - c.area.y)));
+            blender.Blend(byRows.Row(y) + x0 * c.bpp, x1 - x0);
+        }
+        EXPECT_EQ(rows, expected) << "row blender";
     }
 }
 
