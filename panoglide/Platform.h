@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-enum EditorFont { kFont8 = 0, kFont10, kFont12, kFont13Bold, kFont20, kFontCount };
+enum EditorFont { kNoFont = -1, kFont8 = 0, kFont10, kFont12, kFont13Bold, kFont20, kFontCount };
 
 void StartPlatform(HINSTANCE module, const char* applicationName, int resourceNumber);
 void StopPlatform();

@@ -1,0 +1,124 @@
+// Cursors, the edit box of the option forms, clocks and the help viewer.
+#include "CrossPlatform.h"
+
+namespace {
+
+HINSTANCE ResourceInstance() {
+    HINSTANCE module = PlatformModule();
+    return module ? module : GetModuleHandleW(nullptr);
+}
+
+using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+
+void SystemHelp(HWND window, const char* helpFile) {
+    // The help viewer lives in hhctrl.ocx, loaded only when help is asked for.
+    static HMODULE viewer = LoadLibraryA("hhctrl.ocx");
+    if (!viewer) return;
+    auto htmlHelp = reinterpret_cast<HtmlHelpFunction>(reinterpret_cast<void*>(GetProcAddress(viewer, "HtmlHelpA")));
+    const UINT kDisplayContents = 1;  // HH_DISPLAY_TOC
+    if (htmlHelp) htmlHelp(window, helpFile, kDisplayContents, 0);
+}
+
+HelpFunction gHelp = nullptr;
+
+}  // namespace
+
+void SetCursorShape(int number) {
+    static const LPCSTR kSystem[] = {
+        reinterpret_cast<LPCSTR>(IDC_ARROW),    reinterpret_cast<LPCSTR>(IDC_CROSS),
+        reinterpret_cast<LPCSTR>(IDC_IBEAM),    reinterpret_cast<LPCSTR>(IDC_NO),
+        reinterpret_cast<LPCSTR>(IDC_SIZEALL),  reinterpret_cast<LPCSTR>(IDC_SIZENESW),
+        reinterpret_cast<LPCSTR>(IDC_SIZENS),   reinterpret_cast<LPCSTR>(IDC_SIZENWSE),
+        reinterpret_cast<LPCSTR>(IDC_SIZEWE),   reinterpret_cast<LPCSTR>(IDC_UPARROW),
+        reinterpret_cast<LPCSTR>(IDC_WAIT)};
+    static const int kOwn[] = {106, 135, 136};
+    HCURSOR cursor = nullptr;
+    if (number >= 1 && number <= 11) {
+        cursor = LoadCursorA(nullptr, kSystem[number - 1]);
+    } else if (number >= 12 && number <= 14) {
+        cursor = LoadCursorA(ResourceInstance(), MAKEINTRESOURCEA(kOwn[number - 12]));
+    } else {
+        SetCursor(nullptr);  // no cursor: the pointer is hidden
+        return;
+    }
+    if (cursor) SetCursor(cursor);  // a cursor that cannot be loaded leaves the old one
+}
+
+EditBox::~EditBox() { DestroyEditBox(); }
+
+bool EditBox::CreateEditBox(HWND parentWindow, int x, int y, int width, int height, int controlId,
+                            EditorFont font) {
+    DestroyEditBox();
+    edit_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, x, y, width, height,
+                            parentWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
+                            ResourceInstance(), nullptr);
+    if (!edit_) return false;
+    AddToWindowList(edit_);
+    if (HFONT h = PlatformFont(font)) SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(h), TRUE);
+    ShowWindow(edit_, SW_SHOW);
+    SetFocus(edit_);
+    return true;
+}
+
+void EditBox::SetText(const char* text, bool selectAll) {
+    if (!edit_) return;
+    SetWindowTextA(edit_, text ? text : "");
+    if (selectAll) SendMessageA(edit_, EM_SETSEL, 0, -1);
+}
+
+void EditBox::Select(int from, int to) {
+    if (!edit_) return;
+    SendMessageA(edit_, EM_SETSEL, static_cast<WPARAM>(from), static_cast<LPARAM>(to));
+    SetFocus(edit_);
+}
+
+void EditBox::GetText(char* buffer, int size) const {
+    if (!buffer || size <= 0) return;
+    buffer[0] = '\0';
+    if (edit_) GetWindowTextA(edit_, buffer, size);
+}
+
+void EditBox::Focus() {
+    if (edit_) SetFocus(edit_);
+}
+
+void EditBox::Show() {
+    if (edit_) ShowWindow(edit_, SW_SHOW);
+}
+
+void EditBox::DestroyEditBox() {
+    if (!edit_) return;
+    RemoveFromWindowList(edit_);
+    HWND edit = edit_;
+    edit_ = nullptr;
+    DestroyWindow(edit);
+}
+
+uint32_t Milliseconds() { return GetTickCount(); }
+
+int64_t CounterFrequency() {
+    LARGE_INTEGER f = {};
+    QueryPerformanceFrequency(&f);
+    return f.QuadPart;
+}
+
+int64_t Counter() {
+    LARGE_INTEGER c = {};
+    QueryPerformanceCounter(&c);
+    return c.QuadPart;
+}
+
+HelpFunction SetHelpFunction(HelpFunction help) {
+    HelpFunction previous = gHelp;
+    gHelp = help;
+    return previous;
+}
+
+void OpenHelp(WindowObject* window, const char* helpFile) {
+    HWND handle = window ? window->Handle() : nullptr;
+    if (gHelp) {
+        gHelp(handle, helpFile);
+    } else {
+        SystemHelp(handle, helpFile);
+    }
+}
