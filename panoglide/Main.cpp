@@ -77,6 +77,10 @@ void MainWindow::Destroy() {
 }
 
 int MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  // Once the editor is ending, input still queued behind the quit message changes nothing.
+  const bool input = message == WM_COMMAND || message == WM_KEYDOWN || message == WM_CHAR ||
+                     message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_CLOSE;
+  if (ending_ && input) return 1;
   switch (message) {
     case WM_CLOSE: EndEditor(kEditorApply); return 1;
     case WM_PAINT: Paint(); return 1;
@@ -203,6 +207,7 @@ void MainWindow::EndEditor(int result) {
   // thread's queue in order with what is already there: the close box destroys the window
   // right after this, and messages of a destroyed window are dropped.
   PostThreadMessageA(GetCurrentThreadId(), WM_QUIT, static_cast<WPARAM>(result), 0);
+  ending_ = true;
 }
 
 void MainWindow::OpenHelp(const char* helpFile) { ::OpenHelp(this, helpFile); }

@@ -56,6 +56,7 @@ class MainWindow final : public WindowObject, public MainWindowSlot, public Main
 
   CDoc& show_;
   ImageButton ok_;
+  bool ending_ = false;
 };
 
 // The window procedure of the main window: it hands messages to the window in the
