@@ -73,19 +73,40 @@ int32_t KeyCount(const Bytes& record) {
   return n;
 }
 
-// Plays the user: waits for the maximised editor, then posts what `act` posts.
+// The editor's main window of this process (other test programs may have one open too).
+BOOL CALLBACK FindOwnEditor(HWND w, LPARAM found) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(w, &process);
+  char title[64] = {};
+  GetWindowTextA(w, title, sizeof title);
+  if (process != GetCurrentProcessId() || std::strcmp(title, "Tarnwick Panoglide") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = w;
+  return FALSE;
+}
+
+HWND OwnEditorWindow() {
+  HWND found = nullptr;
+  EnumWindows(FindOwnEditor, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Plays the user: waits for the maximised editor, then posts what `act` posts. An editor
+// still open ten seconds later is told to discard, so that a fault fails the test instead
+// of hanging it.
 std::thread User(std::function<void(HWND, const RECT&)> act) {
   return std::thread([act] {
     HWND window = nullptr;
     for (int i = 0; i < 1000 && !(window && IsZoomed(window)); ++i) {
       Sleep(10);
-      window = FindWindowA(nullptr, "Tarnwick Panoglide");
+      window = OwnEditorWindow();
     }
     if (!window) return;
     Sleep(100);
     RECT client;
     GetClientRect(window, &client);
     act(window, client);
+    for (int i = 0; i < 1000 && IsWindow(window); ++i) Sleep(10);
+    if (IsWindow(window)) PostMessageA(window, WM_COMMAND, 2002, 0);
   });
 }
 
