@@ -121,7 +121,7 @@ void MainWindow::LeftButtonUp(int x, int y) {
   if (gStageSlot) gStageSlot->SetScale(scale);
   SetSettingInt("StageScale", StageScalePercent(scale));
   if (gStageSlot) gStageSlot->Repaint();
-  RepaintMain();
+  DrawStatus(gWorkingKey);  // the radio circles show the new scale
 }
 
 void MainWindow::Paint() {
