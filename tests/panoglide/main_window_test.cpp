@@ -258,12 +258,18 @@ TEST_F(MainWindowTest, TitleNamesTheShowFile) {
   EXPECT_STREQ(title, "Tarnwick Panoglide - Harbour");
 }
 
-// The window's pixels as GDI has them, bottom-up 32-bit.
-std::vector<uint32_t> Capture(HWND window, int* w, int* h) {
+// The window's pixels as GDI has them, bottom-up 32-bit: the client area, or the whole
+// window with its caption and menu bar.
+std::vector<uint32_t> Capture(HWND window, int* w, int* h, bool whole = false) {
   RECT r;
-  ::GetClientRect(window, &r);
+  if (whole) {
+    ::GetWindowRect(window, &r);
+    OffsetRect(&r, -r.left, -r.top);
+  } else {
+    ::GetClientRect(window, &r);
+  }
   *w = r.right, *h = r.bottom;
-  HDC dc = GetDC(window);
+  HDC dc = whole ? GetWindowDC(window) : GetDC(window);
   HDC memory = CreateCompatibleDC(dc);
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
@@ -324,6 +330,12 @@ TEST_F(MainWindowTest, ScreenshotWithAPicture) {
   const std::string folder = std::string(binary ? binary : ".") + "/screenshots";
   std::filesystem::create_directories(folder);
   SaveBmp(folder + "/main_window.bmp", pixels, w, h);
+  // With the frame, for a look at the caption and the menu bar (drawn once more first).
+  RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  DrawMenuBar(window);
+  int ww = 0, wh = 0;
+  const std::vector<uint32_t> whole = Capture(window, &ww, &wh, true);
+  SaveBmp(folder + "/main_window_frame.bmp", whole, ww, wh);
   Post(window, WM_COMMAND, kCmdQuitDiscard);
   RunMainWindow();
 }
