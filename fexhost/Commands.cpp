@@ -38,11 +38,14 @@ const char* const kUsage =
     "      Keyloom (560 bytes) record. Fields: path (text), placement (L,T,R,B), opacity\n"
     "      (Plateon); kind, key (R,G,B; also sets the key-set byte), transparency,\n"
     "      tolerance (both tolerance fields), smoothing, loop, hold (0/1) (Keyloom).\n"
-    "  fexhost ui MODULE --record FILE [--sample FILE.bmp|FILE.tga|none]\n"
+    "  fexhost ui MODULE --record FILE [--sample FILE.bmp|FILE.tga|none] [--rate NUM/DEN]\n"
+    "         [--duration FRAMES]\n"
     "      opens the effect's settings window (ShowCustomUI) over the record in FILE (the\n"
-    "      module's default when FILE does not exist yet) with a sample frame: the picture,\n"
-    "      the 720x480 test pattern when not given, or none. Prints result: ok or\n"
-    "      result: cancel; on OK the record is written back to FILE.\n"
+    "      module's default when FILE does not exist yet; a show file .pgx is padded to the\n"
+    "      show record's 4096 bytes) with a sample frame: the picture, the 720x480 test\n"
+    "      pattern when not given, or none; the position has the rate (default 30000/1001)\n"
+    "      and the effect lasts FRAMES (default 300). Prints result: ok or result: cancel;\n"
+    "      on OK (Panoglide: apply) the record is written back to FILE.\n"
     "Paths may be Windows or Unix paths. Exit codes: 0 done, 1 failed, 2 bad command line.\n";
 
 namespace {
@@ -345,11 +348,22 @@ int Record(const std::vector<std::wstring>& args) {
 int Ui(const std::vector<std::wstring>& args) {
     if (args.size() < 2 || args[1].compare(0, 2, L"--") == 0) return Fail(2, "ui needs a MODULE");
     std::wstring recordFile, sample;
+    auto position = MakeHost<HostPosition>();
+    int64_t duration = 300;
     for (size_t i = 2; i < args.size(); ++i) {
         const std::wstring& a = args[i];
-        if (a != L"--record" && a != L"--sample") return Fail(2, "ui: unknown option " + Utf8(a));
+        if (a != L"--record" && a != L"--sample" && a != L"--rate" && a != L"--duration")
+            return Fail(2, "ui: unknown option " + Utf8(a));
         if (i + 1 >= args.size()) return Fail(2, "ui: " + Utf8(a) + " needs a value");
-        (a == L"--record" ? recordFile : sample) = args[++i];
+        const std::wstring& v = args[++i];
+        if (a == L"--rate") {
+            if (!ParseRate(v, position->rateNumerator, position->rateDenominator))
+                return Fail(2, "bad rate '" + Utf8(v) + "' (NUM/DEN)");
+        } else if (a == L"--duration") {
+            if (!ParseInteger(v, 1, 100000000, duration)) return Fail(2, "bad duration '" + Utf8(v) + "' (frames, 1 or more)");
+        } else {
+            (a == L"--record" ? recordFile : sample) = v;
+        }
     }
     if (recordFile.empty()) return Fail(2, "ui needs --record FILE");
     Loaded l;
@@ -374,7 +388,8 @@ int Ui(const std::vector<std::wstring>& args) {
         callback->sample = MakeHost<HostImage>(ImageShape{picture.width, picture.height, 24, true, 0});
         PutPicture(callback->sample.get(), picture);
     }
-    const BOOL ok = l.effect->customUI->ShowCustomUI(l.effect->parameters.get(), nullptr, services.get(), callback.get());
+    l.effect->parameters->duration = FramesDuration(duration, position->rateNumerator, position->rateDenominator);
+    const BOOL ok = l.effect->customUI->ShowCustomUI(l.effect->parameters.get(), position.get(), services.get(), callback.get());
     if (ok && !WriteFileBytes(recordPath, l.effect->Record(), error)) return Fail(1, error);
     std::printf("result: %s\n", ok ? "ok" : "cancel");
     return 0;

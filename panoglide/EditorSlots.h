@@ -2,11 +2,33 @@
 // and is null otherwise, so the show works the same with and without an editor open.
 #pragma once
 
+#include <cstdint>
+
 #include "KeyFrame.h"
 
+class CDib;
+
+// The main window's private message that ends a drag in the stage or the timeline when the
+// button is released over the main window.
+constexpr unsigned kEndDragMessage = 1234532;
+
+// Besides what the show needs, the slots carry what the main window's commands ask of the
+// other windows. Those calls have harmless defaults so that a window implements only what
+// it has.
 class StageSlot {
  public:
   virtual void Repaint() = 0;
+  // Stage zoom: 1.0, 0.5, 0.25 or 0.1.
+  virtual double Scale() const { return 1.0; }
+  virtual void SetScale(double) {}
+  virtual bool ShowCameraPath() const { return false; }
+  virtual void SetShowCameraPath(bool) {}
+  virtual bool CenterPicture() const { return false; }
+  virtual void SetCenterPicture(bool) {}
+  // A message handed straight to the window's own handler (the end-drag message).
+  virtual void HandleOwnerMessage(unsigned, uintptr_t, intptr_t) {}
+  // The main window moved or changed size: the same message posted on.
+  virtual void PostOwnerMessage(unsigned, uintptr_t, intptr_t) {}
  protected:
   ~StageSlot() = default;
 };
@@ -15,6 +37,19 @@ class ViewerSlot {
  public:
   virtual void RenderCurrentFrame() = 0;
   virtual void UpdateTimeCode() = 0;
+  // 1 forward, -1 backward, 0 stop.
+  virtual void Play(int) {}
+  virtual void Show(bool) {}
+  // Client area size; false while the window has none.
+  virtual bool ClientSize(int*, int*) const { return false; }
+  // Draws a picture at the top-left of the client area at its own size.
+  virtual void DrawPicture(const CDib&) {}
+  virtual bool ShowTvSafe() const { return false; }
+  virtual void SetShowTvSafe(bool) {}
+  // Redraws everything, frame and overlays.
+  virtual void RenderFull() {}
+  // Lays itself out again as after a move.
+  virtual void Relayout() {}
  protected:
   ~ViewerSlot() = default;
 };
@@ -24,6 +59,9 @@ class TimelineSlot {
   virtual void KeepCursorVisible() = 0;
   // Timeline scale: frames per 60 pixels.
   virtual int FramesPer60Pixels() const = 0;
+  virtual void SetFramesPer60Pixels(int) {}
+  virtual void HandleOwnerMessage(unsigned, uintptr_t, intptr_t) {}
+  virtual void PostOwnerMessage(unsigned, uintptr_t, intptr_t) {}
  protected:
   ~TimelineSlot() = default;
 };
@@ -32,6 +70,10 @@ class MainWindowSlot {
  public:
   // The title names the show file.
   virtual void SetTitle() = 0;
+  // The Edit items follow the current key, the clipboard and the undo ring.
+  virtual void UpdateEditMenu() {}
+  // Redraws the status panel with the camera values of a key.
+  virtual void DrawStatus(const KeyFrame&) {}
  protected:
   ~MainWindowSlot() = default;
 };

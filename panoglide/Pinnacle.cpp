@@ -5,6 +5,8 @@
 #include <new>
 
 #include "Doc.h"
+#include "Main.h"
+#include "MainCommands.h"
 #include "PTime.h"
 #include "Platform.h"
 #include "ShowGlobals.h"
@@ -71,6 +73,21 @@ void CopyToHost(const CDib& frame, RTFx::IImage* image) {
         } else {
             for (int x = 0; x < w; ++x, src += 4, dst += 3) dst[0] = src[0], dst[1] = src[1], dst[2] = src[2];
         }
+    }
+}
+
+// Frame rate and show length from the host.
+void TakeHostTime(RTFx::IParameterSet* parameters, RTFx::IPosition* position, CDoc* show) {
+    if (position) {
+        RTFx::TimeValue rate{};
+        position->GetFrameRate(&rate);
+        if (const int r = RateTimes100(rate)) gFrameRate = r;
+    }
+    if (parameters) {
+        RTFx::TimeValue duration{};
+        parameters->GetDuration(&duration);
+        const int64_t frames = FramesOf(duration);
+        show->length = static_cast<int>(std::clamp<int64_t>(frames, 0, 0x7FFFFFFF));
     }
 }
 
@@ -170,17 +187,7 @@ void ShowEffect::RenderShow(RTFx::IFrame* target, RTFx::IParameterSet* parameter
     if (!image || !image->GetPixels()) return;
     const int w = image->GetWidth(), h = image->GetHeight();
     gFrameBuffer->Create(w, h, 32);
-    if (position) {
-        RTFx::TimeValue rate{};
-        position->GetFrameRate(&rate);
-        if (const int r = RateTimes100(rate)) gFrameRate = r;
-    }
-    if (parameters) {
-        RTFx::TimeValue duration{};
-        parameters->GetDuration(&duration);
-        const int64_t frames = FramesOf(duration);
-        show->length = static_cast<int>(std::clamp<int64_t>(frames, 0, 0x7FFFFFFF));
-    }
+    TakeHostTime(parameters, position, show);
     const int t = position ? position->GetFrameNumber() : 0;
     const int field = position ? position->GetFieldMode() : -1;
     const int mode = std::clamp(field + 1, 0, 3);
@@ -191,9 +198,36 @@ void ShowEffect::RenderShow(RTFx::IFrame* target, RTFx::IParameterSet* parameter
 
 const char* ShowEffect::GetCertificate() { return kCertificate; }
 
-BOOL ShowEffect::ShowCustomUI(RTFx::IParameterSet*, RTFx::IPosition*, RTFx::IServices*, RTFx::ICustomUICallback*) {
-    // The show editor opens here once it exists; until then the record stays as it is.
-    return FALSE;
+BOOL ShowEffect::ShowCustomUI(RTFx::IParameterSet* parameters, RTFx::IPosition* position, RTFx::IServices*,
+                              RTFx::ICustomUICallback*) {
+    try {
+        return EditShow(parameters, position) ? TRUE : FALSE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+bool ShowEffect::EditShow(RTFx::IParameterSet* parameters, RTFx::IPosition* position) {
+    CDoc* show = gShow;
+    if (!show) return false;
+    const StoredRecord record = FetchRecord(parameters);
+    // A record that is no show record (a fresh instance's zeros) leaves the show as it is.
+    if (record.data) show->ReadShowRecord(record.data, record.size, false);
+    else show->Reset();
+    TakeHostTime(parameters, position, show);
+
+    if (RunShowEditor(*show) != kEditorApply || !record.data) return false;
+
+    // The show goes into the effect's own 4096 bytes (a show too long for them leaves out
+    // its sound-track item), and the host gets those bytes as the parameter's new value.
+    std::memset(record_, 0, sizeof record_);
+    show->WriteShowRecord(record_, kShowParameterBytes);
+    HostRef<RTFx::IParameter> parameter;
+    if (parameters->GetParameter(0, RTFx::IID_IParameter, parameter.out()) != RTFx::kOk || !parameter) return true;
+    HostRef<RTFx::IBuffer> value;
+    if (parameter->GetValue(RTFx::IID_IBuffer, value.out()) != RTFx::kOk || !value) return true;
+    value->SetData(kShowParameterBytes, record_);
+    return true;
 }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {

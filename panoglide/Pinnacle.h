@@ -33,6 +33,8 @@ public:
                                 RTFx::IServices* services, RTFx::ICustomUICallback* callback) override;
 
 private:
+    // Runs the editor on the show; true when the user applied and the record was written.
+    bool EditShow(RTFx::IParameterSet* parameters, RTFx::IPosition* position);
     void RenderShow(RTFx::IFrame* target, RTFx::IParameterSet* parameters, RTFx::IPosition* position);
 
     volatile LONG refs_ = 0;
