@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <gdiplus.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -290,15 +292,27 @@ std::vector<uint32_t> Capture(HWND window, int* w, int* h, bool whole = false) {
   return pixels;
 }
 
-void SaveBmp(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) {
-  std::vector<uint8_t> f(54, 0);
-  auto put32 = [&](int at, uint32_t v) { for (int i = 0; i < 4; ++i) f[at + i] = (v >> (8 * i)) & 255; };
-  f[0] = 'B', f[1] = 'M';
-  put32(2, 54 + w * h * 4), put32(10, 54), put32(14, 40), put32(18, w), put32(22, h);
-  f[26] = 1, f[28] = 32;
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(f.data()), f.size());
-  out.write(reinterpret_cast<const char*>(pixels.data()), pixels.size() * 4);
+// Saves bottom-up 32-bit rows (as a DIB section holds them) as a PNG file.
+void SavePng(const std::string& path, std::vector<uint32_t> pixels, int w, int h) {
+  namespace gp = Gdiplus::DllExports;
+  static ULONG_PTR token = [] {
+    ULONG_PTR t = 0;
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&t, &input, nullptr);
+    return t;
+  }();
+  (void)token;
+  for (uint32_t& p : pixels) p |= 0xFF000000u;  // GDI leaves the alpha bytes 0
+  static const CLSID png = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+  Gdiplus::GpBitmap* bitmap = nullptr;
+  // A negative stride from the last stored row reads the rows top line first.
+  if (gp::GdipCreateBitmapFromScan0(w, h, -w * 4, PixelFormat32bppARGB,
+                                    reinterpret_cast<BYTE*>(pixels.data() + static_cast<size_t>(h - 1) * w),
+                                    &bitmap) != Gdiplus::Ok)
+    return;
+  const std::wstring wide(path.begin(), path.end());
+  gp::GdipSaveImageToFile(reinterpret_cast<Gdiplus::GpImage*>(bitmap), wide.c_str(), &png, nullptr);
+  gp::GdipDisposeImage(reinterpret_cast<Gdiplus::GpImage*>(bitmap));
 }
 
 TEST_F(MainWindowTest, ScreenshotWithAPicture) {
@@ -329,13 +343,13 @@ TEST_F(MainWindowTest, ScreenshotWithAPicture) {
   const char* binary = std::getenv("NODERA_BINARY_DIR");
   const std::string folder = std::string(binary ? binary : ".") + "/screenshots";
   std::filesystem::create_directories(folder);
-  SaveBmp(folder + "/main_window.bmp", pixels, w, h);
+  SavePng(folder + "/main_window.png", pixels, w, h);
   // With the frame, for a look at the caption and the menu bar (drawn once more first).
   RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   DrawMenuBar(window);
   int ww = 0, wh = 0;
   const std::vector<uint32_t> whole = Capture(window, &ww, &wh, true);
-  SaveBmp(folder + "/main_window_frame.bmp", whole, ww, wh);
+  SavePng(folder + "/main_window_frame.png", whole, ww, wh);
   Post(window, WM_COMMAND, kCmdQuitDiscard);
   RunMainWindow();
 }
