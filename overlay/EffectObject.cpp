@@ -1,5 +1,7 @@
 #include "EffectObject.h"
 
+#include "RTFxHelpers.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,18 +10,6 @@ namespace overlay {
 namespace {
 
 HINSTANCE g_instance = nullptr;
-
-// Releases a counted host reference at the end of a scope.
-template <class T>
-struct HostRef {
-    T* p = nullptr;
-    ~HostRef() {
-        if (p) p->Release();
-    }
-    void** out() { return reinterpret_cast<void**>(&p); }
-    T* operator->() const { return p; }
-    explicit operator bool() const { return p != nullptr; }
-};
 
 }  // namespace
 
@@ -104,60 +94,27 @@ RTFx::Code EffectObject::DefineParameters(RTFx::IParameterList* list, RTFx::IPar
 }
 
 RTFx::Code EffectObject::DeclareRecord(RTFx::IParameterList* list, RTFx::IParameterFactory* factory) {
-    if (!list || !factory) return RTFx::kCannotDeclare;
-    HostRef<RTFx::IParameter> parameter;
-    if (factory->Create(3, RTFx::IID_IParameter, parameter.out()) != RTFx::kOk || !parameter)
-        return RTFx::kCannotDeclare;
-    parameter->SetName(L"Effect data");
-    parameter->SetFlags(0);
-    const int32_t size = static_cast<int32_t>(recordSize_);
-    {
-        HostRef<RTFx::IBuffer> value;
-        if (RTFx::Code c = parameter->GetValue(RTFx::IID_IBuffer, value.out())) return c;
-        if (!value) return RTFx::kCannotDeclare;
-        if (RTFx::Code c = value->SetData(size, record_)) return c;
-    }
-    {
-        HostRef<RTFx::IBuffer> fallback;
-        if (RTFx::Code c = parameter->GetDefaultValue(RTFx::IID_IBuffer, fallback.out())) return c;
-        if (!fallback) return RTFx::kCannotDeclare;
-        if (RTFx::Code c = fallback->SetData(size, record_)) return c;
-    }
-    return list->Add(parameter.p);
+    return RTFx::DeclareBytesParameter(list, factory, L"Effect data", static_cast<int32_t>(recordSize_), record_);
 }
 
 void EffectObject::ReadStoredRecord(RTFx::IParameterSet* parameters, void* into) const {
-    if (!parameters) return;
-    HostRef<RTFx::IParameter> parameter;
-    if (parameters->GetParameter(0, RTFx::IID_IParameter, parameter.out()) != RTFx::kOk || !parameter) return;
-    HostRef<RTFx::IBuffer> value;
-    if (parameter->GetValue(RTFx::IID_IBuffer, value.out()) != RTFx::kOk || !value) return;
+    RTFx::HostRef<RTFx::IBuffer> value;
+    if (RTFx::ParameterValue(parameters, 0, value) != RTFx::kOk) return;
     const int32_t size = value->GetSize();
     const void* data = value->GetData();
     if (size > 0 && data) OverlayStoredBytes(into, recordSize_, data, static_cast<size_t>(size));
 }
 
 RTFx::Code EffectObject::WriteStoredRecord(RTFx::IParameterSet* parameters) const {
-    if (!parameters) return RTFx::kNoInterface;
-    HostRef<RTFx::IParameter> parameter;
-    if (RTFx::Code c = parameters->GetParameter(0, RTFx::IID_IParameter, parameter.out())) return c;
-    if (!parameter) return RTFx::kNoInterface;
-    HostRef<RTFx::IBuffer> value;
-    if (RTFx::Code c = parameter->GetValue(RTFx::IID_IBuffer, value.out())) return c;
-    if (!value) return RTFx::kNoInterface;
+    RTFx::HostRef<RTFx::IBuffer> value;
+    if (RTFx::Code c = RTFx::ParameterValue(parameters, 0, value)) return c;
     return value->SetData(static_cast<int32_t>(recordSize_), record_);
 }
 
 RTFx::Code EffectObject::ForwardInputFormat(void* context, RTFx::FrameList* inputs, int32_t, int32_t,
                                             RTFx::IFormatSink* sink) {
     try {
-        RTFx::IFrame* frame = inputs ? inputs->front() : nullptr;
-        RTFx::IImage* image = frame ? frame->GetImage() : nullptr;
-        if (!image) return RTFx::kNoInputImage;
-        HostRef<RTFx::IFormat> format;
-        if (RTFx::Code c = image->GetFormat(RTFx::IID_IFormat, format.out())) return c;
-        if (!sink) return RTFx::kNoInterface;
-        return sink->Accept(RTFx::IID_AcceptFormat, context, format.p, 512, 64);
+        return RTFx::ForwardFirstInputFormat(context, inputs, sink);
     } catch (...) {
         return RTFx::kNoInputImage;
     }
@@ -195,8 +152,8 @@ RTFx::Code RegisterOverlayEffect(RTFx::IEffectRegistry* registry, RTFx::IEffectD
         descriptor->SetName(identity.name);
         descriptor->SetEffectId(identity.id);
         descriptor->SetVersion(L"1.0");
-        HostRef<RTFx::IEffectDescriptorEx> extension;
-        if (descriptor->QueryInterface(RTFx::IID_IEffectDescriptorEx, extension.out()) == RTFx::kOk && extension)
+        RTFx::HostRef<RTFx::IEffectDescriptorEx> extension;
+        if (descriptor->QueryInterface(RTFx::IID_IEffectDescriptorEx, extension.Out()) == RTFx::kOk && extension)
             extension->SetTriple(1, 0, 0);
         descriptor->SetPair(1, 4);
         return registry->RegisterEffect(descriptor);

@@ -8,6 +8,7 @@
 #include "Main.h"
 #include "MainCommands.h"
 #include "PTime.h"
+#include "RTFxHelpers.h"
 #include "Platform.h"
 #include "ShowGlobals.h"
 
@@ -20,17 +21,6 @@ const char kCertificate[] =
     "<RTFx-Certificate>\"BC1E3122-0FFC-4592-9320-EA6DD491A707\"</RTFx-Certificate>";
 const char kPluginFolder[] = "C:\\Program Files\\Pinnacle\\Studio 9\\Plugins\\RTFx\\Tarnwick\\";
 
-template <class T>
-struct HostRef {
-    T* p = nullptr;
-    ~HostRef() {
-        if (p) p->Release();
-    }
-    void** out() { return reinterpret_cast<void**>(&p); }
-    T* operator->() const { return p; }
-    explicit operator bool() const { return p != nullptr; }
-};
-
 // The host's stored record: its bytes stay valid while the host keeps the parameter.
 struct StoredRecord {
     uint8_t* data = nullptr;
@@ -39,11 +29,8 @@ struct StoredRecord {
 
 StoredRecord FetchRecord(RTFx::IParameterSet* parameters) {
     StoredRecord r;
-    if (!parameters) return r;
-    HostRef<RTFx::IParameter> parameter;
-    if (parameters->GetParameter(0, RTFx::IID_IParameter, parameter.out()) != RTFx::kOk || !parameter) return r;
-    HostRef<RTFx::IBuffer> value;
-    if (parameter->GetValue(RTFx::IID_IBuffer, value.out()) != RTFx::kOk || !value) return r;
+    RTFx::HostRef<RTFx::IBuffer> value;
+    if (RTFx::ParameterValue(parameters, 0, value) != RTFx::kOk) return r;
     r.size = value->GetSize();
     r.data = static_cast<uint8_t*>(value->GetData());
     if (!r.data || r.size <= 0) r = StoredRecord{};
@@ -129,22 +116,8 @@ RTFx::Code ShowEffect::Initialize() {
 
 RTFx::Code ShowEffect::DefineParameters(RTFx::IParameterList* list, RTFx::IParameterFactory* factory) {
     try {
-        if (!list || !factory) return RTFx::kOk;
-        HostRef<RTFx::IParameter> parameter;
-        if (factory->Create(3, RTFx::IID_IParameter, parameter.out()) != RTFx::kOk || !parameter) return RTFx::kOk;
-        parameter->SetName(L"CustomUI-Parm");
-        parameter->SetFlags(0);
-        {
-            HostRef<RTFx::IBuffer> value;
-            if (parameter->GetValue(RTFx::IID_IBuffer, value.out()) != RTFx::kOk || !value) return RTFx::kOk;
-            if (value->SetData(kShowParameterBytes, record_) != RTFx::kOk) return RTFx::kOk;
-        }
-        {
-            HostRef<RTFx::IBuffer> fallback;
-            if (parameter->GetDefaultValue(RTFx::IID_IBuffer, fallback.out()) != RTFx::kOk || !fallback) return RTFx::kOk;
-            if (fallback->SetData(kShowParameterBytes, record_) != RTFx::kOk) return RTFx::kOk;
-        }
-        list->Add(parameter.p);
+        // A failing step leaves the parameter undeclared; the host is told success.
+        RTFx::DeclareBytesParameter(list, factory, L"CustomUI-Parm", kShowParameterBytes, record_);
     } catch (...) {
     }
     return RTFx::kOk;
@@ -153,13 +126,7 @@ RTFx::Code ShowEffect::DefineParameters(RTFx::IParameterList* list, RTFx::IParam
 RTFx::Code ShowEffect::ForwardInputFormat(void* context, RTFx::FrameList* inputs, int32_t, int32_t,
                                           RTFx::IFormatSink* sink) {
     try {
-        RTFx::IFrame* frame = inputs ? inputs->front() : nullptr;
-        RTFx::IImage* image = frame ? frame->GetImage() : nullptr;
-        if (!image) return RTFx::kNoInputImage;
-        HostRef<RTFx::IFormat> format;
-        if (RTFx::Code c = image->GetFormat(RTFx::IID_IFormat, format.out())) return c;
-        if (!sink) return RTFx::kNoInterface;
-        return sink->Accept(RTFx::IID_AcceptFormat, context, format.p, 512, 64);
+        return RTFx::ForwardFirstInputFormat(context, inputs, sink);
     } catch (...) {
         return RTFx::kNoInputImage;
     }
@@ -222,11 +189,8 @@ bool ShowEffect::EditShow(RTFx::IParameterSet* parameters, RTFx::IPosition* posi
     // its sound-track item), and the host gets those bytes as the parameter's new value.
     std::memset(record_, 0, sizeof record_);
     show->WriteShowRecord(record_, kShowParameterBytes);
-    HostRef<RTFx::IParameter> parameter;
-    if (parameters->GetParameter(0, RTFx::IID_IParameter, parameter.out()) != RTFx::kOk || !parameter) return true;
-    HostRef<RTFx::IBuffer> value;
-    if (parameter->GetValue(RTFx::IID_IBuffer, value.out()) != RTFx::kOk || !value) return true;
-    value->SetData(kShowParameterBytes, record_);
+    RTFx::HostRef<RTFx::IBuffer> value;
+    if (RTFx::ParameterValue(parameters, 0, value) == RTFx::kOk) value->SetData(kShowParameterBytes, record_);
     return true;
 }
 
