@@ -151,3 +151,11 @@ int TypedKeyValue(const char* text) {
   // strtol rather than atoi: a number too long for an int saturates instead of being undefined.
   return text ? ClampToInt(std::strtoll(text, nullptr, 10)) : 0;
 }
+
+std::string PictureDisplayName(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of("\\:");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string::size_type dot = name.find('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name;
+}

@@ -70,3 +70,7 @@ EaseChoice DecodeEase(float ease);
 float EncodeEase(int type, int typedSpeed, bool noCurves);
 // A typed position, width or rotation: the standard decimal conversion, fraction dropped.
 int TypedKeyValue(const char* text);
+
+// The name the picture band shows for a picture file: no folder (after the last "\" or
+// ":"), cut at its first ".".
+std::string PictureDisplayName(const std::string& path);

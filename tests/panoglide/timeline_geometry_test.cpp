@@ -232,3 +232,16 @@ TEST(KeyOptionsValues, DropTheFractionOfTypedNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimelinePictureName, DropsTheFolderAndEverythingFromTheFirstDot) {
+  struct Case {
+    const char *path, *name;
+  } cases[] = {{"C:\\shows\\beach.2.jpg", "beach"}, {"beach.jpg", "beach"}, {"D:pano.tif", "pano"},
+               {"shows\\noext", "noext"},           {"a.b\\c", "c"},          {"", ""},
+               {"C:\\shows\\", ""}};
+  for (const Case& c : cases) EXPECT_EQ(PictureDisplayName(c.path), c.name) << c.path;
+}
+
+}  // namespace
