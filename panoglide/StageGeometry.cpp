@@ -197,3 +197,13 @@ int CentredOrigin(int clientSize, int pictureSize, float scale) {
   const long long origin = (static_cast<long long>(clientSize) - drawn) / 2;
   return origin > 0 ? static_cast<int>(origin) : 0;
 }
+
+Rect StageLayoutRect(const Rect& owner, int arrowWidth, int captionHeight, int menuHeight) {
+  return {owner.left + arrowWidth, owner.top + arrowWidth + captionHeight + menuHeight, owner.right - arrowWidth,
+          owner.bottom - arrowWidth - 84};
+}
+
+Point StageKeyOptionsAt(int px, int py, int clientBottom) {
+  const int y = py + 30;
+  return {px + 100, y < clientBottom - 160 ? y : clientBottom - 160};
+}

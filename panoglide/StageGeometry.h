@@ -76,3 +76,11 @@ float StageScaleFromPercent(int percent);
 
 // The picture's origin on one axis when it is centred: never negative.
 int CentredOrigin(int clientSize, int pictureSize, float scale);
+
+// The stage's window rectangle inside the main window's screen rectangle: in by the scroll
+// arrow's width, below the caption and menu, above the timeline's 84-pixel band.
+Rect StageLayoutRect(const Rect& owner, int arrowWidth, int captionHeight, int menuHeight);
+
+// Where the stage's right click opens the key options form, before the form's own
+// placement: right of and below the pointer, kept 160 pixels above the client bottom.
+Point StageKeyOptionsAt(int px, int py, int clientBottom);

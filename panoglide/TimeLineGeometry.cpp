@@ -159,3 +159,17 @@ std::string PictureDisplayName(const std::string& path) {
   if (dot != std::string::npos) name.erase(dot);
   return name;
 }
+
+TimelinePlace TimelineLayout(int ownerLeft, int ownerTop, int ownerRight, int ownerBottom, int arrowWidth,
+                             int contentWidth) {
+  (void)ownerTop;  // the band sits on the bottom edge whatever the height
+  const int top = ownerBottom - arrowWidth - 84 + arrowWidth;
+  const int left = ownerLeft + arrowWidth, right = ownerRight - arrowWidth, bottom = ownerBottom - arrowWidth;
+  const int w = right - left;
+  const int visible = Min(w - w / 8, contentWidth - 1);
+  return {right - visible, top, right, bottom, visible};
+}
+
+int CurrentTimeLineX(int contentX) { return Max(contentX, 3); }
+
+int KeyOptionsLeft(int x) { return Max(x - 250, 8); }

@@ -74,3 +74,19 @@ int TypedKeyValue(const char* text);
 // The name the picture band shows for a picture file: no folder (after the last "\" or
 // ":"), cut at its first ".".
 std::string PictureDisplayName(const std::string& path);
+
+// The timeline's window rectangle for the main window's screen rectangle: the band above
+// the main window's bottom, hugging its right side and leaving at least an eighth of the
+// width to the left. `visibleWidth` is also the scroll bar's page.
+struct TimelinePlace {
+  int left, top, right, bottom;
+  int visibleWidth;
+};
+TimelinePlace TimelineLayout(int ownerLeft, int ownerTop, int ownerRight, int ownerBottom, int arrowWidth,
+                             int contentWidth);
+
+// x of the red current-time line for the time's content x.
+int CurrentTimeLineX(int contentX);
+
+// Left edge of the key options form for the x its caller asks for.
+int KeyOptionsLeft(int x);

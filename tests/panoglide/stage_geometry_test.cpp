@@ -303,3 +303,28 @@ TEST(StageOrigin, CentresASmallPictureAndLeavesALargeOneAtZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StageLayout, FillsTheMainWindowAboveTheTimelineBand) {
+  const Rect r = StageLayoutRect({0, 0, 1024, 768}, 17, 19, 20);
+  EXPECT_EQ(r.left, 17);
+  EXPECT_EQ(r.top, 17 + 19 + 20);
+  EXPECT_EQ(r.right, 1024 - 17);
+  EXPECT_EQ(r.bottom, 768 - 17 - 84);
+}
+
+TEST(StageLayout, OpensTheKeyOptionsFormBesideThePointer) {
+  struct Case {
+    int px, py, clientBottom;
+    Point at;
+  } cases[] = {{100, 100, 600, {200, 130}}, {100, 410, 600, {200, 440}}, {100, 411, 600, {200, 440}},
+               {0, 500, 600, {100, 440}}};
+  for (const Case& c : cases) {
+    const Point at = StageKeyOptionsAt(c.px, c.py, c.clientBottom);
+    EXPECT_EQ(at.x, c.at.x) << c.py;
+    EXPECT_EQ(at.y, c.at.y) << c.py;
+  }
+}
+
+}  // namespace

@@ -245,3 +245,29 @@ TEST(TimelinePictureName, DropsTheFolderAndEverythingFromTheFirstDot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimelineLayout, HugsTheRightSideAboveTheMainWindowsBottom) {
+  // 1024 × 768 main window, 17-pixel arrows: inner width 990, at most 990 - 123 visible.
+  const TimelinePlace wide = TimelineLayout(0, 0, 1024, 768, 17, 32700);
+  EXPECT_EQ(wide.top, 768 - 84);
+  EXPECT_EQ(wide.bottom, 768 - 17);
+  EXPECT_EQ(wide.right, 1024 - 17);
+  EXPECT_EQ(wide.visibleWidth, 990 - 123);
+  EXPECT_EQ(wide.left, wide.right - wide.visibleWidth);
+  const TimelinePlace shortShow = TimelineLayout(0, 0, 1024, 768, 17, 304);
+  EXPECT_EQ(shortShow.visibleWidth, 303);
+  EXPECT_EQ(shortShow.left, 1007 - 303);
+}
+
+TEST(TimelineMarkers, CurrentTimeLineAndFormStayOnScreen) {
+  EXPECT_EQ(CurrentTimeLineX(4), 4);
+  EXPECT_EQ(CurrentTimeLineX(2), 3);
+  EXPECT_EQ(KeyOptionsLeft(400), 150);
+  EXPECT_EQ(KeyOptionsLeft(200), 8);
+  EXPECT_EQ(KeyOptionsLeft(258), 8);
+  EXPECT_EQ(KeyOptionsLeft(259), 9);
+}
+
+}  // namespace
