@@ -173,3 +173,18 @@ TimelinePlace TimelineLayout(int ownerLeft, int ownerTop, int ownerRight, int ow
 int CurrentTimeLineX(int contentX) { return Max(contentX, 3); }
 
 int KeyOptionsLeft(int x) { return Max(x - 250, 8); }
+
+HoldSpan HoldSpanBefore(int k, int previousContentX, int contentX, int nameWidth) {
+  return {k == 1 ? previousContentX + nameWidth + 22 : previousContentX + 8, contentX - 8};
+}
+
+int PictureNameLeft(int bandLeft, float firstKeyEase) { return bandLeft + (firstKeyEase > 0 ? 22 : 16); }
+
+bool MarkerHighlighted(int markerLeft, int markerHigh, int currentTimeX) {
+  const long long x = static_cast<long long>(currentTimeX) + 2;
+  return markerHigh != 0 || (x >= markerLeft && x < static_cast<long long>(markerLeft) + 16);
+}
+
+int RulerDarkBandLeft(int i) { return 64 + 120 * i; }
+
+int RulerLabelTime(int i, int scale) { return ContentXToTime(RulerDarkBandLeft(i), scale); }

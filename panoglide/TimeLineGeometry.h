@@ -90,3 +90,19 @@ int CurrentTimeLineX(int contentX);
 
 // Left edge of the key options form for the x its caller asks for.
 int KeyOptionsLeft(int x);
+
+// Ends of the HOLD stretch before key k: from 8 pixels after the previous marker (after
+// the picture's name for k = 1) to 8 pixels before this one.
+struct HoldSpan {
+  int a, b;
+};
+HoldSpan HoldSpanBefore(int k, int previousContentX, int contentX, int nameWidth);
+// Left edge of the picture's name on the band.
+int PictureNameLeft(int bandLeft, float firstKeyEase);
+// Whether key k's marker shows highlighted: selected, or under the current-time line.
+bool MarkerHighlighted(int markerLeft, int markerHigh, int currentTimeX);
+
+// The ruler: dark bands start at content x 64 + 120 i; the label of band i is the time at
+// its left edge.
+int RulerDarkBandLeft(int i);
+int RulerLabelTime(int i, int scale);

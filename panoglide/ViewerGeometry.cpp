@@ -80,3 +80,29 @@ int PlaybackTime(int startTime, std::int64_t elapsedTicks, std::int64_t ticksPer
 }
 
 int PlayStartTime(int currentTime, int endTime) { return currentTime >= endTime ? 0 : currentTime; }
+
+int ViewerButtonAt(int px, int py, int clientBottom) {
+  for (int b = kPlayBackwardsButton; b <= kAddKeyButton; ++b) {
+    const Rect r = ViewerButtonRect(static_cast<ViewerButton>(b), clientBottom);
+    if (px >= r.left && px < r.right && py >= r.top && py < r.bottom) return b;
+  }
+  return -1;
+}
+
+PlaybackDecision DecidePlaybackMessage(PlaybackMessage message, PlaybackWindow window, int x, bool onTransport,
+                                       int timelineScale) {
+  PlaybackDecision d;
+  if (message == PlaybackMessage::KeyDown) {
+    d.action = PlaybackAction::Stop;
+  } else if (message == PlaybackMessage::LeftButtonUp) {
+    switch (window) {
+      case PlaybackWindow::Timeline:
+        d.action = PlaybackAction::JumpTo;
+        d.time = ContentXToTime(x, timelineScale);
+        break;
+      case PlaybackWindow::Viewer: d.action = onTransport ? PlaybackAction::Stop : PlaybackAction::Drop; break;
+      case PlaybackWindow::Elsewhere: d.action = PlaybackAction::Stop; break;
+    }
+  }
+  return d;
+}

@@ -7,6 +7,7 @@
 
 #include "EditorGeometry.h"
 #include "KeyFrame.h"
+#include "TimeLineGeometry.h"
 
 // The saved place of the viewer; a missing value takes its default.
 struct ViewerSettings {
@@ -46,3 +47,19 @@ std::int64_t TicksPerFrame(std::int64_t frequency, int rateHundredths);
 int PlaybackTime(int startTime, std::int64_t elapsedTicks, std::int64_t ticksPerFrame, int direction);
 // Where playback starts: from 0 again when the current time is at or past the end.
 int PlayStartTime(int currentTime, int endTime);
+
+// The bar's button under a client point (rectangles hold their left and top edges, not
+// their right and bottom), or -1.
+int ViewerButtonAt(int px, int py, int clientBottom);
+
+// What one message taken from the queue during playback does.
+enum class PlaybackMessage { KeyDown, LeftButtonUp, Other };
+enum class PlaybackWindow { Timeline, Viewer, Elsewhere };
+enum class PlaybackAction { Drop, Stop, JumpTo };
+struct PlaybackDecision {
+  PlaybackAction action = PlaybackAction::Drop;
+  int time = 0;  // for JumpTo: the time at the timeline x, without its scroll position
+};
+// `onTransport` says whether a release in the viewer lies on play backwards, stop or play.
+PlaybackDecision DecidePlaybackMessage(PlaybackMessage message, PlaybackWindow window, int x, bool onTransport,
+                                       int timelineScale);

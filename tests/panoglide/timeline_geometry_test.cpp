@@ -271,3 +271,38 @@ TEST(TimelineMarkers, CurrentTimeLineAndFormStayOnScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimelineHold, RunsBetweenTheMarkersAndAfterTheNameForTheSecondKey) {
+  const HoldSpan second = HoldSpanBefore(1, 4, 304, 50);
+  EXPECT_EQ(second.a, 4 + 50 + 22);
+  EXPECT_EQ(second.b, 296);
+  const HoldSpan later = HoldSpanBefore(3, 304, 604, 50);
+  EXPECT_EQ(later.a, 312);
+  EXPECT_EQ(later.b, 596);
+  EXPECT_EQ(PictureNameLeft(4, 0), 20);
+  EXPECT_EQ(PictureNameLeft(4, 1254), 26);
+}
+
+TEST(TimelineMarkers, HighlightWhenSelectedOrUnderTheCurrentTime) {
+  struct Case {
+    int markerLeft, markerHigh, currentX;
+    bool lit;
+  } cases[] = {{94, 0, 92, true},  {94, 0, 91, false}, {94, 0, 107, true},
+               {94, 0, 108, false}, {94, 1, 500, true}, {94, -1, 500, true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(MarkerHighlighted(c.markerLeft, c.markerHigh, c.currentX), c.lit) << c.currentX << " " << c.markerHigh;
+}
+
+TEST(TimelineRuler, LabelsEveryOtherBandWithItsStartTime) {
+  for (int scale : {5, 10, 25}) {
+    EXPECT_EQ(RulerLabelTime(0, scale), scale);
+    EXPECT_EQ(RulerLabelTime(1, scale), 3 * scale);
+    EXPECT_EQ(RulerLabelTime(2, scale), 5 * scale);
+  }
+  EXPECT_EQ(RulerDarkBandLeft(0), 64);
+  EXPECT_EQ(RulerDarkBandLeft(1), 184);
+}
+
+}  // namespace

@@ -96,3 +96,40 @@ TEST(ViewerClock, PlayingAtTheEndStartsAgainFromZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ViewerLayout, FindsTheButtonUnderAPoint) {
+  struct Case {
+    int px, py, button;
+  } cases[] = {{4, 179, kPlayBackwardsButton}, {22, 197, kPlayBackwardsButton}, {23, 190, -1},
+               {28, 190, kStopButton},         {70, 190, kPlayButton},           {100, 190, -1},
+               {161, 190, kAddKeyButton},      {170, 178, -1},                   {170, 198, -1}};
+  for (const Case& c : cases) EXPECT_EQ(ViewerButtonAt(c.px, c.py, 200), c.button) << c.px << "," << c.py;
+}
+
+TEST(ViewerPlayback, StopsOnKeysAndClicksButJumpsOnTheTimeline) {
+  struct Case {
+    const char* what;
+    PlaybackMessage message;
+    PlaybackWindow window;
+    bool onTransport;
+    PlaybackAction action;
+  } cases[] = {
+      {"key", PlaybackMessage::KeyDown, PlaybackWindow::Viewer, false, PlaybackAction::Stop},
+      {"key in the timeline", PlaybackMessage::KeyDown, PlaybackWindow::Timeline, false, PlaybackAction::Stop},
+      {"click in the stage", PlaybackMessage::LeftButtonUp, PlaybackWindow::Elsewhere, false, PlaybackAction::Stop},
+      {"click on a transport button", PlaybackMessage::LeftButtonUp, PlaybackWindow::Viewer, true,
+       PlaybackAction::Stop},
+      {"click on the picture", PlaybackMessage::LeftButtonUp, PlaybackWindow::Viewer, false, PlaybackAction::Drop},
+      {"click in the timeline", PlaybackMessage::LeftButtonUp, PlaybackWindow::Timeline, false,
+       PlaybackAction::JumpTo},
+      {"anything else", PlaybackMessage::Other, PlaybackWindow::Elsewhere, false, PlaybackAction::Drop},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DecidePlaybackMessage(c.message, c.window, 124, c.onTransport, 10).action, c.action) << c.what;
+  EXPECT_EQ(DecidePlaybackMessage(PlaybackMessage::LeftButtonUp, PlaybackWindow::Timeline, 124, false, 10).time, 20);
+  EXPECT_EQ(DecidePlaybackMessage(PlaybackMessage::LeftButtonUp, PlaybackWindow::Timeline, 0, false, 10).time, 0);
+}
+
+}  // namespace
