@@ -174,19 +174,6 @@ StageKeyResult ApplyStageKey(KeyFrame& key, int virtualKey, bool ctrl, int pictu
   return kStageKeyApplied;
 }
 
-float ZoomedOut(float scale) {
-  const float s = scale * 0.5f;
-  return s < 0.25f ? 0.1f : s;
-}
-
-float ZoomedIn(float scale) {
-  // 0.1 stands for 0.125 here, so that one step in gives 0.25.
-  const float s = (scale < 0.125f ? 0.125f : scale) * 2.0f;
-  return s > 1.0f ? 1.0f : s;
-}
-
-int StageScalePercent(float scale) { return Truncate(scale * 100.0); }
-
 float StageScaleFromPercent(int percent) {
   // A zero or negative scale would divide every drag by zero.
   return percent > 0 ? static_cast<float>(percent * 0.01) : 0.5f;

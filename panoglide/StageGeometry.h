@@ -67,11 +67,8 @@ enum StageKeyResult { kStageKeyApplied, kStageKeyIgnored, kStageKeyPassedOn };
 StageKeyResult ApplyStageKey(KeyFrame& key, int virtualKey, bool ctrl, int pictureWidth, int pictureHeight,
                              float aspect);
 
-// The zoom steps through 1.0, 0.5, 0.25 and 0.1, and the percent stored for a scale.
-float ZoomedOut(float scale);
-float ZoomedIn(float scale);
-int StageScalePercent(float scale);
-// The scale for a stored percent; one that gives no usable scale falls back to 50.
+// The scale for a stored "StageScale" percent (the zoom steps and the percent stored are
+// the main window's); one that gives no usable scale falls back to 50.
 float StageScaleFromPercent(int percent);
 
 // The picture's origin on one axis when it is centred: never negative.

@@ -47,21 +47,6 @@ int ContentXToTime(int x, int scale) {
   return t > 0 ? ClampToInt(t) : 0;
 }
 
-int EnlargedScale(int scale, int fps) {
-  const long long f = fps > 0 ? fps : 1;
-  long long s = 2LL * scale;
-  if (s > 64 * f) s = 64 * f;
-  if (s > f) s -= s % f;
-  return static_cast<int>(s);
-}
-
-int ContractedScale(int scale, int fps) {
-  const int s = Max(fps / 4, scale / 2);
-  const int rounded = s - s % 5;
-  // At low rates the multiple of 5 can reach 0, which would stop every conversion.
-  return rounded > 0 ? rounded : Max(s, 1);
-}
-
 int KeyTolerance(int scale) { return Min(scale / 2, 5); }
 
 int HitKey(const KeyFrame* keys, int count, int px, int py, int scroll, int scale, int pictureStart) {

@@ -19,10 +19,6 @@ int ContentWidth(int length, int scale);
 int TimeToContentX(int time, int scale);
 int ContentXToTime(int x, int scale);
 
-// The timeline's "Enlarge" and "Contract" steps of `scale`.
-int EnlargedScale(int scale, int fps);
-int ContractedScale(int scale, int fps);
-
 // A key is hit, and a dropped key deleted near the start, within this many frames.
 int KeyTolerance(int scale);
 // Index of the first key under window point (px, py), or -1. Only the band rows count.

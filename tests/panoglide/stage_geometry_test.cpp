@@ -273,23 +273,12 @@ TEST(StageKeys, PageDownStopsAtFourButCtrlTakesThePictureWidth) {
   EXPECT_EQ(key.width, 320);
 }
 
-TEST(StageZoom, StepsThroughTheFourScales) {
-  struct Case {
-    float scale, out, in;
-  } cases[] = {{1.0f, 0.5f, 1.0f}, {0.5f, 0.25f, 1.0f}, {0.25f, 0.1f, 0.5f}, {0.1f, 0.1f, 0.25f}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(ZoomedOut(c.scale), c.out) << c.scale;
-    EXPECT_EQ(ZoomedIn(c.scale), c.in) << c.scale;
-  }
+TEST(StageZoom, ReadsTheStoredPercentAsAUsableScale) {
   struct Stored {
     int percent;
     float scale;
   } stored[] = {{100, 1.0f}, {50, 0.5f}, {25, 0.25f}, {10, 0.1f}};
-  for (const Stored& s : stored) {
-    EXPECT_EQ(StageScaleFromPercent(s.percent), s.scale) << s.percent;
-    EXPECT_EQ(StageScalePercent(s.scale), s.percent) << s.percent;
-  }
-  EXPECT_EQ(ZoomedIn(StageScaleFromPercent(10)), 0.25f);
+  for (const Stored& s : stored) EXPECT_EQ(StageScaleFromPercent(s.percent), s.scale) << s.percent;
   EXPECT_EQ(StageScaleFromPercent(0), 0.5f);
   EXPECT_EQ(StageScaleFromPercent(-20), 0.5f);
 }

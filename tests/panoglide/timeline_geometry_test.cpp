@@ -43,23 +43,6 @@ TEST(TimelinePosition, KeepsTheMarginAndTruncates) {
   EXPECT_EQ(ContentXToTime(-500, 10), 0);
 }
 
-TEST(TimelineZoom, EnlargeDoublesInWholeSecondsAndContractHalvesInFives) {
-  struct Case {
-    int scale, fps, enlarged, contracted;
-  } cases[] = {
-      {5, 25, 10, 5},       // contract: max(6, 2) -> 5
-      {20, 25, 25, 10},     // enlarge: 40 -> a whole second
-      {50, 25, 100, 25},
-      {1600, 25, 1600, 800},  // enlarge stops at 64 seconds
-      {30, 30, 60, 15},
-      {5, 10, 10, 2},       // contract: max(2, 2) would round to 0, keeps 2
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(EnlargedScale(c.scale, c.fps), c.enlarged) << c.scale << " at " << c.fps;
-    EXPECT_EQ(ContractedScale(c.scale, c.fps), c.contracted) << c.scale << " at " << c.fps;
-  }
-}
-
 KeyFrame KeyAt(int time) {
   KeyFrame key{};
   key.time = time;
