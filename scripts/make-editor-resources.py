@@ -8,6 +8,8 @@ import math
 import struct
 import sys
 
+from cursor_art import cursor_at_art
+
 # ---------------------------------------------------------------- cursors (32 x 32, 1 bit)
 HAND = """
       ##
@@ -67,34 +69,6 @@ TILT = """
 """
 
 
-def cursor(art, hot_x, hot_y):
-    rows = art.strip("\n").split("\n")
-    size = 32
-    grid = [[" "] * size for _ in range(size)]
-    for y, row in enumerate(rows):
-        for x, c in enumerate(row):
-            grid[y + 6][x + 7] = c
-    xor_rows, and_rows = [], []
-    for y in range(size - 1, -1, -1):  # bottom-up
-        xor_bits = and_bits = 0
-        for x in range(size):
-            c = grid[y][x]
-            bit = 1 << (31 - x)
-            if c == ".":
-                xor_bits |= bit
-            elif c != "#":
-                and_bits |= bit
-        xor_rows.append(struct.pack(">I", xor_bits))
-        and_rows.append(struct.pack(">I", and_bits))
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 1, 0, 0, 0, 0, 2, 0)
-    palette = struct.pack("<II", 0x000000, 0xFFFFFF)
-    image = header + palette + b"".join(xor_rows) + b"".join(and_rows)
-    directory = struct.pack("<HHH", 0, 2, 1)
-    entry = struct.pack("<BBBBHHII", size, size, 0, 0, hot_x + 7, hot_y + 6, len(image), 6 + 16)
-    return directory + entry + image
-
-
-# ---------------------------------------------------------------- bitmaps (24 bit)
 def bmp24(width, height, pixel):
     """pixel(x, y) -> (r, g, b), y from the top."""
     stride = (width * 3 + 3) & ~3
@@ -237,9 +211,9 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "."
     files = {
         "Editor.ico": icon(),
-        "Hand.cur": cursor(HAND, 8, 8),
-        "Rotate.cur": cursor(ROTATE, 9, 1),
-        "Tilt.cur": cursor(TILT, 8, 8),
+        "Hand.cur": cursor_at_art(HAND, 8, 8),
+        "Rotate.cur": cursor_at_art(ROTATE, 9, 1),
+        "Tilt.cur": cursor_at_art(TILT, 8, 8),
         "Texture.bmp": texture(),
         "KeyMarker.bmp": key_marker(False),
         "KeyMarkerHighlight.bmp": key_marker(True),
