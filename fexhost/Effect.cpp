@@ -1,5 +1,7 @@
 #include "Effect.h"
 
+#include "HostPath.h"
+
 namespace fexhost {
 
 Registration RegisterModule(Module& module) {
@@ -25,6 +27,17 @@ std::unique_ptr<Effect> Effect::Create(std::shared_ptr<Module> module, std::stri
     first->QueryInterface(RTFx::IID_ICustomUI, e->customUI.out());
     first->QueryInterface(RTFx::IID_ICertified, e->certified.out());
     return e;
+}
+
+bool LoadReadyEffect(const std::string& path, std::shared_ptr<Module>& module, std::unique_ptr<Effect>& effect,
+                     std::string& error) {
+    module = Module::Load(WindowsPath(Widen(path)), error);
+    if (!module) return false;
+    effect = Effect::Create(module, error);
+    if (!effect) return false;
+    effect->Initialize();
+    effect->DefineParameters();
+    return true;
 }
 
 Effect::~Effect() {

@@ -24,6 +24,13 @@ struct Registration {
 // Calls the module's registerEffects with a fresh registry and descriptor.
 Registration RegisterModule(Module& module);
 
+class Effect;
+
+// The module at `path` (a Windows or Unix path) with one effect object made, initialised and
+// with its parameters declared, as the host sets an effect up. False with a one-line `error`.
+bool LoadReadyEffect(const std::string& path, std::shared_ptr<Module>& module, std::unique_ptr<Effect>& effect,
+                     std::string& error);
+
 class Effect {
 public:
     // Null with a one-line `error` when createEffect gives nothing or the object lacks IEffect.

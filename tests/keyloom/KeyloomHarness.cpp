@@ -19,12 +19,7 @@ std::wstring Scratch(const char* name) {
 
 Keyloom::Keyloom() {
     std::string error;
-    module = Module::Load(WindowsPath(Widen(KEYLOOM_MODULE)), error);
-    if (!module) throw std::runtime_error(error);
-    effect = Effect::Create(module, error);
-    if (!effect) throw std::runtime_error(error);
-    effect->Initialize();
-    effect->DefineParameters();
+    if (!LoadReadyEffect(KEYLOOM_MODULE, module, effect, error)) throw std::runtime_error(error);
 }
 
 void Keyloom::Store(const overlay::KeyloomRecord& record) {

@@ -115,12 +115,7 @@ struct Editor {
   std::unique_ptr<Effect> effect;
   Editor() {
     std::string error;
-    module = Module::Load(WindowsPath(Widen(PANOGLIDE_MODULE)), error);
-    if (!module) throw std::runtime_error(error);
-    effect = Effect::Create(module, error);
-    if (!effect) throw std::runtime_error(error);
-    effect->Initialize();
-    effect->DefineParameters();
+    if (!LoadReadyEffect(PANOGLIDE_MODULE, module, effect, error)) throw std::runtime_error(error);
   }
   BOOL Open(std::function<void(HWND, const RECT&)> act) {
     auto position = MakeHost<HostPosition>();

@@ -82,12 +82,7 @@ struct Show {
     std::unique_ptr<Effect> effect;
     Show() {
         std::string error;
-        module = Module::Load(WindowsPath(Widen(PANOGLIDE_MODULE)), error);
-        if (!module) throw std::runtime_error(error);
-        effect = Effect::Create(module, error);
-        if (!effect) throw std::runtime_error(error);
-        effect->Initialize();
-        effect->DefineParameters();
+        if (!LoadReadyEffect(PANOGLIDE_MODULE, module, effect, error)) throw std::runtime_error(error);
     }
     Ref<HostImage> Render(int frame, int field = -1, int w = 64, int h = 48, int bits = 32) {
         auto image = MakeHost<HostImage>(ImageShape{w, h, bits, true});

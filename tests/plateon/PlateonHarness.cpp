@@ -21,12 +21,7 @@ std::wstring ScratchCopy(const char* fixture, const char* name) {
 
 Plateon::Plateon() {
     std::string error;
-    module = Module::Load(WindowsPath(Widen(PLATEON_MODULE)), error);
-    if (!module) throw std::runtime_error(error);
-    effect = Effect::Create(module, error);
-    if (!effect) throw std::runtime_error(error);
-    effect->Initialize();
-    effect->DefineParameters();
+    if (!LoadReadyEffect(PLATEON_MODULE, module, effect, error)) throw std::runtime_error(error);
 }
 
 void Plateon::Store(const overlay::PlateonRecord& record) {
