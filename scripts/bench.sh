@@ -5,18 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 frames=${1:-200}
-scripts/install-deps.sh
-jobs=$(nproc)
-[ "$jobs" -gt 8 ] && jobs=8
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j "$jobs" >/dev/null
-
-prefix=build/win32/wine-prefix
-scripts/wine-prefix.sh "$prefix"
-trap 'scripts/wine-prefix.sh "$prefix" --kill >/dev/null 2>&1' EXIT
-export NODERA_WINEPREFIX=$(realpath -m "$prefix")
-source scripts/wine-env.sh
-fexhost() { timeout 900 wine build/win32/fexhost.exe "$@"; }
+source scripts/win32-session.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"; scripts/wine-prefix.sh "$prefix" --kill >/dev/null 2>&1' EXIT
 

@@ -5,20 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 out=$(realpath -m "${1:-out/demo}")
-scripts/install-deps.sh
-
-jobs=$(nproc)
-[ "$jobs" -gt 8 ] && jobs=8
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j "$jobs" >/dev/null
-
-prefix=build/win32/wine-prefix
-scripts/wine-prefix.sh "$prefix"
-trap 'scripts/wine-prefix.sh "$prefix" --kill >/dev/null 2>&1' EXIT
-export NODERA_WINEPREFIX=$(realpath -m "$prefix")
-source scripts/wine-env.sh
+source scripts/win32-session.sh
 modules=build/win32/modules
-fexhost() { timeout 600 wine build/win32/fexhost.exe "$@"; }
 winpath() { winepath -w "$1" 2>/dev/null; }
 topng() { for f in "$@"; do /usr/bin/convert "$f" "${f%.*}.png"; done; }
 
