@@ -29,6 +29,8 @@ class StageSlot {
   virtual void HandleOwnerMessage(unsigned, uintptr_t, intptr_t) {}
   // The main window moved or changed size: the same message posted on.
   virtual void PostOwnerMessage(unsigned, uintptr_t, intptr_t) {}
+  // The window's handle (an HWND), for the forms drawn on the stage; null without one.
+  virtual void* WindowHandle() const { return nullptr; }
  protected:
   ~StageSlot() = default;
 };
@@ -50,6 +52,14 @@ class ViewerSlot {
   virtual void RenderFull() {}
   // Lays itself out again as after a move.
   virtual void Relayout() {}
+  // The fast render used while the frame or the time is being dragged.
+  virtual void RenderQuick() {}
+  // Draws the timecode field for time t.
+  virtual void ShowTimecode(int) {}
+  // Whether the viewer may sit outside the main window (a second screen).
+  virtual bool DualScreen() const { return false; }
+  virtual void SetDualScreen(bool) {}
+  virtual void* WindowHandle() const { return nullptr; }
  protected:
   ~ViewerSlot() = default;
 };
@@ -62,6 +72,10 @@ class TimelineSlot {
   virtual void SetFramesPer60Pixels(int) {}
   virtual void HandleOwnerMessage(unsigned, uintptr_t, intptr_t) {}
   virtual void PostOwnerMessage(unsigned, uintptr_t, intptr_t) {}
+  // The time (frames from the show start, at least 0) at a window x, without the scroll
+  // position: where a click during playback jumps to.
+  virtual int TimeAtWindowX(int) const { return 0; }
+  virtual void* WindowHandle() const { return nullptr; }
  protected:
   ~TimelineSlot() = default;
 };

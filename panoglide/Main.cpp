@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Doc.h"
+#include "EditorWindows.h"
 #include "MainCommands.h"
 #include "Settings.h"
 #include "ShowGlobals.h"
@@ -50,9 +51,18 @@ bool MainWindow::Create() {
   // Paint now, so that the status panel (and the OK button's place) is there before any
   // message is handled.
   UpdateWindow(window_);
-  // The stage, the timeline and the viewer are created here, in that order, once the
-  // editor has them; until then their slots stay empty.
+  // The viewer lays itself out from the stage's working key, the timeline hugs the stage.
+  if (!OpenStageWindow(*this, show_) || !OpenTimelineWindow(*this, show_) || !OpenViewerWindow(*this, show_)) {
+    CloseEditorWindows();
+    return false;
+  }
   return true;
+}
+
+void MainWindow::CloseEditorWindows() {
+  CloseViewerWindow();
+  CloseTimelineWindow();
+  CloseStageWindow();
 }
 
 void MainWindow::BuildMenus() {
@@ -70,7 +80,7 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::Destroy() {
   WriteSettingsFile();
-  // The stage, the timeline and the viewer go first, once the editor has them.
+  CloseEditorWindows();
   SetDialogOwner(nullptr);
   // The menu bar goes with the window.
   WindowObject::Destroy();

@@ -19,7 +19,7 @@ class MainWindow final : public WindowObject, public MainWindowSlot, public Main
   ~MainWindow() override;
 
   // Creates, places and maximises the window with its menus and OK button, and makes it
-  // the dialog owner; the stage, timeline and viewer follow once they exist.
+  // the dialog owner, then opens the stage, the timeline and the viewer.
   bool Create();
   // Writes the settings file, then destroys the window (a window the close box already
   // destroyed is simply forgotten).
@@ -53,6 +53,8 @@ class MainWindow final : public WindowObject, public MainWindowSlot, public Main
   void DrawStatusPanel(const KeyFrame& key);
   void LeftButtonUp(int x, int y);
   void BuildMenus();
+  // The viewer, the timeline and the stage, in that order.
+  void CloseEditorWindows();
 
   CDoc& show_;
   ImageButton ok_;

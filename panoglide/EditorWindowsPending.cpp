@@ -1,0 +1,17 @@
+// Windows the editor does not have yet: opening one succeeds without a window, so its
+// slot stays empty.
+#include "EditorWindows.h"
+
+bool OpenStageWindow(WindowObject&, CDoc&) { return true; }
+
+void CloseStageWindow() {}
+
+
+bool OpenTimelineWindow(WindowObject&, CDoc&) { return true; }
+
+void CloseTimelineWindow() {}
+
+
+bool OpenViewerWindow(WindowObject&, CDoc&) { return true; }
+
+void CloseViewerWindow() {}
