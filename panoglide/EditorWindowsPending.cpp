@@ -7,9 +7,6 @@ bool OpenStageWindow(WindowObject&, CDoc&) { return true; }
 void CloseStageWindow() {}
 
 
-bool OpenTimelineWindow(WindowObject&, CDoc&) { return true; }
-
-void CloseTimelineWindow() {}
 
 
 bool OpenViewerWindow(WindowObject&, CDoc&) { return true; }
