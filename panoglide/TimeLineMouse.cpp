@@ -26,6 +26,15 @@ Rect ScreenRect(HWND window) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
+// A key's time for show time t: frames from the picture's start, which a show file can put
+// anywhere, so the difference saturates.
+int KeyTimeFor(int t, int pictureStart) {
+  const long long d = static_cast<long long>(t) - pictureStart;
+  if (d > 0x7fffffffLL) return 0x7fffffff;
+  if (d < -0x7fffffffLL - 1) return -0x7fffffff - 1;
+  return static_cast<int>(d);
+}
+
 }  // namespace
 
 int TimelineWindow::KeyAt(int windowX, int windowY) const {
@@ -88,7 +97,7 @@ void TimelineWindow::DropKey(int t0, int t1, bool shift) {
   if (shift) show_.ShiftKeys(t0, t1 - t0);
   show_.Snapshot(show_.keys[dragKey], dragKey, 0);
   KeyFrame key = show_.keys[dragKey];
-  key.time = t1 - show_.PictureStart(0);
+  key.time = KeyTimeFor(t1, show_.PictureStart(0));
   show_.SetKey(dragKey, 0, key);
   show_.SortKeys(0);
   if (!DropDeletesKey(key.time, scale)) return;

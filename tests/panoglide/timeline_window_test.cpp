@@ -165,6 +165,22 @@ TEST_F(TimelineTest, FitsTheShowAndHugsTheMainWindowsRightSide) {
   }
 }
 
+TEST_F(TimelineTest, FollowsTheMainWindowWhenItMovesOrChangesSize) {
+  ASSERT_NE(Open(), nullptr);
+  HWND main = TheMainWindow()->Handle();
+  ShowWindow(main, SW_RESTORE);
+  MoveWindow(main, 50, 30, 700, 500, TRUE);
+  Pump();
+  RECT strip;
+  GetWindowRect(timeline_, &strip);
+  const int arrow = GetSystemMetrics(SM_CXHSCROLL);
+  const int w = 700 - 2 * arrow;
+  EXPECT_EQ(strip.right, 750 - arrow);
+  EXPECT_EQ(strip.bottom, 530 - arrow);
+  EXPECT_EQ(strip.top, 530 - 84);
+  EXPECT_EQ(strip.right - strip.left, w - w / 8);
+}
+
 TEST_F(TimelineTest, EnlargeAndContractKeysRescaleTheContent) {
   ASSERT_NE(Open(), nullptr);
   ASSERT_EQ(Scale(), 10);
