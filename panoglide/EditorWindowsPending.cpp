@@ -12,6 +12,3 @@ bool OpenTimelineWindow(WindowObject&, CDoc&) { return true; }
 void CloseTimelineWindow() {}
 
 
-bool OpenViewerWindow(WindowObject&, CDoc&) { return true; }
-
-void CloseViewerWindow() {}
