@@ -250,8 +250,11 @@ TEST_F(ViewerWindowTest, IsATopmostPopUpOwnedByTheMainWindow) {
   EXPECT_TRUE(style & WS_POPUP);
   EXPECT_TRUE(style & WS_THICKFRAME);
   EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+  // Another application coming to the front hides it; coming back shows it. (Programs
+  // running beside this one can do the same at any time, so the test starts with a return.)
+  PostMessageA(viewer, WM_ACTIVATEAPP, TRUE, 0);
+  editor_test::Pump();
   EXPECT_TRUE(IsWindowVisible(viewer));
-  // Another application coming to the front hides it; coming back shows it.
   PostMessageA(viewer, WM_ACTIVATEAPP, FALSE, 0);
   editor_test::Pump();
   EXPECT_FALSE(IsWindowVisible(viewer));
@@ -417,7 +420,10 @@ TEST_F(ViewerWindowTest, KeysAndTheCloseRequestGoToTheMainWindow) {
   RunThenQuit();
   EXPECT_EQ(gCurrentTime, 1);
   // The frame of the whole picture fills the picture area: its top-left quarter shows the
-  // top-left quadrant.
+  // top-left quadrant. Drawn again with the viewer surely shown: another program coming to
+  // the front while the loop ran would have hidden it.
+  gViewerSlot->Show(true);
+  ShowFrameInViewer(*show_, 1);
   const editor_test::Capture shot = CaptureClient(viewer);
   const int aw = shot.width, ah = shot.height - 25;
   EXPECT_TRUE(Near(shot.At(aw / 4, ah / 4), PicturePixel(kPictureW / 4, kPictureH / 4)));
@@ -460,6 +466,7 @@ TEST_F(ViewerWindowTest, RendersThePartOfThePictureUnderTheWorkingKey) {
     key.rotZ = c.rotZ;
     show_->useGeneralTransform = c.rotZ != 0;
     gWorkingKey = key;
+    gViewerSlot->Show(true);  // whatever another program's activation did
     TheViewerWindow()->Render(c.full);
     const editor_test::Capture shot = CaptureClient(viewer);
     const int aw = shot.width, ah = shot.height - 25;
@@ -479,8 +486,8 @@ TEST_F(ViewerWindowTest, ScreenshotWithTheTvSafeAreas) {
   PostMessageA(MainHandle(), WM_COMMAND, kCmdShowTvSafe, 0);
   RunThenQuit();
   ASSERT_TRUE(gViewerSlot->ShowTvSafe());
-  InvalidateRect(viewer, nullptr, FALSE);
-  editor_test::Pump();
+  gViewerSlot->Show(true);  // whatever another program's activation did
+  TheViewerWindow()->Paint();
   const editor_test::Capture shot = CaptureClient(viewer);
   const int aw = shot.width, ah = shot.height - 25, bottom = shot.height;
   const Rect outer = TvSafeOuter(aw, ah), inner = TvSafeInner(aw, ah);
