@@ -2,8 +2,8 @@
 // and its opening and closing with the editor.
 #include "View.h"
 
-#include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "Doc.h"
