@@ -9,6 +9,3 @@ void CloseStageWindow() {}
 
 
 
-bool OpenViewerWindow(WindowObject&, CDoc&) { return true; }
-
-void CloseViewerWindow() {}

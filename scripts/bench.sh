@@ -102,3 +102,7 @@ done
 # Panoglide: show frames beside ffmpeg's zoompan.
 echo
 scripts/bench-panoglide.sh "$((frames / 2))"
+
+# Panoglide's viewer: playback in real time.
+echo
+scripts/bench-viewer.sh
