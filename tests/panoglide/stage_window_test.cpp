@@ -102,6 +102,15 @@ struct RecordingTimeline final : TimelineSlot {
   int endDrags = 0;
 };
 
+// A viewer that counts its renders, installed likewise only while there is no viewer.
+struct CountingViewer final : ViewerSlot {
+  void RenderCurrentFrame() override {}
+  void UpdateTimeCode() override {}
+  void RenderFull() override { ++full; }
+  void RenderQuick() override { ++quick; }
+  int full = 0, quick = 0;
+};
+
 // The test's camera frame at scale 1 and 4:3: centre (300, 250), 200 × 150.
 KeyFrame TestKey() {
   KeyFrame k = {};
@@ -125,6 +134,7 @@ class StageWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     if (gTimelineSlot == &timeline_) gTimelineSlot = nullptr;
+    if (gViewerSlot == &viewer_) gViewerSlot = nullptr;
     CloseMainWindow();
   }
 
@@ -141,6 +151,7 @@ class StageWindowTest : public ::testing::Test {
     stage_ = TheStageWindow();
     if (!stage_) return nullptr;
     if (!gTimelineSlot) gTimelineSlot = &timeline_;
+    if (!gViewerSlot) gViewerSlot = &viewer_;
     Pump();
     SetKey(key);
     return stage_->Handle();
@@ -171,6 +182,7 @@ class StageWindowTest : public ::testing::Test {
   MainWindow* main_ = nullptr;
   StageWindow* stage_ = nullptr;
   RecordingTimeline timeline_;
+  CountingViewer viewer_;
 };
 
 TEST_F(StageWindowTest, OpensBetweenMenuAndTimelineBandWithItsSettingsAndLeavesWithTheEditor) {
@@ -333,12 +345,19 @@ TEST_F(StageWindowTest, CursorShowsWhatThePointerWouldDrag) {
 
 TEST_F(StageWindowTest, MoveDragFollowsThePointerAndShiftKeepsToOneAxis) {
   ASSERT_NE(Open(), nullptr);
+  viewer_.full = 0;
   Drag({300, 250}, {330, 270});
   EXPECT_EQ(gWorkingKey.x, 330);
   EXPECT_EQ(gWorkingKey.y, 270);
   EXPECT_EQ(stage_->DragMode(), kDragNone);
+  // The timeline hears of the button-up; the viewer renders quickly while the frame moves
+  // and fully with the stage's repaint at the end.
   if (gTimelineSlot == &timeline_) {
     EXPECT_EQ(timeline_.endDrags, 1);
+  }
+  if (gViewerSlot == &viewer_) {
+    EXPECT_EQ(viewer_.quick, 1);
+    EXPECT_GE(viewer_.full, 1);
   }
   // The picture moved under the frame: its edge is where the key says.
   EXPECT_EQ(CaptureClient(Stage()).At(280, 196), kBlack);
