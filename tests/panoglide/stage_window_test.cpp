@@ -370,7 +370,7 @@ TEST_F(StageWindowTest, MoveDragFollowsThePointerAndShiftKeepsToOneAxis) {
   EXPECT_EQ(gWorkingKey.y, 300);
 }
 
-TEST_F(StageWindowTest, WideFramesEndsOutsideItsSquareStartNoDrag) {
+TEST_F(StageWindowTest, WideFrameEndsOutsideItsSquareStartNoDrag) {
   show_->SetAspectMode(5625);  // 16:9: 200 × 112
   ASSERT_NE(Open(), nullptr);
   const CameraFrame f = Frame();
