@@ -2,9 +2,6 @@
 // slot stays empty.
 #include "EditorWindows.h"
 
-bool OpenStageWindow(WindowObject&, CDoc&) { return true; }
-
-void CloseStageWindow() {}
 
 
 
