@@ -137,6 +137,7 @@ class ViewerWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     gStageSlot = nullptr;
+    gTimelineSlot = nullptr;
     CloseMainWindow();
     timeline_.reset();
   }
@@ -145,7 +146,10 @@ class ViewerWindowTest : public ::testing::Test {
   HWND Open() {
     MainWindow* main = OpenMainWindow(*show_);
     if (!main) return nullptr;
+    // The stand-ins take the slots from the real stage and timeline, so that what the viewer
+    // asks of them is seen.
     gStageSlot = &stage_;
+    gTimelineSlot = timeline_.get();
     editor_test::Pump();
     return TheViewerWindow() ? TheViewerWindow()->Handle() : nullptr;
   }

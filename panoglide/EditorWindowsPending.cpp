@@ -1,8 +1,0 @@
-// Windows the editor does not have yet: opening one succeeds without a window, so its
-// slot stays empty.
-#include "EditorWindows.h"
-
-
-
-
-
