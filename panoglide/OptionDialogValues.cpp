@@ -125,7 +125,14 @@ bool ReadAdvancedOptions(const FormLine values[kAdvancedOptionsLines], AdvancedO
 
 void TakeAlternativeFolder(const char* preset, const char* sharedPath, char folder[kFolderPathSize]) {
   if (!sharedPath) return;
-  if (preset && std::strncmp(preset, sharedPath, kFolderPathSize) == 0) return;  // nothing chosen
+  if (preset) {
+    // The file dialog starts from the preset without its trailing backslash and leaves it so
+    // when it is cancelled: either way nothing was chosen.
+    const std::string given(preset, strnlen(preset, kFolderPathSize - 1));
+    const std::string now(sharedPath, strnlen(sharedPath, kFolderPathSize - 1));
+    if (now == given) return;
+    if (!given.empty() && given.back() == '\\' && now == given.substr(0, given.size() - 1)) return;
+  }
   const std::string chosen(sharedPath, strnlen(sharedPath, kFolderPathSize - 1));
   std::snprintf(folder, kFolderPathSize, "%s", FolderPart(chosen.c_str()).c_str());
 }

@@ -60,7 +60,8 @@ void FillAdvancedOptions(const AdvancedOptionValues& options, FormLine labels[kA
 // characters only): see TakeAlternativeFolder.
 bool ReadAdvancedOptions(const FormLine values[kAdvancedOptionsLines], AdvancedOptionValues& options);
 // The folder after the form: when the shared file location no longer holds `preset` (what
-// it was given before the form), a file was chosen and its folder part (up to and
+// it was given before the form; a file dialog that was opened and cancelled leaves it
+// without its trailing backslash), a file was chosen and its folder part (up to and
 // including the last "\" or ":") becomes `folder`; otherwise `folder` stays.
 void TakeAlternativeFolder(const char* preset, const char* sharedPath, char folder[kFolderPathSize]);
 

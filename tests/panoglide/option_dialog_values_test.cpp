@@ -166,6 +166,7 @@ TEST(AdvancedOptions, ChecksReadBackAndTheSpecialAspectIsOnlyReported) {
 TEST(AdvancedOptions, FolderIsTheChosenFilesFolderWithItsSeparator) {
   const std::string longFolder = "C:\\" + std::string(200, 'g') + "\\";
   const std::string longPath = "D:\\" + std::string(260, 'h');  // more than a path holds
+  const std::string longCancelled = longFolder.substr(0, longFolder.size() - 1);
   struct Case {
     const char* preset;
     const char* shared;
@@ -176,6 +177,9 @@ TEST(AdvancedOptions, FolderIsTheChosenFilesFolderWithItsSeparator) {
       {"", "D:img.bmp", "", "D:"},
       // Nothing chosen: the folder stays, all of it, even beyond what the form line shows.
       {longFolder.c_str(), longFolder.c_str(), longFolder.c_str(), longFolder},
+      // A cancelled file dialog leaves the preset without its trailing backslash.
+      {"C:\\Old\\", "C:\\Old", "C:\\Old\\", "C:\\Old\\"},
+      {longFolder.c_str(), longCancelled.c_str(), longFolder.c_str(), longFolder},
       {"", "", "", ""},
       {"C:\\Old\\", longPath.c_str(), "C:\\Old\\", "D:\\"},
   };
