@@ -449,7 +449,7 @@ TEST_F(OptionDialogsTest, ImageGivesThePicturesAspectAndClearsTheRenderMarks) {
   EXPECT_EQ(viewer_.relayouts, 1);
 }
 
-// Types into the aspect form's edit box once it exists, then clicks the OK row.
+// Types into the aspect form's edit box once it exists, then presses on the OK row.
 const char* gTyped = "";
 POINT gThen = {};
 LRESULT CALLBACK TypeIntoEditBox(int code, WPARAM wparam, LPARAM lparam) {
@@ -459,7 +459,8 @@ LRESULT CALLBACK TypeIntoEditBox(int code, WPARAM wparam, LPARAM lparam) {
         _stricmp(create->lpcs->lpszClass, "EDIT") == 0) {
       HWND edit = reinterpret_cast<HWND>(wparam);
       for (const char* c = gTyped; *c; ++c) PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(*c), 1);
-      PostClick(gHook.owner, gThen.x, gThen.y);
+      // The press alone ends the form; a release would reach the window behind it.
+      PostMouse(gHook.owner, WM_LBUTTONDOWN, gThen.x, gThen.y);
       // Anything posted before this would have gone to the form, which drops commands.
       PostMessageA(gHook.main, WM_COMMAND, kCmdQuitDiscard, 0);
     }
