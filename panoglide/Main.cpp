@@ -7,6 +7,7 @@
 #include "Doc.h"
 #include "EditorWindows.h"
 #include "MainCommands.h"
+#include "OptionDialogs.h"
 #include "Settings.h"
 #include "ShowGlobals.h"
 
@@ -222,9 +223,13 @@ void MainWindow::EndEditor(int result) {
 
 void MainWindow::OpenHelp(const char* helpFile) { ::OpenHelp(this, helpFile); }
 
-void MainWindow::OpenOptionDialog(int) {
-  // Prep Pictures, Advanced Options and the viewer aspect open here once the editor has
-  // its option dialogs.
+void MainWindow::OpenOptionDialog(int command) {
+  switch (command) {
+    case kCmdPrepPicture: PrepPictures(show_, *this); break;
+    case kCmdAdvancedOptions: AdvancedOptions(show_, *this); break;
+    case kCmdViewerAspect: ViewerAspect(show_, *this); break;
+    default: break;
+  }
 }
 
 MainWindow* OpenMainWindow(CDoc& show) {
