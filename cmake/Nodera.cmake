@@ -31,9 +31,10 @@ function(nodera_add_fex name)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
 endfunction()
 
-# nodera_add_test(name SOURCES ... LIBS ...): a GoogleTest program registered with CTest.
+# nodera_add_test(name SOURCES ... LIBS ... [DESKTOP]): a GoogleTest program registered with
+# CTest; DESKTOP for programs that open windows.
 function(nodera_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DESKTOP" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
@@ -49,4 +50,9 @@ function(nodera_add_test name)
   endif()
   set_tests_properties(${test_name} PROPERTIES TIMEOUT ${T_TIMEOUT}
                        ENVIRONMENT "NODERA_SOURCE_DIR=${PROJECT_SOURCE_DIR};NODERA_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  # Programs that open windows share one Wine desktop: activation and focus moving to
+  # another program's window would change what they test, so they take turns.
+  if(T_DESKTOP)
+    set_tests_properties(${test_name} PROPERTIES RESOURCE_LOCK wine-desktop)
+  endif()
 endfunction()

@@ -3,19 +3,9 @@
 #include "CrossPlatform.h"
 #include "EditorSlots.h"
 #include "KeyOptionsValues.h"
+#include "OptionDialogs.h"
 #include "TimeLineGeometry.h"
 #include "Utilities.h"
-
-namespace {
-
-HWND FormOwner() {
-  if (gStageSlot && gStageSlot->WindowHandle()) return static_cast<HWND>(gStageSlot->WindowHandle());
-  // Without a stage the form goes on the window the editor's dialogs run over.
-  WindowObject* owner = DialogOwner();
-  return owner ? owner->Handle() : nullptr;
-}
-
-}  // namespace
 
 bool KeyOptions(int x, int y, KeyFrame* key, bool shortForm) {
   if (!key) return false;
@@ -25,7 +15,7 @@ bool KeyOptions(int x, int y, KeyFrame* key, bool shortForm) {
   if (gViewerSlot) gViewerSlot->Show(false);
   // Every line is filled and read back, the short variant only shows fewer of them.
   const int count = shortForm ? kShortKeyOptionLines : kKeyOptionLines;
-  const int result = RunForm(FormOwner(), KeyOptionsLeft(x), y, count, labels, values, "Set KeyFrame Options");
+  const int result = RunForm(OptionFormOwner(), KeyOptionsLeft(x), y, count, labels, values, "Set KeyFrame Options");
   if (gViewerSlot) gViewerSlot->Show(true);
   if (result != 1 && result != 2) return false;
   ReadKeyOptions(values, *key);

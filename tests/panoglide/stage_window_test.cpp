@@ -150,8 +150,10 @@ class StageWindowTest : public ::testing::Test {
     if (!main_) return nullptr;
     stage_ = TheStageWindow();
     if (!stage_) return nullptr;
-    if (!gTimelineSlot) gTimelineSlot = &timeline_;
-    if (!gViewerSlot) gViewerSlot = &viewer_;
+    // Stand-ins take the timeline's and the viewer's slots, so that what the stage asks of
+    // them is seen.
+    gTimelineSlot = &timeline_;
+    gViewerSlot = &viewer_;
     Pump();
     SetKey(key);
     return stage_->Handle();
@@ -352,13 +354,9 @@ TEST_F(StageWindowTest, MoveDragFollowsThePointerAndShiftKeepsToOneAxis) {
   EXPECT_EQ(stage_->DragMode(), kDragNone);
   // The timeline hears of the button-up; the viewer renders quickly while the frame moves
   // and fully with the stage's repaint at the end.
-  if (gTimelineSlot == &timeline_) {
-    EXPECT_EQ(timeline_.endDrags, 1);
-  }
-  if (gViewerSlot == &viewer_) {
-    EXPECT_EQ(viewer_.quick, 1);
-    EXPECT_GE(viewer_.full, 1);
-  }
+  EXPECT_EQ(timeline_.endDrags, 1);
+  EXPECT_EQ(viewer_.quick, 1);
+  EXPECT_GE(viewer_.full, 1);
   // The picture moved under the frame: its edge is where the key says.
   EXPECT_EQ(CaptureClient(Stage()).At(280, 196), kBlack);
 
