@@ -3,6 +3,7 @@
 // frame is dragged. The rubber band of a drag is XOR-drawn on the window itself.
 #include "CameraPath.h"
 #include "Doc.h"
+#include "PaintSurfaces.h"
 #include "Stage.h"
 
 namespace {
@@ -14,54 +15,6 @@ constexpr COLORREF kGridGrey = RGB(160, 160, 160);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr int kPathPenWidth = 1;
-
-// A window's device context for one paint.
-class WindowDc {
- public:
-  explicit WindowDc(HWND window) : window_(window), dc_(window ? GetDC(window) : nullptr) {}
-  ~WindowDc() {
-    if (dc_) ReleaseDC(window_, dc_);
-  }
-  WindowDc(const WindowDc&) = delete;
-  WindowDc& operator=(const WindowDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
-
-// A memory surface of width × height compatible with a window's context.
-class Offscreen {
- public:
-  Offscreen(HDC like, int width, int height)
-      : dc_(like ? CreateCompatibleDC(like) : nullptr),
-        bitmap_(like ? CreateCompatibleBitmap(like, width, height) : nullptr),
-        old_(dc_ && bitmap_ ? SelectObject(dc_, bitmap_) : nullptr) {}
-  ~Offscreen() {
-    if (old_) SelectObject(dc_, old_);
-    if (bitmap_) DeleteObject(bitmap_);
-    if (dc_) DeleteDC(dc_);
-  }
-  Offscreen(const Offscreen&) = delete;
-  Offscreen& operator=(const Offscreen&) = delete;
-  // Null when it could not be made: the paint then goes straight to the window.
-  HDC get() const { return old_ ? dc_ : nullptr; }
-
- private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-};
-
-// Makes `surface` current for the drawing layer while alive.
-class CurrentSurface {
- public:
-  explicit CurrentSurface(HDC surface) { SetDrawingSurface(surface); }
-  ~CurrentSurface() { SetDrawingSurface(nullptr); }
-  CurrentSurface(const CurrentSurface&) = delete;
-  CurrentSurface& operator=(const CurrentSurface&) = delete;
-};
 
 int Min(int a, int b) { return a < b ? a : b; }
 int Max(int a, int b) { return a > b ? a : b; }
@@ -92,7 +45,7 @@ void StageWindow::Paint() {
   {
     WindowDc window(window_);
     if (!window.get()) return;
-    Offscreen offscreen(window.get(), client.right, client.bottom);
+    OffscreenSurface offscreen(window.get(), client.right, client.bottom);
     HDC target = offscreen.get() ? offscreen.get() : window.get();
     {
       CurrentSurface surface(target);

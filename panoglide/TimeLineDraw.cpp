@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Doc.h"
+#include "PaintSurfaces.h"
 #include "ShowGlobals.h"
 #include "TimeCode.h"
 #include "TimeLine.h"
@@ -32,28 +33,6 @@ constexpr int kHoldRow = 22;
 
 const char kHoldText[] = " HOLD";
 
-// A memory surface of the client's size; empty when the system has none to give.
-class OffscreenSurface {
- public:
-  OffscreenSurface(HDC screen, int width, int height)
-      : dc_(CreateCompatibleDC(screen)), bitmap_(CreateCompatibleBitmap(screen, width, height)) {
-    if (dc_ && bitmap_) old_ = SelectObject(dc_, bitmap_);
-  }
-  ~OffscreenSurface() {
-    if (old_) SelectObject(dc_, old_);
-    if (bitmap_) DeleteObject(bitmap_);
-    if (dc_) DeleteDC(dc_);
-  }
-  OffscreenSurface(const OffscreenSurface&) = delete;
-  OffscreenSurface& operator=(const OffscreenSurface&) = delete;
-  HDC Dc() const { return old_ ? dc_ : nullptr; }
-
- private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_ = nullptr;
-};
-
 // Content x of an absolute time; a key time far off the picture's start must not overflow.
 int ContentXOf(long long time, int scale) {
   if (time > 0x7fffffffLL) time = 0x7fffffffLL;
@@ -74,20 +53,18 @@ void TimelineWindow::Paint() {
   if (!GetClientRect(&client)) return;
   const int width = client.right - client.left, height = client.bottom - client.top;
   const int scroll = GetHorizontalScrollPosition();
-  HDC screen = GetDC(window_);
-  if (!screen) return;
   {
-    OffscreenSurface offscreen(screen, width, height);
-    HDC surface = offscreen.Dc() ? offscreen.Dc() : screen;
-    SetDrawingSurface(surface);
+    WindowDc screen(window_);
+    if (!screen.get()) return;
+    OffscreenSurface offscreen(screen.get(), width, height);
+    HDC surface = offscreen.get() ? offscreen.get() : screen.get();
+    CurrentSurface current(surface);
     SetDrawingOrigin(-scroll, 0);
     DrawContent(width, client.bottom, scroll);
     SelectFont(kNoFont);
     SetDrawingOrigin(0, 0);
-    SetDrawingSurface(nullptr);
-    if (offscreen.Dc()) BitBlt(screen, 0, 0, width, height, offscreen.Dc(), 0, 0, SRCCOPY);
+    if (offscreen.get()) BitBlt(screen.get(), 0, 0, width, height, offscreen.get(), 0, 0, SRCCOPY);
   }
-  ReleaseDC(window_, screen);
   movingSelf_ = true;
   ShowScrollBars(true, false);
   movingSelf_ = false;

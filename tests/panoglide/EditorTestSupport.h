@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,5 +63,23 @@ private:
 };
 // Dispatches what is waiting.
 void Pump();
+
+// The whole program's platform for the editor's window tests: settings in a fresh file in
+// `folder` (made when missing), questions answered No, no beeps; `seams`, when given,
+// sets the program's own answers afterwards.
+class EditorEnvironment : public ::testing::Environment {
+public:
+    explicit EditorEnvironment(const char* folder, void (*seams)() = nullptr) : folder_(folder), seams_(seams) {}
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    const char* folder_;
+    void (*seams_)();
+};
+
+// Writes a 24-bit BMP whose pixel (x, y), y counted from the top, has the colour
+// colour(x, y) as 0x00RRGGBB.
+void WriteBmp24(const std::string& path, int width, int height, const std::function<uint32_t(int, int)>& colour);
 
 }  // namespace editor_test

@@ -34,40 +34,14 @@ using editor_test::Rgb32;
 constexpr const char* kFolder = "stage_window_scratch";
 constexpr uint32_t kGrey = 0xC0C0C0, kGridGrey = 0xA0A0A0, kYellow = 0xFFFF00, kBlack = 0;
 
-int AnswerNo(const char*, const char*, UINT) { return IDNO; }
-
-class Environment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    std::filesystem::create_directories(kFolder);
-    SetSettingsFolder(kFolder);
-    std::remove(SettingsFilePath());
-    StartPlatform(GetModuleHandleA(nullptr), "Panoglide", 101);
-    PlatformDialogSeams().question = AnswerNo;
-    SetBeepFunction([] {});
-  }
-  void TearDown() override { StopPlatform(); }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new editor_test::EditorEnvironment(kFolder));
 
 // A 24-bit BMP whose red is 230 or 90 in bands, so no pixel of it is the stage's grey.
 void WriteBmp(const std::string& path, int w, int h) {
-  const int stride = (w * 3 + 3) & ~3;
-  std::vector<uint8_t> f(54 + static_cast<size_t>(stride) * h, 0);
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) f[at + i] = (v >> (8 * i)) & 255;
-  };
-  f[0] = 'B', f[1] = 'M';
-  put32(2, static_cast<uint32_t>(f.size())), put32(10, 54), put32(14, 40), put32(18, w), put32(22, h);
-  f[26] = 1, f[28] = 24;
-  for (int row = 0; row < h; ++row)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &f[54 + static_cast<size_t>(row) * stride + x * 3];
-      p[0] = static_cast<uint8_t>(255 * row / h);
-      p[1] = static_cast<uint8_t>(255 * x / w);
-      p[2] = (x / 16) % 4 == 0 ? 230 : 90;
-    }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), f.size());
+  editor_test::WriteBmp24(path, w, h, [w, h](int x, int y) {
+    const uint32_t blue = 255 * (h - 1 - y) / h, green = 255 * x / w, red = (x / 16) % 4 == 0 ? 230 : 90;
+    return red << 16 | green << 8 | blue;
+  });
 }
 
 bool IsPicture(uint32_t rgb) {

@@ -33,35 +33,11 @@ namespace {
 constexpr const char* kFolder = "timeline_window_scratch";
 constexpr uint32_t kCyan = 0x00FFFF, kRed = 0xFF0000, kBlack = 0;
 
-int AnswerNo(const char*, const char*, UINT) { return IDNO; }
-
-class Environment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    std::filesystem::create_directories(kFolder);
-    SetSettingsFolder(kFolder);
-    std::remove(SettingsFilePath());
-    StartPlatform(GetModuleHandleA(nullptr), "Panoglide", 101);
-    PlatformDialogSeams().question = AnswerNo;
-    SetBeepFunction([] {});
-  }
-  void TearDown() override { StopPlatform(); }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new editor_test::EditorEnvironment(kFolder));
 
 // A small 24-bit BMP for the show's picture.
 void WriteBmp(const std::string& path, int w, int h) {
-  const int stride = (w * 3 + 3) & ~3;
-  std::vector<uint8_t> f(54 + stride * h, 0);
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) f[at + i] = (v >> (8 * i)) & 255;
-  };
-  f[0] = 'B', f[1] = 'M';
-  put32(2, static_cast<uint32_t>(f.size())), put32(10, 54), put32(14, 40), put32(18, w), put32(22, h);
-  f[26] = 1, f[28] = 24;
-  for (int row = 0; row < h; ++row)
-    for (int x = 0; x < w; ++x) f[54 + row * stride + x * 3 + 1] = static_cast<uint8_t>(255 * x / w);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), f.size());
+  editor_test::WriteBmp24(path, w, h, [w](int x, int) { return uint32_t(255 * x / w) << 8; });
 }
 
 class TimelineTest : public ::testing::Test {

@@ -45,19 +45,8 @@ void TypeText(char* text, const char* title, const char* line1, const char*) {
   std::snprintf(text, kAskTextSize, "%s", gTyped.answer.c_str());
 }
 
-class Environment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    std::filesystem::create_directories(kFolder);
-    SetSettingsFolder(kFolder);
-    std::remove(SettingsFilePath());
-    StartPlatform(GetModuleHandleA(nullptr), "Panoglide", 101);
-    PlatformDialogSeams().askText = TypeText;
-    SetBeepFunction([] {});
-  }
-  void TearDown() override { StopPlatform(); }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+void Seams() { PlatformDialogSeams().askText = TypeText; }
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new editor_test::EditorEnvironment(kFolder, Seams));
 
 // A 24-bit BMP of four plain quadrants, top-left, top-right, bottom-left, bottom-right as
 // seen, so that a flipped or turned picture shows.
@@ -65,22 +54,9 @@ const COLORREF kQuadrants[4] = {RGB(200, 40, 40), RGB(40, 200, 40), RGB(40, 40, 
 constexpr int kPictureW = 400, kPictureH = 300;
 
 void WriteQuadrantBmp(const std::string& path) {
-  const int w = kPictureW, h = kPictureH, stride = (w * 3 + 3) & ~3;
-  std::vector<uint8_t> f(54 + stride * h, 0);
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) f[at + i] = (v >> (8 * i)) & 255;
-  };
-  f[0] = 'B', f[1] = 'M';
-  put32(2, static_cast<uint32_t>(f.size())), put32(10, 54), put32(14, 40), put32(18, w), put32(22, h);
-  f[26] = 1, f[28] = 24;
-  for (int row = 0; row < h; ++row)
-    for (int x = 0; x < w; ++x) {
-      const int seenY = h - 1 - row;  // rows are stored bottom-up
-      const COLORREF c = kQuadrants[(seenY < h / 2 ? 0 : 2) + (x < w / 2 ? 0 : 1)];
-      uint8_t* p = &f[54 + row * stride + x * 3];
-      p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
-    }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), f.size());
+  editor_test::WriteBmp24(path, kPictureW, kPictureH, [](int x, int y) {
+    return editor_test::Rgb32(kQuadrants[(y < kPictureH / 2 ? 0 : 2) + (x < kPictureW / 2 ? 0 : 1)]);
+  });
 }
 
 // A timeline stand-in with its own window: where a click during playback lands, and how
