@@ -16,16 +16,21 @@
 
 namespace {
 
-// Stands in for the timeline, which playback asks once a step to keep the cursor in
-// view: it sees every step and the frame the next step renders.
+// Sits in the timeline's slot in front of the real timeline, which playback asks once a
+// step to keep the cursor in view: it sees every step and the frame the next step renders,
+// and passes everything on, so the timeline's own repaint is part of each step.
 class StepCounter : public TimelineSlot {
  public:
   void KeepCursorVisible() override {
     ++steps;
     shown.insert(gCurrentTime < length ? gCurrentTime : length);
+    if (timeline) timeline->KeepCursorVisible();
   }
-  int FramesPer60Pixels() const override { return 30; }
+  int FramesPer60Pixels() const override { return timeline ? timeline->FramesPer60Pixels() : 30; }
+  int TimeAtWindowX(int x) const override { return timeline ? timeline->TimeAtWindowX(x) : 0; }
+  void* WindowHandle() const override { return timeline ? timeline->WindowHandle() : nullptr; }
 
+  TimelineSlot* timeline = nullptr;
   int steps = 0;
   int length = 0;
   std::set<int> shown;
@@ -56,11 +61,12 @@ int main(int argc, char** argv) {
 
   StepCounter counter;
   counter.length = show.length;
-  gTimelineSlot = &counter;
   if (!OpenMainWindow(show) || !TheViewerWindow()) {
     std::fprintf(stderr, "the editor did not open\n");
     return 1;
   }
+  counter.timeline = gTimelineSlot;
+  gTimelineSlot = &counter;
   int aw = 0, ah = 0;
   TheViewerWindow()->ClientSize(&aw, &ah);
   std::printf("picture %dx%d, viewer picture area %dx%d, %d frames at %.2f fps\n", show.Width(), show.Height(), aw,
@@ -95,8 +101,8 @@ int main(int argc, char** argv) {
                   counter.steps / elapsed, shown, shown / elapsed, skipped, skipped / elapsed);
     }
   }
+  gTimelineSlot = counter.timeline;
   CloseMainWindow();
-  gTimelineSlot = nullptr;
   StopPlatform();
   return failures ? 1 : 0;
 }
