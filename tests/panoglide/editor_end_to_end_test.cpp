@@ -57,28 +57,11 @@ std::wstring ScratchPath(const char* name) {
   return dir + L"\\" + fexhost::Widen(name);
 }
 
-void WritePatchBmp(const std::wstring& path) {
-  const int stride = (kPictureW * 3 + 3) & ~3;
-  std::vector<uint8_t> f(54 + static_cast<size_t>(stride) * kPictureH, 0);
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) f[at + i] = (v >> (8 * i)) & 255;
-  };
-  f[0] = 'B', f[1] = 'M';
-  put32(2, static_cast<uint32_t>(f.size())), put32(10, 54), put32(14, 40), put32(18, kPictureW), put32(22, kPictureH);
-  f[26] = 1, f[28] = 24;
-  for (int row = 0; row < kPictureH; ++row) {
-    const int y = kPictureH - 1 - row;  // bottom-up
-    for (int x = 0; x < kPictureW; ++x) {
-      const int* c = kPalette[(y / kPatch) * kColumns + x / kPatch];
-      uint8_t* p = &f[54 + static_cast<size_t>(row) * stride + x * 3];
-      p[0] = static_cast<uint8_t>(Level(c[2])), p[1] = static_cast<uint8_t>(Level(c[1]));
-      p[2] = static_cast<uint8_t>(Level(c[0]));
-    }
-  }
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  WriteFile(file, f.data(), static_cast<DWORD>(f.size()), &written, nullptr);
-  CloseHandle(file);
+void WritePatchBmp(const std::string& path) {
+  editor_test::WriteBmp24(path, kPictureW, kPictureH, [](int x, int y) {
+    const int* c = kPalette[(y / kPatch) * kColumns + x / kPatch];
+    return uint32_t(Level(c[0])) << 16 | uint32_t(Level(c[1])) << 8 | uint32_t(Level(c[2]));
+  });
 }
 
 // Channel levels after the picture was prepared: low and middle levels are raised by the
@@ -102,21 +85,11 @@ bool ChoosePicture(bool save, HWND, FileRef* result, const char* filter, const c
   return true;
 }
 
-class Environment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    const std::wstring folder = fexhost::WindowsPath(fexhost::Widen(SCRATCH));
-    CreateDirectoryW(folder.c_str(), nullptr);
-    SetSettingsFolder(Narrow(folder).c_str());
-    std::remove(SettingsFilePath());  // every setting at its default
-    StartPlatform(GetModuleHandleA(nullptr), "Panoglide", 101);
-    PlatformDialogSeams().question = [](const char*, const char*, UINT) { return IDNO; };
-    PlatformDialogSeams().fileDialog = ChoosePicture;
-    SetBeepFunction([] {});
-  }
-  void TearDown() override { StopPlatform(); }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+// Every setting at its default: a fresh settings file in the scratch folder.
+const std::string gScratchFolder = Narrow(fexhost::WindowsPath(fexhost::Widen(SCRATCH)));
+void Seams() { PlatformDialogSeams().fileDialog = ChoosePicture; }
+const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new editor_test::EditorEnvironment(gScratchFolder.c_str(), Seams));
 
 HWND StageHandle() { return static_cast<HWND>(gStageSlot->WindowHandle()); }
 HWND TimelineHandle() { return static_cast<HWND>(gTimelineSlot->WindowHandle()); }
@@ -260,8 +233,8 @@ void SaveFrame(fexhost::HostImage& frame, const std::string& name) {
 
 TEST(EditorEndToEnd, FromAPictureThroughKeysEaseAndPrepToRenderedFrames) {
   const std::wstring picture = ScratchPath("patches.bmp");
-  WritePatchBmp(picture);
   gPicturePath = Narrow(picture);
+  WritePatchBmp(gPicturePath);
   gFrameRate = 2997;
   gCurrentTime = 0;
   auto show = std::make_unique<CDoc>();
