@@ -119,6 +119,8 @@ class OptionDialogsTest : public ::testing::Test {
     MainWindow* window = OpenMainWindow(*show_);
     if (!window) return nullptr;
     main_ = window->Handle();
+    // The stage paints before a form goes on it, as it has long done when a user opens one.
+    editor_test::Pump();
     savedViewer_ = gViewerSlot;
     gViewerSlot = &viewer_;
     gHook.main = main_;
