@@ -19,6 +19,7 @@
 #include "CameraPath.h"
 #include "Doc.h"
 #include "EditorTestSupport.h"
+#include "KeyOptionsValues.h"
 #include "Main.h"
 #include "MainCommands.h"
 #include "OptionFormLayout.h"
@@ -109,14 +110,53 @@ POINT ClientOffset(HWND window) {
   return {own.x - main.x, own.y - main.y};
 }
 
+// A whole window, frame, caption and scroll bars with it, as GDI has it.
+Capture CaptureWindow(HWND window) {
+  Capture c;
+  RECT r;
+  ::GetWindowRect(window, &r);
+  c.width = r.right - r.left;
+  c.height = r.bottom - r.top;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = c.width;
+  info.bmiHeader.biHeight = -c.height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = GetWindowDC(window);
+  HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(memory, section);
+  BitBlt(memory, 0, 0, c.width, c.height, dc, 0, 0, SRCCOPY);
+  GdiFlush();
+  const auto* p = static_cast<const uint32_t*>(bits);
+  c.pixels.assign(p, p + size_t(c.width) * c.height);
+  for (uint32_t& px : c.pixels) px &= 0xFFFFFF;
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(section);
+  ReleaseDC(window, dc);
+  return c;
+}
+
+// Where a window's top-left corner lies in the main window's client area.
+POINT WindowOffset(HWND window) {
+  POINT main = {0, 0};
+  ClientToScreen(MainHandle(), &main);
+  RECT r;
+  ::GetWindowRect(window, &r);
+  return {r.left - main.x, r.top - main.y};
+}
+
 // The main window's client area with the visible owned windows pasted over it in their
-// z-order: stage, timeline, viewer on top.
+// z-order, frames and all: stage, timeline, viewer on top.
 Capture Composite() {
   Capture whole = CaptureClient(MainHandle());
   for (HWND window : {StageHandle(), TimelineHandle(), ViewerHandle()}) {
     if (!window || !IsWindowVisible(window)) continue;
-    const Capture part = CaptureClient(window);
-    const POINT at = ClientOffset(window);
+    const Capture part = CaptureWindow(window);
+    const POINT at = WindowOffset(window);
     for (int y = 0; y < part.height; ++y)
       for (int x = 0; x < part.width; ++x) {
         const int wx = at.x + x, wy = at.y + y;
@@ -247,19 +287,20 @@ void ExpectTimeline(const Capture& strip, const CDoc& show) {
   EXPECT_GT(CountColour(strip, kBlack, hold - 30, 16, hold + 30, 28), 20);  // the line or its text
 }
 
-// What the viewer must show at the current time: the picture under the working key (which
-// the test keeps unrotated), spot by spot.
+// What the viewer must show at the current time: the picture under the working key, spot by
+// spot, turned with the frame as the stage draws it (clockwise for positive angles).
 void ExpectViewerPicture(const Capture& viewer) {
   const int aw = viewer.width, ah = viewer.height - 25;
   const KeyFrame& k = gWorkingKey;
-  ASSERT_NEAR(k.rotZ, 0.0f, 0.01f);
   const double w = k.width, h = k.width * 0.75;
   for (const double fx : {0.2, 0.5, 0.8})
     for (const double fy : {0.25, 0.5, 0.75}) {
       const int vx = static_cast<int>(aw * fx), vy = static_cast<int>(ah * fy);
-      const double px = k.x - w / 2 + (vx + 0.5) * w / aw, py = k.y - h / 2 + (vy + 0.5) * h / ah;
-      EXPECT_TRUE(Near(viewer.At(vx, vy), PictureColour(px, py), 8))
-          << fx << "," << fy << ": " << std::hex << viewer.At(vx, vy) << " for " << PictureColour(px, py);
+      const Point unturned{static_cast<int>(k.x - w / 2 + (vx + 0.5) * w / aw),
+                           static_cast<int>(k.y - h / 2 + (vy + 0.5) * h / ah)};
+      const Point p = RotatePoint(unturned, Point{static_cast<int>(k.x), static_cast<int>(k.y)}, k.rotZ);
+      EXPECT_TRUE(Near(viewer.At(vx, vy), PictureColour(p.x, p.y), 8))
+          << fx << "," << fy << ": " << std::hex << viewer.At(vx, vy) << " for " << PictureColour(p.x, p.y);
     }
 }
 
@@ -323,7 +364,7 @@ TEST_F(EditorScreensTest, TheKeyOptionsFormOverTheEditor) {
   FormLayout form;
   form.x = KeyOptionsLeft(stripRect.left - stageRect.left + keyX);
   form.y = stripRect.top - stageRect.top - 330;
-  form.count = 11;
+  form.count = kKeyOptionLines;
   form.y = std::min(form.y, static_cast<int>(stageClient.bottom) - (form.Form().bottom - form.y));
   const Rect title = form.TitleBar();
   const POINT at = ClientOffset(stage);
@@ -388,9 +429,10 @@ TEST_F(EditorScreensTest, TheEditorWhilePlaying) {
   const Rect play = ViewerButtonRect(kPlayButton, client.bottom);
   gPlayLook = PlayLook();
   {
-    // The marker comes back on every step until 20 frames have played.
+    // The marker comes back on every step until the frame has turned part of the way to
+    // key 2's rotation.
     OnRetrieved look(viewer, WM_APP + 9, [](HWND window) {
-      if (++gPlayLook.steps < 100000 && gCurrentTime < 50) {
+      if (++gPlayLook.steps < 1000000 && gCurrentTime < 100) {
         PostMessageA(window, WM_APP + 9, 0, 0);
         return;
       }
@@ -405,7 +447,7 @@ TEST_F(EditorScreensTest, TheEditorWhilePlaying) {
   const Capture& playing = gPlayLook.whole;
   ASSERT_GT(playing.width, 0) << "playback never took the marker";
   EXPECT_FALSE(SaveScreenshot(playing, "editor-playing").empty());
-  EXPECT_GE(gPlayLook.time, 50);
+  EXPECT_GE(gPlayLook.time, 100);
   EXPECT_EQ(TheViewerWindow()->PlayDirection(), 0);
   EXPECT_GE(gCurrentTime, gPlayLook.time);
   // Playing, the play button is lit and the viewer shows a later frame than before.
@@ -419,8 +461,13 @@ TEST_F(EditorScreensTest, TheEditorWhilePlaying) {
   // The timeline's time line went along.
   const Capture strip = Part(playing, TimelineHandle());
   EXPECT_EQ(strip.At(TimelineX(gPlayLook.time), 8), kRed);
-  // Stopped, the editor is at the time it stopped and everything agrees with it.
-  ExpectFrame(Part(Composite(), StageHandle()));
+  // Stopped, the editor is at the time it stopped and everything agrees with it: the turned
+  // frame on the stage and the viewer turned with it.
+  const Capture stopped = Composite();
+  EXPECT_FALSE(SaveScreenshot(stopped, "editor-stopped").empty());
+  EXPECT_GT(gWorkingKey.rotZ, 5.0f);
+  ExpectFrame(Part(stopped, StageHandle()));
+  ExpectViewerPicture(Part(stopped, viewer));
 }
 
 }  // namespace
