@@ -38,21 +38,7 @@ constexpr const char* kFolder = "editor_screens_scratch";
 constexpr int kPictureW = 1600, kPictureH = 1200;
 constexpr uint32_t kYellow = 0xFFFF00, kRed = 0xFF0000, kBlack = 0, kCyan = 0x00FFFF;
 
-int AnswerNo(const char*, const char*, UINT) { return IDNO; }
-
-class Environment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    std::filesystem::create_directories(kFolder);
-    SetSettingsFolder(kFolder);
-    std::remove(SettingsFilePath());
-    StartPlatform(GetModuleHandleA(nullptr), "Panoglide", 101);
-    PlatformDialogSeams().question = AnswerNo;
-    SetBeepFunction([] {});
-  }
-  void TearDown() override { StopPlatform(); }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new editor_test::EditorEnvironment(kFolder));
 
 // The picture's colour (0x00RRGGBB) at (x, y) from its top-left: red across, green down and
 // a slow wave of blue, smooth everywhere so that a sample a pixel off gives nearly the same.
@@ -65,21 +51,7 @@ uint32_t PictureColour(double x, double y) {
 }
 
 void WritePicture(const std::string& path) {
-  const int w = kPictureW, h = kPictureH, stride = (w * 3 + 3) & ~3;
-  std::vector<uint8_t> f(54 + static_cast<size_t>(stride) * h, 0);
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) f[at + i] = (v >> (8 * i)) & 255;
-  };
-  f[0] = 'B', f[1] = 'M';
-  put32(2, static_cast<uint32_t>(f.size())), put32(10, 54), put32(14, 40), put32(18, w), put32(22, h);
-  f[26] = 1, f[28] = 24;
-  for (int row = 0; row < h; ++row)
-    for (int x = 0; x < w; ++x) {
-      const uint32_t c = PictureColour(x + 0.5, h - 1 - row + 0.5);  // rows are stored bottom-up
-      uint8_t* p = &f[54 + static_cast<size_t>(row) * stride + x * 3];
-      p[0] = c & 255, p[1] = c >> 8 & 255, p[2] = c >> 16 & 255;
-    }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), f.size());
+  editor_test::WriteBmp24(path, kPictureW, kPictureH, [](int x, int y) { return PictureColour(x + 0.5, y + 0.5); });
 }
 
 bool Near(uint32_t a, uint32_t b, int tolerance) {
