@@ -74,12 +74,14 @@ void TestWindow::Clear(COLORREF colour) {
     ReleaseWindowSurface(Handle());
 }
 
-Capture CaptureClient(HWND window) {
+namespace {
+
+// What a device context shows in (0, 0)-(width, height).
+Capture CaptureDc(HDC dc, int width, int height) {
     Capture c;
-    RECT r;
-    ::GetClientRect(window, &r);
-    c.width = r.right;
-    c.height = r.bottom;
+    c.width = width;
+    c.height = height;
+    if (!dc || width <= 0 || height <= 0) return c;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = c.width;
@@ -87,11 +89,10 @@ Capture CaptureClient(HWND window) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HDC screen = GetDC(window);
-    HBITMAP section = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, section);
-    BitBlt(memory, 0, 0, c.width, c.height, screen, 0, 0, SRCCOPY);
+    BitBlt(memory, 0, 0, c.width, c.height, dc, 0, 0, SRCCOPY);
     GdiFlush();
     const auto* p = static_cast<const uint32_t*>(bits);
     c.pixels.assign(p, p + size_t(c.width) * c.height);
@@ -99,7 +100,26 @@ Capture CaptureClient(HWND window) {
     SelectObject(memory, old);
     DeleteDC(memory);
     DeleteObject(section);
-    ReleaseDC(window, screen);
+    return c;
+}
+
+}  // namespace
+
+Capture CaptureClient(HWND window) {
+    RECT r;
+    ::GetClientRect(window, &r);
+    HDC dc = GetDC(window);
+    Capture c = CaptureDc(dc, r.right, r.bottom);
+    ReleaseDC(window, dc);
+    return c;
+}
+
+Capture CaptureWindow(HWND window) {
+    RECT r;
+    ::GetWindowRect(window, &r);
+    HDC dc = GetWindowDC(window);
+    Capture c = CaptureDc(dc, r.right - r.left, r.bottom - r.top);
+    ReleaseDC(window, dc);
     return c;
 }
 

@@ -40,6 +40,8 @@ struct Capture {
     bool operator==(const Capture& o) const { return width == o.width && height == o.height && pixels == o.pixels; }
 };
 Capture CaptureClient(HWND window);
+// The whole window: frame, caption and scroll bars too.
+Capture CaptureWindow(HWND window);
 // 0x00RRGGBB of a colour value (red in the low byte).
 inline uint32_t Rgb32(COLORREF c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
 // Saves the capture as PNG under the build tree's screenshots folder; returns its path.

@@ -82,36 +82,6 @@ POINT ClientOffset(HWND window) {
   return {own.x - main.x, own.y - main.y};
 }
 
-// A whole window, frame, caption and scroll bars with it, as GDI has it.
-Capture CaptureWindow(HWND window) {
-  Capture c;
-  RECT r;
-  ::GetWindowRect(window, &r);
-  c.width = r.right - r.left;
-  c.height = r.bottom - r.top;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = c.width;
-  info.bmiHeader.biHeight = -c.height;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HDC dc = GetWindowDC(window);
-  HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC memory = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(memory, section);
-  BitBlt(memory, 0, 0, c.width, c.height, dc, 0, 0, SRCCOPY);
-  GdiFlush();
-  const auto* p = static_cast<const uint32_t*>(bits);
-  c.pixels.assign(p, p + size_t(c.width) * c.height);
-  for (uint32_t& px : c.pixels) px &= 0xFFFFFF;
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(section);
-  ReleaseDC(window, dc);
-  return c;
-}
-
 // Where a window's top-left corner lies in the main window's client area.
 POINT WindowOffset(HWND window) {
   POINT main = {0, 0};
@@ -127,7 +97,7 @@ Capture Composite() {
   Capture whole = CaptureClient(MainHandle());
   for (HWND window : {StageHandle(), TimelineHandle(), ViewerHandle()}) {
     if (!window || !IsWindowVisible(window)) continue;
-    const Capture part = CaptureWindow(window);
+    const Capture part = editor_test::CaptureWindow(window);
     const POINT at = WindowOffset(window);
     for (int y = 0; y < part.height; ++y)
       for (int x = 0; x < part.width; ++x) {
