@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Effect.h"
@@ -113,6 +115,96 @@ bool Mostly(HostImage& image, int x, int y, char primary) {
         case 'b': return b > 150 && r < 80 && g < 80;
     }
     return false;
+}
+
+// The settings file the module reads when it is loaded (Panoglide.ini in the Windows
+// folder) holds the given text for the length of a test; what was there comes back after.
+class SettingsFileText {
+public:
+    explicit SettingsFileText(const std::string& text) {
+        wchar_t folder[MAX_PATH] = {};
+        GetWindowsDirectoryW(folder, MAX_PATH);
+        path_ = std::wstring(folder) + L"\\Panoglide.ini";
+        existed_ = Read(saved_);
+        Write(text);
+    }
+    ~SettingsFileText() {
+        if (existed_) Write(saved_);
+        else DeleteFileW(path_.c_str());
+    }
+    void Write(const std::string& text) const {
+        HANDLE file = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+
+private:
+    bool Read(std::string& text) const {
+        HANDLE file = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+        CloseHandle(file);
+        return true;
+    }
+    std::wstring path_;
+    std::string saved_;
+    bool existed_ = false;
+};
+
+bool ModuleMapped() { return GetModuleHandleW(L"Panoglide.fex") != nullptr; }
+
+// A two-thread render leaves the render worker waiting for the next frame, holding the
+// module; it lets go after its idle time (1.5 s). Waits at most 10 s.
+bool UnmappedWithinTenSeconds() {
+    for (int i = 0; i < 1000 && ModuleMapped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !ModuleMapped();
+}
+
+Bytes FramePixels(HostImage& image) {
+    Bytes pixels;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) pixels.insert(pixels.end(), image.At(x, y), image.At(x, y) + 4);
+    return pixels;
+}
+
+TEST(PanoglideModule, UnloadWhileTheRenderWorkerIdlesThenLoadAndRenderAgain) {
+    const std::wstring picture = Scratch("rings.bmp");
+    WriteBmp(picture, 200, 150, [](int x, int y) {
+        const int d = (x - 90) * (x - 90) + (y - 70) * (y - 70);
+        return static_cast<uint32_t>((d / 40 % 256) << 16 | (x * 5 % 256) << 8 | (y * 3 + d / 7) % 256);
+    });
+    const Bytes record = ShowRecord(Narrow(picture), {{100, 75, 180, 0, 0}, {110, 70, 90, 0, 25}}, 31);
+    auto renderFrames = [&] {
+        Show s;
+        s.effect->SetRecord(record);
+        std::vector<Bytes> frames;
+        for (int t : {0, 7, 19}) frames.push_back(FramePixels(*s.Render(t, -1, 160, 121)));
+        return frames;
+    };
+    ASSERT_TRUE(UnmappedWithinTenSeconds()) << "left mapped by an earlier test";
+
+    std::vector<Bytes> oneThread;
+    {
+        SettingsFileText settings("[Panoglide]\r\nMultiProcess=0\r\n");
+        oneThread = renderFrames();
+        // One thread: no worker, so the host's FreeLibrary unloads the module at once.
+        EXPECT_FALSE(ModuleMapped());
+    }
+    SettingsFileText settings("[Panoglide]\r\nMultiProcess=1\r\n");
+    EXPECT_EQ(renderFrames(), oneThread);
+    // The idle worker holds the module after the host's FreeLibrary; loaded again now, it
+    // is the same module, and it renders.
+    EXPECT_TRUE(ModuleMapped());
+    EXPECT_EQ(renderFrames(), oneThread);
+    // The worker leaves by itself and unloads the module (its unload runs on the worker);
+    // the process goes on, and a fresh load renders the same frames.
+    ASSERT_TRUE(UnmappedWithinTenSeconds());
+    EXPECT_EQ(renderFrames(), oneThread);
+    // Not restoring the settings file before the module's own unload has written it.
+    EXPECT_TRUE(UnmappedWithinTenSeconds());
 }
 
 TEST(PanoglideModule, RegistersAndDeclaresItsShowRecord) {
