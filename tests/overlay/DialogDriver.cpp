@@ -120,6 +120,15 @@ void Mouse(HWND dialog, UINT message, POINT p, WPARAM keys) {
     SendMessageW(dialog, message, keys, MAKELPARAM(p.x + 10, p.y + 10));
 }
 
+void PostMouse(HWND dialog, UINT message, POINT p, WPARAM keys) {
+    PostMessageW(dialog, message, keys, MAKELPARAM(p.x + 10, p.y + 10));
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
 void Drag(HWND dialog, POINT from, POINT to) {
     Mouse(dialog, WM_LBUTTONDOWN, from, MK_LBUTTON);
     Mouse(dialog, WM_MOUSEMOVE, {(from.x + to.x) / 2, (from.y + to.y) / 2}, MK_LBUTTON);

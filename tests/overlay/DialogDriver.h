@@ -41,6 +41,9 @@ int SliderPosition(HWND dialog, int sliderId);
 // Press at `from`, move through `to`, release at `to`; points are preview pixels.
 void Drag(HWND dialog, POINT from, POINT to);
 void Mouse(HWND dialog, UINT message, POINT preview, WPARAM keys);
+// The same through the dialog's message queue, as the system delivers mouse input; handled
+// before it returns.
+void PostMouse(HWND dialog, UINT message, POINT preview, WPARAM keys);
 // Lets the dialog's loop run for `ms` milliseconds (timers, repaints).
 void Pump(DWORD ms);
 std::wstring ControlText(HWND dialog, int id);
