@@ -245,3 +245,15 @@ TEST(KeyloomDialog, EachLanguageHasItsTemplateAndTexts) {
         EXPECT_TRUE(script.ran());
     }
 }
+
+TEST(KeyloomDialog, EveryTemplateGivesItsTextsRoomAndKeepsItsControlsApart) {
+    // Both heights in all four languages, each text measured in its control's font. The
+    // English layout is the reference and keeps its positions; under Wine's Tahoma two of
+    // Keyloom's English labels run one pixel, the last letter's spacing, past their controls.
+    struct Case { int templateId, slack; } cases[] = {
+        {IDD_KEYLOOM_EN, 1}, {IDD_KEYLOOM_DE, 0}, {IDD_KEYLOOM_ES, 0}, {IDD_KEYLOOM_FR, 0},
+        {IDD_KEYLOOM_576_EN, 1}, {IDD_KEYLOOM_576_DE, 0}, {IDD_KEYLOOM_576_ES, 0}, {IDD_KEYLOOM_576_FR, 0},
+    };
+    for (const Case& c : cases)
+        for (const std::string& fault : LayoutFaults(c.templateId, c.slack)) ADD_FAILURE() << fault;
+}

@@ -61,6 +61,12 @@ Capture CaptureDialog(HWND dialog);
 // Saves it as PNG under the build tree's screenshots folder; returns the file's path.
 std::wstring SaveScreenshot(const Capture& capture, const std::string& name);
 
+// What is wrong with the layout of dialog template `templateId` of this module, each fault
+// in a line: a static text or button whose text, measured in its own font, is wider than
+// the room its control gives it by more than `slack` pixels; text-bearing controls that
+// overlap; controls outside the client area. Empty when the layout is sound.
+std::vector<std::string> LayoutFaults(int templateId, int slack = 0);
+
 // Fakes of the dialog seams; installed while the object lives.
 struct FakeSeams {
     FakeSeams();

@@ -542,3 +542,10 @@ TEST(FexhostUi, OkWritesTheRecordBackAndCancelLeavesIt) {
         EXPECT_EQ(std::memcmp(bytes.data(), &expected, sizeof expected), 0);
     }
 }
+
+TEST(PlateonDialog, EveryTemplateGivesItsTextsRoomAndKeepsItsControlsApart) {
+    // Both heights in all four languages, each text measured in its control's font.
+    for (const int id : {IDD_PLATEON_EN, IDD_PLATEON_DE, IDD_PLATEON_ES, IDD_PLATEON_FR, IDD_PLATEON_576_EN,
+                         IDD_PLATEON_576_DE, IDD_PLATEON_576_ES, IDD_PLATEON_576_FR})
+        for (const std::string& fault : LayoutFaults(id)) ADD_FAILURE() << fault;
+}
