@@ -62,7 +62,7 @@ public:
     void Handle(Event event, int x, int y, Placement& r, PreviewSize preview);
     // The handle the cursor shows at (x, y): the one being dragged, else the one under it.
     int CursorHandle(const Placement& r, int x, int y) const;
-    // Drops any drag in progress (a window closing mid-drag).
+    // Drops any drag in progress (a window closing mid-drag, the mouse captured away).
     void Cancel();
 
     bool lockAspect = true;

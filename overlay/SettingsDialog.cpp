@@ -149,6 +149,9 @@ INT_PTR SettingsDialog::Dispatch(EffectObject& e, HWND dialog, UINT message, WPA
         case WM_LBUTTONUP:
             OnMouse(e, dialog, message, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
             return TRUE;
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lParam) != dialog) OnCaptureLost(e, dialog);
+            return TRUE;
         case WM_SETCURSOR:
             // Over the dialog itself the preview's cursor stays; the class arrow would replace it.
             if (reinterpret_cast<HWND>(wParam) == dialog && LOWORD(lParam) == HTCLIENT && e.settings_.cursor) {
@@ -265,12 +268,30 @@ void SettingsDialog::OnMouse(EffectObject& e, HWND dialog, UINT message, int x, 
         s.editor.Handle(event, px, py, r, PreviewSizeAt(e.previewScale_));
         s.dirty = true;
         if (event != PlacementEditor::Event::Press) e.Repaint(dialog);
+        // A drag follows the mouse beyond the preview and the window, so that its release
+        // reaches the dialog wherever the button comes up.
+        if (event == PlacementEditor::Event::Press && (s.editor.moving() || s.editor.handleDrag()))
+            SetCapture(dialog);
     }
-    if (message == WM_LBUTTONUP) e.OnPreviewButtonUp(dialog, px, py);
+    if (message == WM_LBUTTONUP) {
+        // The drag is over; releasing the capture ends it in OnCaptureLost as well, should the
+        // mode have changed under it.
+        if (GetCapture() == dialog) ReleaseCapture();
+        e.OnPreviewButtonUp(dialog, px, py);
+    }
     const PreviewCursor c = ChooseCursor(e.MouseMode(), s.editor.CursorHandle(r, px, py), s.editor.moving(),
                                          Inside(r, px, py), pressed);
     s.cursor = CursorFor(c, e.Layout().openHandCursor);
     SetCursor(s.cursor);
+}
+
+void SettingsDialog::OnCaptureLost(EffectObject& e, HWND dialog) {
+    // Another window took the mouse (a message box, the task switcher) or the button came up
+    // and the capture went: the drag ends where its last move left the placement.
+    SettingsState& s = e.settings_;
+    if (!s.editor.moving() && !s.editor.handleDrag()) return;
+    s.editor.Cancel();
+    e.Repaint(dialog);
 }
 
 void SettingsDialog::ShowHelp(const EffectObject& e) {

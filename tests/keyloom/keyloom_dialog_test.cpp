@@ -126,6 +126,31 @@ TEST(KeyloomDialog, PickSizeLoopHoldAndResetFollowTheirRules) {
     EXPECT_EQ(w.StoredBytes(), before);
 }
 
+TEST(KeyloomDialog, ASizeModeDragHoldsTheMouseUntilItsReleaseAndAPickDoesNot) {
+    FakeSeams fakes;
+    KeyloomWindow w;
+    w.Store(Record(Clip(kClip), {20, 20, 180, 140}));
+    ModalScript script([&](HWND d) {
+        Click(d, IDC_KEYLOOM_PICK);
+        PostMouse(d, WM_LBUTTONDOWN, {100, 80}, MK_LBUTTON);
+        EXPECT_EQ(GetCapture(), nullptr);  // a pick is a click, not a drag
+        PostMouse(d, WM_LBUTTONUP, {100, 80}, 0);
+
+        Click(d, IDC_KEYLOOM_SIZE);
+        PostMouse(d, WM_LBUTTONDOWN, {100, 80}, MK_LBUTTON);
+        EXPECT_EQ(GetCapture(), d);
+        PostMouse(d, WM_MOUSEMOVE, {130, 100}, MK_LBUTTON);
+        EXPECT_EQ(w.raw->record().placement, (Placement{50, 40, 210, 160}));
+        PostMouse(d, WM_LBUTTONUP, {-200, 600}, 0);  // beyond the window's bottom-left corner
+        EXPECT_EQ(GetCapture(), nullptr);
+        PostMouse(d, WM_MOUSEMOVE, {60, 50}, MK_LBUTTON);
+        EXPECT_EQ(w.raw->record().placement, (Placement{50, 40, 210, 160}));
+        CloseWith(d, IDCANCEL);
+    });
+    EXPECT_FALSE(w.Show());
+    EXPECT_TRUE(script.ran());
+}
+
 TEST(KeyloomDialog, ChoosingAMovieAndTheFilesThatAreRefused) {
     const std::wstring dir = ScratchDir();
     const std::wstring longPath = [&] {
@@ -219,4 +244,16 @@ TEST(KeyloomDialog, EachLanguageHasItsTemplateAndTexts) {
         EXPECT_FALSE(w.Show());
         EXPECT_TRUE(script.ran());
     }
+}
+
+TEST(KeyloomDialog, EveryTemplateGivesItsTextsRoomAndKeepsItsControlsApart) {
+    // Both heights in all four languages, each text measured in its control's font. The
+    // English layout is the reference and keeps its positions; under Wine's Tahoma two of
+    // Keyloom's English labels run one pixel, the last letter's spacing, past their controls.
+    struct Case { int templateId, slack; } cases[] = {
+        {IDD_KEYLOOM_EN, 1}, {IDD_KEYLOOM_DE, 0}, {IDD_KEYLOOM_ES, 0}, {IDD_KEYLOOM_FR, 0},
+        {IDD_KEYLOOM_576_EN, 1}, {IDD_KEYLOOM_576_DE, 0}, {IDD_KEYLOOM_576_ES, 0}, {IDD_KEYLOOM_576_FR, 0},
+    };
+    for (const Case& c : cases)
+        for (const std::string& fault : LayoutFaults(c.templateId, c.slack)) ADD_FAILURE() << fault;
 }

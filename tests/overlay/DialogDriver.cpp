@@ -120,6 +120,15 @@ void Mouse(HWND dialog, UINT message, POINT p, WPARAM keys) {
     SendMessageW(dialog, message, keys, MAKELPARAM(p.x + 10, p.y + 10));
 }
 
+void PostMouse(HWND dialog, UINT message, POINT p, WPARAM keys) {
+    PostMessageW(dialog, message, keys, MAKELPARAM(p.x + 10, p.y + 10));
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
 void Drag(HWND dialog, POINT from, POINT to) {
     Mouse(dialog, WM_LBUTTONDOWN, from, MK_LBUTTON);
     Mouse(dialog, WM_MOUSEMOVE, {(from.x + to.x) / 2, (from.y + to.y) / 2}, MK_LBUTTON);
@@ -201,6 +210,94 @@ std::wstring SaveScreenshot(const Capture& capture, const std::string& name) {
     for (uint32_t& p : argb) p |= 0xFF000000u;  // GDI leaves the alpha bytes 0
     SavePixels(path, capture.width, capture.height, argb);
     return path;
+}
+
+namespace {
+
+INT_PTR CALLBACK InertDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+std::string Narrow(const std::wstring& w) {
+    std::string out;
+    for (wchar_t c : w) out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+struct Control {
+    HWND window;
+    int id;
+    RECT rect;  // in the dialog's client coordinates
+    std::wstring text, cls;
+    bool bearsText() const { return cls == L"Static" || cls == L"Button"; }
+    std::string name() const { return std::to_string(id) + " \"" + Narrow(text) + "\""; }
+};
+
+// The room a control leaves its text: a check box's box and gap, a push button's frame.
+int TextRoom(const Control& c) {
+    RECT client{};
+    GetClientRect(c.window, &client);
+    if (c.cls != L"Button") return client.right;
+    const LONG style = GetWindowLongW(c.window, GWL_STYLE);
+    const LONG type = style & BS_TYPEMASK;
+    const bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || (style & BS_PUSHLIKE);
+    if (push) return client.right - 2 * (GetSystemMetrics(SM_CXEDGE) + 4);  // frame, focus rectangle, air
+    return client.right - (GetSystemMetrics(SM_CXMENUCHECK) + 4);
+}
+
+int TextWidth(const Control& c) {
+    HDC dc = GetDC(c.window);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(c.window, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, c.text.c_str(), static_cast<int>(c.text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(c.window, dc);
+    return size.cx;
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutFaults(int templateId, int slack) {
+    static const bool classes = [] {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+        return InitCommonControlsEx(&icc) != FALSE;
+    }();
+    (void)classes;
+    std::vector<std::string> faults;
+    HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), nullptr, InertDialog, 0);
+    if (!dialog) return {"template " + std::to_string(templateId) + " does not make a dialog"};
+    RECT client{};
+    GetClientRect(dialog, &client);
+
+    std::vector<Control> controls;
+    for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        Control c{w, GetDlgCtrlID(w), {}, {}, {}};
+        GetWindowRect(w, &c.rect);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&c.rect), 2);
+        wchar_t buffer[256] = {};
+        GetWindowTextW(w, buffer, 256);
+        c.text = buffer;
+        GetClassNameW(w, buffer, 256);
+        c.cls = buffer;
+        controls.push_back(c);
+    }
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Control& c = controls[i];
+        if (c.bearsText() && !c.text.empty()) {
+            const int width = TextWidth(c), room = TextRoom(c);
+            if (width > room + slack)
+                faults.push_back(c.name() + ": text " + std::to_string(width) + " px, room " + std::to_string(room));
+        }
+        RECT inside{};
+        IntersectRect(&inside, &c.rect, &client);
+        if (!EqualRect(&inside, &c.rect)) faults.push_back(c.name() + ": outside the client area");
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            RECT common{};
+            if (c.bearsText() && controls[j].bearsText() && IntersectRect(&common, &c.rect, &controls[j].rect))
+                faults.push_back(c.name() + " overlaps " + controls[j].name());
+        }
+    }
+    DestroyWindow(dialog);
+    for (std::string& f : faults) f = "template " + std::to_string(templateId) + ": " + f;
+    return faults;
 }
 
 FakeSeams::FakeSeams() {

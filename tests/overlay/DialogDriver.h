@@ -41,6 +41,9 @@ int SliderPosition(HWND dialog, int sliderId);
 // Press at `from`, move through `to`, release at `to`; points are preview pixels.
 void Drag(HWND dialog, POINT from, POINT to);
 void Mouse(HWND dialog, UINT message, POINT preview, WPARAM keys);
+// The same through the dialog's message queue, as the system delivers mouse input; handled
+// before it returns.
+void PostMouse(HWND dialog, UINT message, POINT preview, WPARAM keys);
 // Lets the dialog's loop run for `ms` milliseconds (timers, repaints).
 void Pump(DWORD ms);
 std::wstring ControlText(HWND dialog, int id);
@@ -57,6 +60,12 @@ struct Capture {
 Capture CaptureDialog(HWND dialog);
 // Saves it as PNG under the build tree's screenshots folder; returns the file's path.
 std::wstring SaveScreenshot(const Capture& capture, const std::string& name);
+
+// What is wrong with the layout of dialog template `templateId` of this module, each fault
+// in a line: a static text or button whose text, measured in its own font, is wider than
+// the room its control gives it by more than `slack` pixels; text-bearing controls that
+// overlap; controls outside the client area. Empty when the layout is sound.
+std::vector<std::string> LayoutFaults(int templateId, int slack = 0);
 
 // Fakes of the dialog seams; installed while the object lives.
 struct FakeSeams {

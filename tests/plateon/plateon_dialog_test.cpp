@@ -319,6 +319,55 @@ TEST(PlateonDialog, LockAspectRatioDecidesWhetherSideHandlesResize) {
     }
 }
 
+TEST(PlateonDialog, ADragEndsWhereItsLastMoveLeftItWhereverTheButtonComesUp) {
+    // The body and a corner handle, each let go below the preview, beyond the window's two
+    // corners, or losing the mouse to another window before the button comes up.
+    enum class End { BelowPreview, AboveLeftOfWindow, BelowRightOfWindow, CaptureTaken };
+    struct Grab { const char* what; POINT from, to; } grabs[] = {
+        {"body", {70, 45}, {100, 65}},
+        {"bottom-right handle", {118, 68}, {148, 83}},
+    };
+    FakeSeams fakes;
+    for (const Grab& g : grabs)
+        for (const End end : {End::BelowPreview, End::AboveLeftOfWindow, End::BelowRightOfWindow, End::CaptureTaken}) {
+            const Placement start{20, 20, 120, 70};
+            PlateonWindow w;
+            w.Store(Record(RedPicture(), start, 80));
+            ModalScript script([&](HWND d) {
+                const int what = static_cast<int>(end);
+                RECT client{};
+                GetClientRect(d, &client);
+                const overlay::PreviewSize p = w.Preview();
+                PostMouse(d, WM_LBUTTONDOWN, g.from, MK_LBUTTON);
+                EXPECT_EQ(GetCapture(), d) << g.what << what;
+                PostMouse(d, WM_MOUSEMOVE, {(g.from.x + g.to.x) / 2, (g.from.y + g.to.y) / 2}, MK_LBUTTON);
+                PostMouse(d, WM_MOUSEMOVE, g.to, MK_LBUTTON);
+                const Placement last = w.raw->record().placement;
+                EXPECT_NE(last, start) << g.what;
+                switch (end) {  // preview points; the client area is 10 pixels further
+                    case End::BelowPreview: PostMouse(d, WM_LBUTTONUP, {g.to.x, p.height + 30}, 0); break;
+                    case End::AboveLeftOfWindow: PostMouse(d, WM_LBUTTONUP, {-60, -60}, 0); break;
+                    case End::BelowRightOfWindow:
+                        PostMouse(d, WM_LBUTTONUP, {client.right + 40, client.bottom + 40}, 0);
+                        break;
+                    case End::CaptureTaken:
+                        SetCapture(GetDlgItem(d, IDOK));
+                        ReleaseCapture();
+                        break;
+                }
+                EXPECT_EQ(w.raw->record().placement, last) << g.what << what;
+                EXPECT_EQ(GetCapture(), nullptr) << g.what << what;
+                // The drag is over: the mouse going on, with or without a button held (one
+                // pressed over another window), moves nothing.
+                PostMouse(d, WM_MOUSEMOVE, {300, 200}, 0);
+                PostMouse(d, WM_MOUSEMOVE, {250, 180}, MK_LBUTTON);
+                EXPECT_EQ(w.raw->record().placement, last) << g.what << what;
+                CloseWith(d, IDOK);
+            });
+            EXPECT_TRUE(w.Show());
+        }
+}
+
 TEST(PlateonDialog, PreviewShowsSampleOverlayFrameAndTvSafeBands) {
     FakeSeams fakes;
     const Placement at{20, 20, 120, 70};
@@ -492,4 +541,11 @@ TEST(FexhostUi, OkWritesTheRecordBackAndCancelLeavesIt) {
         ASSERT_EQ(bytes.size(), sizeof expected);
         EXPECT_EQ(std::memcmp(bytes.data(), &expected, sizeof expected), 0);
     }
+}
+
+TEST(PlateonDialog, EveryTemplateGivesItsTextsRoomAndKeepsItsControlsApart) {
+    // Both heights in all four languages, each text measured in its control's font.
+    for (const int id : {IDD_PLATEON_EN, IDD_PLATEON_DE, IDD_PLATEON_ES, IDD_PLATEON_FR, IDD_PLATEON_576_EN,
+                         IDD_PLATEON_576_DE, IDD_PLATEON_576_ES, IDD_PLATEON_576_FR})
+        for (const std::string& fault : LayoutFaults(id)) ADD_FAILURE() << fault;
 }
