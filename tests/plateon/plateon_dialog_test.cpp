@@ -228,7 +228,9 @@ TEST(PlateonDialog, ChoosingPlacesThePictureAndEditingWaitsOneSecond) {
               L"Image Files|*.png;*.bmp;*.gif;*.jpg;*.jpeg;*.tif;*.tiff;*.tga;*.wmf|PNG Files|*.png|BMP Files|*.bmp|"
               L"GIF Files|*.gif|JPG Files|*.jpg;*.jpeg|TIF Files|*.tif;*.tiff|TGA Files|*.tga|WMF Files|*.wmf|");
     EXPECT_EQ(chosen, overlay::InitialPlacement(640, 480, w.Preview()));
-    if (w.Preview().width == 360 && w.Preview().height == 240) EXPECT_EQ(chosen, (Placement{0, 0, 320, 240}));
+    if (w.Preview().width == 360 && w.Preview().height == 240) {
+      EXPECT_EQ(chosen, (Placement{0, 0, 320, 240}));
+    }
     EXPECT_EQ(afterEarlyDrag, chosen);  // within the first second nothing moves
     EXPECT_NE(afterLateDrag, chosen);
     EXPECT_EQ(afterLateDrag.right - afterLateDrag.left, chosen.right - chosen.left);
@@ -294,7 +296,9 @@ TEST(PlateonDialog, SliderStepsThumbsAndPagesLeaveTheValue) {
             SendDlgItemMessageW(d, IDC_PLATEON_OPACITY, TBM_SETPOS, TRUE, 90);
             Scroll(d, IDC_PLATEON_OPACITY, s.code, s.position);
             EXPECT_EQ(w.raw->record().opacity, s.value) << s.code;
-            if (s.code != TB_ENDTRACK) EXPECT_EQ(SliderPosition(d, IDC_PLATEON_OPACITY), s.value) << s.code;
+            if (s.code != TB_ENDTRACK) {
+              EXPECT_EQ(SliderPosition(d, IDC_PLATEON_OPACITY), s.value) << s.code;
+            }
         }
         CloseWith(d, IDOK);
     });
