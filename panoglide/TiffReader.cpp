@@ -56,7 +56,10 @@ int ReadTiff(CDib& picture, ByteCursor& file) {
         at.SeekTo(4);
         directory = at.U32(bigEndian);
     }
+    // Where the window starts in the file.
+    uint64_t windowBase = 0;
     if (directory > kWindowSize - 1) {
+        windowBase = directory;
         std::fill(window.begin(), window.end(), 0);
         if (!file.SeekTo(directory) || file.Read(window.data(), kWindowSize) == 0) {
             return kReadUnreadable;
@@ -65,7 +68,8 @@ int ReadTiff(CDib& picture, ByteCursor& file) {
     }
 
     int width = 32, height = 32, bits = 24;
-    uint32_t stripCount = 1, stripPosition = 1, offsetSize = 2, rowsPerStrip = 8192;
+    uint32_t stripCount = 1, offsetSize = 2, rowsPerStrip = 8192;
+    uint64_t stripPosition = 1;
     bool samplesKnown = true;
 
     MemoryStream windowStream(window.data(), window.size());
@@ -108,6 +112,10 @@ int ReadTiff(CDib& picture, ByteCursor& file) {
             offsetSize = type == kTypeShort ? 2 : 4;
             if (count == 1) {
                 stripPosition = value;  // a single offset sits in the entry itself
+            } else if (static_cast<uint64_t>(count) * offsetSize <= 4) {
+                // Offsets that fit in the value field are kept there, not at a position it
+                // names: the table is the field itself.
+                stripPosition = windowBase + valueAt;
             }
             break;
         case kSamplesPerPixel:

@@ -115,7 +115,9 @@ Bytes MakeTiff(const TiffSpec& s) {
         }
     }
     uint32_t tableAt = static_cast<uint32_t>(w.bytes.size());
-    if (stripStarts.size() > 1) {
+    // Two SHORT offsets fit in the entry's value field, where TIFF keeps them.
+    const bool inlineTable = s.shortOffsets && stripStarts.size() == 2;
+    if (stripStarts.size() > 1 && !inlineTable) {
         for (uint32_t start : stripStarts) {
             s.shortOffsets ? w.put16(be, start) : w.put32(be, start);
         }
@@ -145,7 +147,9 @@ Bytes MakeTiff(const TiffSpec& s) {
     w.put16(be, static_cast<unsigned>(entries.size()));
     for (const Entry& e : entries) {
         w.put16(be, e.tag).put16(be, e.type).put32(be, e.count);
-        if (e.type == 3 && e.count == 1) {
+        if (e.tag == 273 && inlineTable) {
+            w.put16(be, stripStarts[0]).put16(be, stripStarts[1]);
+        } else if (e.type == 3 && e.count == 1) {
             w.put16(be, e.value).put16(be, 0);  // a SHORT sits in the first half of the field
         } else {
             w.put32(be, e.value);

@@ -14,6 +14,9 @@ TEST(TiffReader, ThreeSamplesReadUprightWithRedAndBlueExchanged) {
         {"big-endian, one strip", {true, 5, 3}},
         {"strips of two rows, LONG offsets", {false, 5, 5, 3, 1, 2}},
         {"strips of one row, SHORT offsets, big-endian", {true, 5, 4, 3, 1, 1, true}},
+        {"two SHORT offsets kept in the entry", {false, 5, 4, 3, 1, 2, true}},
+        {"two SHORT offsets kept in the entry, big-endian", {true, 5, 2, 3, 1, 1, true}},
+        {"two SHORT offsets in the entry, directory beyond byte 4095", {false, 4, 4, 3, 1, 2, true, 5000}},
         {"directory beyond byte 4095", {false, 5, 3, 3, 1, 0, false, 6000}},
         {"directory beyond byte 4095, strips", {true, 4, 4, 3, 1, 3, false, 5000}},
     };
