@@ -15,11 +15,6 @@ namespace {
 DialogSeams gSeams;
 WindowObject* gDialogOwner = nullptr;
 
-HINSTANCE ResourceInstance() {
-    HINSTANCE module = PlatformModule();
-    return module ? module : GetModuleHandleW(nullptr);
-}
-
 int SystemQuestion(const char* text, const char* title, UINT type) {
     // Owned by the desktop and topmost, so no editor window needs to exist.
     return MessageBoxA(nullptr, text ? text : "", title ? title : "", type | MB_ICONQUESTION | MB_TOPMOST);

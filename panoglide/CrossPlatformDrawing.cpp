@@ -11,11 +11,6 @@ namespace {
 HDC gSurface = nullptr;
 HGDIOBJ gPreviousFont = nullptr;
 
-HINSTANCE ResourceInstance() {
-    HINSTANCE module = PlatformModule();
-    return module ? module : GetModuleHandleW(nullptr);
-}
-
 // Owns a GDI pen or brush.
 class GdiObject {
 public:

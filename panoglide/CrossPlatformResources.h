@@ -10,8 +10,9 @@ struct ResourceBytes {
     size_t size;
 };
 
-// The module whose resources are used (an HMODULE in the Windows build; null means the
-// program itself). Set at start-up.
+// The module whose resources are used (an HMODULE in the Windows build), set at start-up.
+// Until then, and when set to null, it is the module that holds this code: the plug-in in
+// a host, the program itself in a test. The host's program is never searched for them.
 void SetResourceModule(void* module);
 void* ResourceModule();
 

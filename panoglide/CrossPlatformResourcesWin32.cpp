@@ -3,18 +3,29 @@
 #include "CrossPlatformResources.h"
 
 namespace {
+
 void* g_module = nullptr;
+
+// The module this code was linked into, found from the address of one of its functions.
+HMODULE ModuleOfThisCode() {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(&ModuleOfThisCode), &module)) {
+        return nullptr;
+    }
+    return module;
 }
 
+}  // namespace
+
 void SetResourceModule(void* module) { g_module = module; }
-void* ResourceModule() { return g_module; }
+
+void* ResourceModule() { return g_module ? g_module : ModuleOfThisCode(); }
 
 bool FindBitmapResource(int resourceId, ResourceBytes* bytes) {
-    HMODULE module = static_cast<HMODULE>(g_module);
-    if (!module) {
-        module = GetModuleHandleW(nullptr);
-    }
-    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(2) /* RT_BITMAP */);
+    HMODULE module = static_cast<HMODULE>(ResourceModule());
+    HRSRC found = module ? FindResourceW(module, MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(2) /* RT_BITMAP */)
+                         : nullptr;
     if (!found) {
         return false;
     }

@@ -3,11 +3,6 @@
 
 namespace {
 
-HINSTANCE ResourceInstance() {
-    HINSTANCE module = PlatformModule();
-    return module ? module : GetModuleHandleW(nullptr);
-}
-
 using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
 
 void SystemHelp(HWND window, const char* helpFile) {

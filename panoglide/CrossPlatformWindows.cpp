@@ -5,17 +5,6 @@
 #include "CrossPlatform.h"
 #include "UserFeedback.h"
 
-namespace {
-
-// Resources come from the plug-in module; a program that started no platform (a test)
-// uses its own.
-HINSTANCE ResourceInstance() {
-    HINSTANCE module = PlatformModule();
-    return module ? module : GetModuleHandleW(nullptr);
-}
-
-}  // namespace
-
 DWORD WindowStyleFor(int flags) {
     DWORD style = 0;
     if (flags & kThinBorder) style |= WS_BORDER;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CrossPlatformResources.h"
 #include "Settings.h"
 
 namespace {
 
-HINSTANCE gModule = nullptr;
 int gResourceNumber = 0;
 HFONT gFonts[kFontCount] = {};
 HWND gWindows[kWindowListSize] = {};
@@ -22,7 +22,7 @@ HFONT MakeFont(int size, bool bold) {
 }  // namespace
 
 void StartPlatform(HINSTANCE module, const char* applicationName, int resourceNumber) {
-    gModule = module;
+    SetResourceModule(module);
     gResourceNumber = resourceNumber;
     gFonts[kFont8] = MakeFont(8, false);
     gFonts[kFont10] = MakeFont(10, false);
@@ -42,7 +42,7 @@ void StopPlatform() {
     WriteSettingsFile();
 }
 
-HINSTANCE PlatformModule() { return gModule; }
+HINSTANCE ResourceInstance() { return static_cast<HINSTANCE>(ResourceModule()); }
 int PlatformResourceNumber() { return gResourceNumber; }
 HFONT PlatformFont(EditorFont which) { return which >= 0 && which < kFontCount ? gFonts[which] : nullptr; }
 

@@ -10,7 +10,9 @@ enum EditorFont { kNoFont = -1, kFont8 = 0, kFont10, kFont12, kFont13Bold, kFont
 void StartPlatform(HINSTANCE module, const char* applicationName, int resourceNumber);
 void StopPlatform();
 
-HINSTANCE PlatformModule();
+// The module whose bitmaps, dialogs and cursors the editor uses: the plug-in module given at
+// start-up, else the module that holds this code (never the host's program by default).
+HINSTANCE ResourceInstance();
 int PlatformResourceNumber();
 HFONT PlatformFont(EditorFont which);
 

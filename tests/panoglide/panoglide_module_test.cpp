@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -54,7 +55,7 @@ struct Key {
 };
 
 // A show record as the editor writes one: a picture item with its keys, and the trailer.
-Bytes ShowRecord(const std::string& picture, const std::vector<Key>& keys, int16_t tag) {
+Bytes ShowRecord(const std::string& picture, const std::vector<Key>& keys, int16_t tag, int32_t borderPercent = 0) {
     Bytes r;
     auto put = [&](const void* p, size_t n) { r.insert(r.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n); };
     auto i16 = [&](int16_t v) { put(&v, 2); };
@@ -72,7 +73,7 @@ Bytes ShowRecord(const std::string& picture, const std::vector<Key>& keys, int16
         f32(0); f32(0); f32(k.rotZ); f32(1000.0f); f32(0); f32(0); f32(i == 0 ? 30.0f : 0.0f);
         i32(k.time); i16(0); i16(0);
     }
-    i32(0); i32(0); i32(0); i16(0); i16(0x3232); i32(0);
+    i32(0); i32(borderPercent); i32(0); i16(0); i16(0x3232); i32(0);
     const int32_t length = static_cast<int32_t>(r.size());
     std::memcpy(&r[4], &length, 4);
     r.resize(4096, 0);
@@ -98,6 +99,113 @@ struct Show {
         effect->Render(*target, nullptr, *position);
         return image;
     }
+};
+
+// An uncompressed 24-bit Targa, bottom line first, every pixel the same grey.
+void WriteGreyTarga(const std::wstring& path, int w, int h) {
+    Bytes f(18 + 3 * static_cast<size_t>(w) * h, 0x60);
+    std::memset(f.data(), 0, 18);
+    f[2] = 2;
+    f[12] = w & 255; f[13] = w >> 8; f[14] = h & 255; f[15] = h >> 8;
+    f[16] = 24;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, f.data(), static_cast<DWORD>(f.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// The module's placeholder bitmap as its resource script names it (a 1-bit BMP, read here
+// from the source tree: this program has no such resource); true where a bit is set, rows
+// from the top line.
+std::vector<std::vector<bool>> PlaceholderBits() {
+    std::vector<std::vector<bool>> bits;
+    HANDLE file = CreateFileW(WindowsPath(Widen(PLACEHOLDER_BMP)).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bits;
+    Bytes f(64 * 1024);
+    DWORD got = 0;
+    ReadFile(file, f.data(), static_cast<DWORD>(f.size()), &got, nullptr);
+    CloseHandle(file);
+    f.resize(got);
+    auto le32 = [&](size_t at) { return f[at] | f[at + 1] << 8 | f[at + 2] << 16 | static_cast<uint32_t>(f[at + 3]) << 24; };
+    const uint32_t offset = le32(10), w = le32(18), h = le32(22);
+    const uint32_t stride = (w + 31) / 32 * 4;
+    if (f.size() < offset + stride * h) return bits;
+    for (uint32_t y = 0; y < h; ++y) {
+        const uint8_t* row = &f[offset + (h - 1 - y) * stride];
+        std::vector<bool> line(w);
+        for (uint32_t x = 0; x < w; ++x) line[x] = (row[x / 8] & (0x80 >> (x % 8))) != 0;
+        bits.push_back(line);
+    }
+    return bits;
+}
+
+// Whether the frame is the placeholder stretched over it, nearest pixel: white where its
+// bit is set, black elsewhere.
+::testing::AssertionResult ShowsThePlaceholder(HostImage& frame) {
+    const std::vector<std::vector<bool>> bits = PlaceholderBits();
+    if (bits.size() != 120 || bits[0].size() != 160) return ::testing::AssertionFailure() << "no 160 x 120 placeholder";
+    const int w = frame.GetWidth(), h = frame.GetHeight();
+    int white = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Frame and bitmap rows count from the bottom when they are scaled.
+            const int sourceRow = 119 - (h - 1 - y) * 120 / h;
+            const bool set = bits[sourceRow][x * 160 / w];
+            const uint8_t* p = frame.At(x, y);
+            const uint8_t v = set ? 255 : 0;
+            if (p[0] != v || p[1] != v || p[2] != v)
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << int(p[0]) << ","
+                                                     << int(p[1]) << "," << int(p[2]) << ", not " << int(v);
+            white += set;
+        }
+    if (white == 0 || white == w * h) return ::testing::AssertionFailure() << "the placeholder has one colour";
+    return ::testing::AssertionSuccess();
+}
+
+// Answers the information boxes this process shows while it lives, keeping their texts:
+// the module's boxes are the system's own and would block a render for good.
+class BoxAnswerer {
+public:
+    BoxAnswerer() : thread_([this] { Run(); }) {}
+    ~BoxAnswerer() { Stop(); }
+    // The texts of the boxes answered; answers no more.
+    std::vector<std::string> Texts() {
+        Stop();
+        return texts_;
+    }
+
+private:
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    static BOOL CALLBACK Find(HWND w, LPARAM found) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(w, &process);
+        char cls[16] = {};
+        GetClassNameA(w, cls, sizeof cls);
+        if (process != GetCurrentProcessId() || std::strcmp(cls, "#32770") != 0 || !IsWindowVisible(w)) return TRUE;
+        *reinterpret_cast<HWND*>(found) = w;
+        return FALSE;
+    }
+    void Run() {
+        while (!stop_) {
+            HWND box = nullptr;
+            EnumWindows(Find, reinterpret_cast<LPARAM>(&box));
+            if (box) {
+                char text[512] = {};
+                GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // a message box's text control
+                texts_.push_back(text);
+                SendMessageA(box, WM_COMMAND, IDOK, 0);
+                for (int i = 0; i < 200 && IsWindow(box); ++i) Sleep(10);
+            }
+            Sleep(10);
+        }
+    }
+    std::atomic<bool> stop_{false};
+    std::vector<std::string> texts_;
+    std::thread thread_;
 };
 
 uint32_t Bgr(HostImage& image, int x, int y) {
@@ -303,6 +411,18 @@ TEST(PanoglideModule, BothFieldsComeFromTheirOwnTimes) {
     for (int field : {0, 1}) {
         auto one = s.Render(10, field);
         EXPECT_EQ(one->GetWidth(), 64);
+    }
+}
+
+// The placeholder comes from the module's own resources: the host's program has none.
+TEST(PanoglideModule, MissingPictureWithMessagesOffShowsThePlaceholder) {
+    ASSERT_TRUE(UnmappedWithinTenSeconds()) << "left mapped by an earlier test";
+    SettingsFileText settings("[Panoglide]\r\nShowPicError=0\r\n");
+    Show s;
+    s.effect->SetRecord(ShowRecord(Narrow(Scratch("no such picture.bmp")), {{32, 24, 64, 0, 0}, {40, 30, 50, 0, 25}}, 41));
+    for (int frame : {0, 12}) {
+        EXPECT_TRUE(ShowsThePlaceholder(*s.Render(frame, -1, 320, 240))) << frame;
+        EXPECT_TRUE(ShowsThePlaceholder(*s.Render(frame, -1, 200, 150))) << frame;
     }
 }
 
