@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "CrossPlatformMessages.h"
 #include "JpegDll.h"
@@ -105,6 +106,27 @@ int CDoc::WorkingDepth(const CDib& loaded) const {
   return std::min(maxDepth, std::max(24, loaded.BitCount()));
 }
 
+bool CDoc::CreateWorkingPicture(const CDib& loaded, int border, std::string* problem) {
+  const long long w = static_cast<long long>(loaded.Width()) + 2LL * border;
+  const long long h = static_cast<long long>(loaded.Height()) + 2LL * border;
+  const bool tooLarge = w > kMaxPictureSide || h > kMaxPictureSide;
+  if (!tooLarge && Create(static_cast<int>(w), static_cast<int>(h), WorkingDepth(loaded))) return true;
+  if (problem) {
+    // The text starts as it always did; what follows says which size could not be made.
+    char text[160];
+    if (tooLarge) {
+      std::snprintf(text, sizeof text,
+                    "Not Enough Memory to load Image: with its border the picture is %lld x %lld pixels, "
+                    "more than %d on a side",
+                    w, h, kMaxPictureSide);
+    } else {
+      std::snprintf(text, sizeof text, "Not Enough Memory to load Image of %lld x %lld pixels", w, h);
+    }
+    *problem = text;
+  }
+  return false;
+}
+
 void CDoc::LoadPicture(const FileRef& file, int index, int start) {
   if (PathChars(file) < 3) return;
   WaitCursor cursor;
@@ -120,13 +142,19 @@ void CDoc::LoadPicture(const FileRef& file, int index, int start) {
   pictureFile = file;
   SetPictureStart(0, index);
 
-  const int border = BorderPixels(loaded);
-  const long long w = static_cast<long long>(loaded.Width()) + 2LL * border;
-  const long long h = static_cast<long long>(loaded.Height()) + 2LL * border;
-  if (w > kMaxPictureSide || h > kMaxPictureSide ||
-      !Create(static_cast<int>(w), static_cast<int>(h), WorkingDepth(loaded))) {
-    ShowMessage("Not Enough Memory to load Image", kNoMessageCode);
-    return;
+  int border = BorderPixels(loaded);
+  std::string problem;
+  if (!CreateWorkingPicture(loaded, border, &problem)) {
+    // A picture error like an unreadable file: shown, or with messages off replaced by
+    // the placeholder, so that a render never waits for a box nobody asked for.
+    if (ShowPicError) {
+      ShowMessage(problem.c_str(), kNoMessageCode);
+      return;
+    }
+    loaded.LoadResourceBitmap(kPlaceholderBitmapId);
+    loadStatus = kLoadPlaceholder;
+    border = BorderPixels(loaded);
+    if (!CreateWorkingPicture(loaded, border, nullptr)) return;
   }
   loaded.ConvertInto(this, static_cast<uint32_t>(MatteColor), border);
   if (PreBlur > 0) BlurInPlace();
@@ -156,11 +184,7 @@ bool CDoc::MakePictureCurrent(int index, bool noPreload) {
     CDib loaded(16, 16, 8);
     if (loaded.Load(pictureFile, &AltImageFolder, ShowPicError) == kLoadFailed) return false;
     const int border = BorderPixels(loaded);
-    const long long w = static_cast<long long>(loaded.Width()) + 2LL * border;
-    const long long h = static_cast<long long>(loaded.Height()) + 2LL * border;
-    if (w > kMaxPictureSide || h > kMaxPictureSide ||
-        !Create(static_cast<int>(w), static_cast<int>(h), WorkingDepth(loaded)))
-      return false;
+    if (!CreateWorkingPicture(loaded, border, nullptr)) return false;
     loaded.ConvertInto(this, static_cast<uint32_t>(MatteColor), border);
   }
   currentPicture = index;

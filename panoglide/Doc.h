@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "CDib.h"
 #include "FileRef.h"
@@ -130,6 +131,9 @@ class CDoc : public CDib {
   // Border in pixels and depth of the working picture for a loaded picture.
   int BorderPixels(const CDib& loaded) const;
   int WorkingDepth(const CDib& loaded) const;
+  // Re-creates the working picture for a loaded picture with a border of that many pixels
+  // a side; false (and a text that says why) when it is too large or memory is short.
+  bool CreateWorkingPicture(const CDib& loaded, int border, std::string* problem);
   // Removes key i without a snapshot.
   void RemoveKeyAt(int i);
   void Apply(KeyFrame& entry);

@@ -321,13 +321,24 @@ TEST_F(DocTest, FailedLoadsKeepTheShowOrUseThePlaceholder) {
   EXPECT_EQ(doc.Height(), 120);
   EXPECT_STREQ(doc.pictureFile.path, missing.c_str());
 
-  // A working picture beyond 8192 pixels cannot be made.
+  // A working picture beyond 8192 pixels cannot be made: a picture error like the others,
+  // which the placeholder (with its border) replaces while messages are off...
   const std::string wide = Path("wide.bmp");
   WriteBmp(wide, 4200, 1, 8, [](int, int) { return Bgr{0, 0, 0}; });
   doc.borderSize = 100;
   doc.LoadPicture(MakeFileRef(wide.c_str()), 0, 0);
+  EXPECT_EQ(gMessages.size(), 1u);
+  EXPECT_EQ(doc.loadStatus, 2);
+  EXPECT_EQ(doc.Width(), 320);
+  EXPECT_EQ(doc.Height(), 280);
+  EXPECT_STREQ(doc.pictureFile.path, wide.c_str());
+  // ...and that is shown, with the size that could not be made, while they are on.
+  doc.ShowPicError = true;
+  doc.LoadPicture(MakeFileRef(wide.c_str()), 0, 0);
   ASSERT_EQ(gMessages.size(), 2u);
-  EXPECT_EQ(gMessages[1], "Not Enough Memory to load Image");
+  EXPECT_EQ(gMessages[1],
+            "Not Enough Memory to load Image: with its border the picture is 8400 x 4201 pixels, more than 8192 "
+            "on a side");
   EXPECT_STREQ(doc.pictureFile.path, wide.c_str());
   EXPECT_EQ(gWaitCursors, gArrowCursors);
 }

@@ -426,4 +426,34 @@ TEST(PanoglideModule, MissingPictureWithMessagesOffShowsThePlaceholder) {
     }
 }
 
+// A 40 x 8191 picture at border 5 % (1 pixel a side) needs a 42 x 8193 working picture, more
+// than a picture may have: a picture error like an unreadable file, which the setting
+// "ShowPicError" silences.
+TEST(PanoglideModule, APictureTooLargeWithItsBorderIsAPictureError) {
+    const std::wstring tall = Scratch("tall.tga");
+    WriteGreyTarga(tall, 40, 8191);
+    const Bytes record = ShowRecord(Narrow(tall), {{20, 100, 40, 0, 0}, {20, 200, 40, 0, 25}}, 43, 5);
+    ASSERT_TRUE(UnmappedWithinTenSeconds()) << "left mapped by an earlier test";
+    {
+        SettingsFileText settings("[Panoglide]\r\nShowPicError=0\r\n");
+        Show s;
+        s.effect->SetRecord(record);
+        BoxAnswerer boxes;
+        Ref<HostImage> frame = s.Render(0, -1, 160, 120);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+        EXPECT_TRUE(ShowsThePlaceholder(*frame));
+    }
+    ASSERT_TRUE(UnmappedWithinTenSeconds());
+    SettingsFileText settings("[Panoglide]\r\nShowPicError=1\r\n");
+    Show s;
+    s.effect->SetRecord(record);
+    BoxAnswerer boxes;
+    s.Render(0, -1, 160, 120);
+    const std::vector<std::string> texts = boxes.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("Not Enough Memory to load Image", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find("42 x 8193"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("8192"), std::string::npos) << texts[0];
+}
+
 }  // namespace
