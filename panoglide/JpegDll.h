@@ -1,5 +1,5 @@
 // The JPEG reader: decoding is left to the TarnwickJpeg library, loaded by name for each
-// read and driven through the Intel JPEG Library calls.
+// read (from beside the module first) and driven through the Intel JPEG Library calls.
 #pragma once
 
 #include "CDib.h"
@@ -26,6 +26,7 @@ bool JpegLibraryAvailable();
 // Reads the JPEG file at `path` into a 24-bit bottom-up picture with blue first.
 int ReadJpeg(CDib& picture, const char* path);
 
-// The platform's own loader (LoadLibrary of "TarnwickJpeg"; never loadable without Win32).
+// The platform's own loader (TarnwickJpeg.dll from the folder of the module holding this
+// reader, else by name; never loadable without Win32).
 bool LoadPlatformJpegLibrary(JpegLibrary* library);
 void UnloadPlatformJpegLibrary(JpegLibrary* library);

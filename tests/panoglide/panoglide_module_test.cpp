@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "Effect.h"
 #include "HostPath.h"
+#include "ImageFile.h"
 
 using namespace fexhost;
 
@@ -207,6 +209,37 @@ private:
     std::vector<std::string> texts_;
     std::thread thread_;
 };
+
+// Runs fexhost.exe with the arguments in the folder given; its exit code, or -1.
+long RunFexhost(const std::vector<std::wstring>& args, const std::wstring& folder, std::string* errors) {
+    std::wstring line = L"\"" + WindowsPath(Widen(FEXHOST_EXE)) + L"\"";
+    for (const std::wstring& a : args) line += L" \"" + a + L"\"";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE errRead = nullptr, errWrite = nullptr;
+    CreatePipe(&errRead, &errWrite, &inherit, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = errWrite;
+    si.hStdError = errWrite;
+    PROCESS_INFORMATION pi{};
+    const BOOL started =
+        CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &si, &pi);
+    CloseHandle(errWrite);
+    DWORD code = static_cast<DWORD>(-1);
+    if (started) {
+        char buffer[1024];
+        DWORD got = 0;
+        while (ReadFile(errRead, buffer, sizeof buffer, &got, nullptr) && got > 0) errors->append(buffer, got);
+        if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(errRead);
+    return static_cast<long>(code);
+}
 
 uint32_t Bgr(HostImage& image, int x, int y) {
     const uint8_t* p = image.At(x, y);
@@ -454,6 +487,40 @@ TEST(PanoglideModule, APictureTooLargeWithItsBorderIsAPictureError) {
     EXPECT_EQ(texts[0].rfind("Not Enough Memory to load Image", 0), 0u) << texts[0];
     EXPECT_NE(texts[0].find("42 x 8193"), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find("8192"), std::string::npos) << texts[0];
+}
+
+// The host keeps its program in its own folder and the effect in a plug-in folder, and runs
+// from a third: the JPEG library is found beside the module that reads the picture.
+TEST(PanoglideModule, JpegPicturesReadWithTheLibraryOnlyBesideTheModule) {
+    const std::wstring plugins = Scratch("plug-ins"), elsewhere = Scratch("elsewhere");
+    CreateDirectoryW(plugins.c_str(), nullptr);
+    CreateDirectoryW(elsewhere.c_str(), nullptr);
+    const std::wstring module = plugins + L"\\Panoglide.fex", library = plugins + L"\\TarnwickJpeg.dll";
+    ASSERT_TRUE(CopyFileW(WindowsPath(Widen(PANOGLIDE_MODULE)).c_str(), module.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(WindowsPath(Widen(TARNWICK_JPEG)).c_str(), library.c_str(), FALSE));
+    const std::wstring picture = Scratch("quadrants.jpg"), record = Scratch("jpeg.rec"), out = Scratch("jpeg.bmp");
+    ASSERT_TRUE(CopyFileW(WindowsPath(Widen(FIXTURES "/quadrants.jpg")).c_str(), picture.c_str(), FALSE));
+    std::string error;
+    ASSERT_TRUE(WriteFileBytes(record, ShowRecord(Narrow(picture), {{8, 8, 16, 0, 0}, {8, 8, 16, 0, 25}}, 47), error));
+    DeleteFileW(out.c_str());
+    // An unreadable picture then gives the placeholder instead of a box that would hold the
+    // run; the colours stay as decoded.
+    SettingsFileText settings("[Panoglide]\r\nShowPicError=0\r\nVideoColors=0\r\n");
+    std::string errors;
+    ASSERT_EQ(RunFexhost({L"render", module, L"--record", record, L"--size", L"64x48", L"--out", out}, elsewhere,
+                         &errors),
+              0)
+        << errors;
+    Picture frame;
+    ASSERT_TRUE(ReadPictureFile(out, frame, error)) << error;
+    auto looksLike = [&](int x, int y, int red, int green, int blue) {
+        const uint8_t* p = frame.At(x, y);
+        return std::abs(p[2] - red) <= 12 && std::abs(p[1] - green) <= 12 && std::abs(p[0] - blue) <= 12;
+    };
+    EXPECT_TRUE(looksLike(16, 12, 255, 0, 0)) << "top left red";
+    EXPECT_TRUE(looksLike(48, 12, 0, 255, 0)) << "top right green";
+    EXPECT_TRUE(looksLike(16, 36, 0, 0, 255)) << "bottom left blue";
+    EXPECT_TRUE(looksLike(48, 36, 255, 255, 255)) << "bottom right white";
 }
 
 }  // namespace
