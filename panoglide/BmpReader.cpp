@@ -9,7 +9,7 @@ int ReadBmp(CDib& picture, ByteCursor& file) {
     uint32_t fileSize = file.U32LE();
     file.Skip(4);
     uint32_t pixelOffset = file.U32LE();
-    file.Skip(4);  // information header size
+    uint32_t headerSize = file.U32LE();
     int32_t width = static_cast<int32_t>(file.U32LE());
     int32_t height = static_cast<int32_t>(file.U32LE());
     file.Skip(2);  // planes
@@ -34,7 +34,9 @@ int ReadBmp(CDib& picture, ByteCursor& file) {
         return kReadNoMemory;
     }
     if (bitCount == 8) {
-        file.SeekTo(54);
+        // The palette follows the information header, whose size grew with later versions
+        // (108 and 124 bytes); a shorter one than the 40 bytes read here counts as 40.
+        file.SeekTo(14 + static_cast<uint64_t>(std::max<uint32_t>(headerSize, 40)));
         file.Read(picture.Palette(), 1024);
     }
     // The rows are stored exactly as in memory; the header's file size bounds them too.

@@ -18,13 +18,37 @@ TEST(BmpReader, ReadsRowsAsStoredBottomUpBlueFirst) {
     }
 }
 
-TEST(BmpReader, EightBitFilesBringTheirPalette) {
+// The colour a palette picture's pixel stands for.
+Colour ThroughPalette(const CDib& picture, int x, int yFromTop) {
+    const uint8_t* entry = picture.Palette() + 4 * PixelAt(picture, x, yFromTop).red;
+    return Colour{entry[2], entry[1], entry[0], 0};
+}
+
+TEST(BmpReader, EightBitFilesBringThePaletteThatFollowsTheirHeader) {
+    // The 40-byte header and the later 108- and 124-byte ones.
+    for (uint32_t headerSize : {40u, 108u, 124u}) {
+        CDib picture(16, 16, 8);
+        BmpSpec spec;
+        spec.bits = 8;
+        spec.headerSize = headerSize;
+        ASSERT_EQ(ReadBytes(picture, MakeBmp(spec)), kReadOk) << headerSize;
+        EXPECT_EQ(picture.Palette()[4 * 10 + 1], 245) << headerSize;
+        EXPECT_EQ(picture.Palette()[4 * 255], 255) << headerSize;
+        EXPECT_EQ(PixelAt(picture, 2, 0).red, PatternColour(2, 0).red) << headerSize << ": index as stored";
+    }
+    // As ImageMagick writes a palette BMP (its default 124-byte header, -compress none), from
+    // a 6 x 3 picture of red 10 + 40x, green 30 + 100y, blue 200 - 30x - 20y.
     CDib picture(16, 16, 8);
-    BmpSpec spec;
-    spec.bits = 8;
-    ASSERT_EQ(ReadBytes(picture, MakeBmp(spec)), kReadOk);
-    EXPECT_EQ(picture.Palette()[4 * 10 + 1], 245);
-    EXPECT_EQ(PixelAt(picture, 2, 0).red, PatternColour(2, 0).red) << "index as stored";
+    ASSERT_EQ(picture.Load(MakeFileRef(FixturePath("palette-v5.bmp").c_str()), nullptr, true), kLoadDone);
+    ASSERT_EQ(picture.BitCount(), 8);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const Colour c = ThroughPalette(picture, x, y);
+            EXPECT_EQ(c.red, 10 + 40 * x) << x << "," << y;
+            EXPECT_EQ(c.green, 30 + 100 * y) << x << "," << y;
+            EXPECT_EQ(c.blue, 200 - 30 * x - 20 * y) << x << "," << y;
+        }
+    }
 }
 
 TEST(BmpReader, ResultCodes) {

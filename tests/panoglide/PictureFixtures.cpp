@@ -33,12 +33,14 @@ Bytes MakeBmp(const BmpSpec& s) {
     int stride = (s.width * (s.bits / 8) + 3) & ~3;
     int rows = s.height < 0 ? -s.height : s.height;
     uint32_t palette = s.bits == 8 ? 1024 : 0;
-    uint32_t offset = 54 + palette;
+    uint32_t headerSize = s.headerSize < 40 ? 40 : s.headerSize;
+    uint32_t offset = 14 + headerSize + palette;
     uint32_t pixelBytes = static_cast<uint32_t>(stride * rows);
     ByteWriter w;
     w.text("BM").le32(offset + (s.declareShortFile ? pixelBytes / 2 : pixelBytes)).le32(0).le32(offset);
-    w.le32(40).le32(static_cast<uint32_t>(s.width)).le32(static_cast<uint32_t>(s.height)).le16(1).le16(s.bits);
+    w.le32(headerSize).le32(static_cast<uint32_t>(s.width)).le32(static_cast<uint32_t>(s.height)).le16(1).le16(s.bits);
     w.le32(s.compression).le32(0).le32(2835).le32(2835).le32(0).le32(0);
+    w.zeros(headerSize - 40);
     if (s.bits == 8) {
         for (int i = 0; i < 256; ++i) {
             w.u8(i).u8(255 - i).u8(i / 2).u8(0);

@@ -35,6 +35,7 @@ struct BmpSpec {
     int bits = 24;
     uint32_t compression = 0;
     bool declareShortFile = false;  // file size field ends half way through the rows
+    uint32_t headerSize = 40;       // 108 and 124: the later headers, their extra fields zero
 };
 // Rows bottom-up, padded, blue first; 8-bit files get a palette of (i, 255 - i, i / 2).
 Bytes MakeBmp(const BmpSpec& spec);

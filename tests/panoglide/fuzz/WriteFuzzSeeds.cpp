@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     int n = 0;
     for (int bits : {8, 16, 24, 32}) Put(folder, "bmp", n++, MakeBmp({5, 3, bits}));
     Put(folder, "bmp", n++, MakeBmp({4, 4, 24, 0, true}));
+    Put(folder, "bmp", n++, MakeBmp({5, 3, 8, 0, false, 124}));
     n = 0;
     for (int depth : {8, 16, 24, 32}) {
         TargaSpec spec;
