@@ -67,7 +67,9 @@ int ReadTiff(CDib& picture, ByteCursor& file) {
         directory = 0;
     }
 
-    int width = 32, height = 32, bits = 24;
+    // Without SamplesPerPixel a file has one sample a pixel, as TIFF defines it (greyscale
+    // writers leave the tag out).
+    int width = 32, height = 32, bits = 8;
     uint32_t stripCount = 1, offsetSize = 2, rowsPerStrip = 8192;
     uint64_t stripPosition = 1;
     bool samplesKnown = true;

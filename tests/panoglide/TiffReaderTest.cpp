@@ -46,12 +46,25 @@ TEST(TiffReader, OneSampleIsGreyAndFourCarryAlpha) {
     EXPECT_TRUE(MatchesPattern(picture, true));
 }
 
-TEST(TiffReader, WithoutSamplesPerPixelThreeAreAssumed) {
-    TiffSpec spec;
-    spec.writeSamples = false;
-    CDib picture(16, 16, 8);
-    ASSERT_EQ(ReadBytes(picture, MakeTiff(spec)), kReadOk);
-    EXPECT_TRUE(MatchesPattern(picture));
+// As Pillow writes greyscale files: no SamplesPerPixel, so one sample, TIFF's default.
+TEST(TiffReader, WithoutSamplesPerPixelOneIsAssumed) {
+    for (bool bigEndian : {false, true}) {
+        TiffSpec spec;
+        spec.bigEndian = bigEndian;
+        spec.width = 5;
+        spec.height = 3;
+        spec.samples = 1;
+        spec.writeSamples = false;
+        CDib picture(16, 16, 24);
+        ASSERT_EQ(ReadBytes(picture, MakeTiff(spec)), kReadOk) << bigEndian;
+        EXPECT_EQ(picture.BitCount(), 8) << bigEndian;
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                EXPECT_EQ(PixelAt(picture, x, y).red, PatternColour(x, y).red) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(picture.Palette()[4 * 200 + 1], 200) << "grey palette";
+    }
 }
 
 TEST(TiffReader, ResultCodes) {
