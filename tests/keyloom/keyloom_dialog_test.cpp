@@ -126,6 +126,34 @@ TEST(KeyloomDialog, PickSizeLoopHoldAndResetFollowTheirRules) {
     EXPECT_EQ(w.StoredBytes(), before);
 }
 
+TEST(KeyloomDialog, HomeAndEndOnTheSlidersSetTheValuesOkStores) {
+    FakeSeams fakes;
+    KeyloomWindow w;
+    KeyloomRecord r = Record(Clip(kClip), {20, 20, 180, 140});
+    r.keySet = 1;
+    r.toleranceAbove = r.toleranceBelow = 30;
+    r.transparency = 60;
+    r.smoothing = 40;
+    w.Store(r);
+    ModalScript script([&](HWND d) {
+        Scroll(d, IDC_KEYLOOM_TOLERANCE, TB_BOTTOM);
+        Scroll(d, IDC_KEYLOOM_TRANSPARENCY, TB_TOP);
+        Scroll(d, IDC_KEYLOOM_SMOOTHING, TB_BOTTOM);
+        Scroll(d, IDC_KEYLOOM_SMOOTHING, TB_LINEUP);
+        Scroll(d, IDC_KEYLOOM_TIME, TB_BOTTOM);
+        EXPECT_EQ(SliderPosition(d, IDC_KEYLOOM_TIME), 9);
+        Scroll(d, IDC_KEYLOOM_TIME, TB_LINEUP);
+        EXPECT_EQ(SliderPosition(d, IDC_KEYLOOM_TIME), 8);  // a line from the value End gave
+        CloseWith(d, IDOK);
+    });
+    EXPECT_TRUE(w.Show());
+    const KeyloomRecord stored = w.Stored();
+    EXPECT_EQ(stored.toleranceAbove, 100);
+    EXPECT_EQ(stored.toleranceBelow, 100);
+    EXPECT_EQ(stored.transparency, 0);
+    EXPECT_EQ(stored.smoothing, 99);
+}
+
 TEST(KeyloomDialog, ASizeModeDragHoldsTheMouseUntilItsReleaseAndAPickDoesNot) {
     FakeSeams fakes;
     KeyloomWindow w;

@@ -107,8 +107,33 @@ void CloseWith(HWND dialog, int id) {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
+void Key(HWND dialog, int id, UINT virtualKey) {
+    HWND control = GetDlgItem(dialog, id);
+    SetFocus(control);
+    const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+    PostMessageW(control, WM_KEYDOWN, virtualKey, 1 | (scan << 16));
+    PostMessageW(control, WM_KEYUP, virtualKey, 1 | (scan << 16) | 0xC0000000u);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (IsDialogMessageW(dialog, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
 void Scroll(HWND dialog, int sliderId, int code, int position) {
     HWND bar = GetDlgItem(dialog, sliderId);
+    switch (code) {
+        case TB_LINEUP: Key(dialog, sliderId, VK_LEFT); return;
+        case TB_LINEDOWN: Key(dialog, sliderId, VK_RIGHT); return;
+        case TB_PAGEUP: Key(dialog, sliderId, VK_PRIOR); return;
+        case TB_PAGEDOWN: Key(dialog, sliderId, VK_NEXT); return;
+        case TB_TOP: Key(dialog, sliderId, VK_HOME); return;
+        case TB_BOTTOM: Key(dialog, sliderId, VK_END); return;
+        case TB_THUMBTRACK:
+        case TB_THUMBPOSITION: SendMessageW(bar, TBM_SETPOS, TRUE, position); break;
+        default: break;
+    }
     SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(bar));
 }
 

@@ -36,7 +36,13 @@ private:
 // What a user does, as messages sent to the dialog.
 void Click(HWND dialog, int id);  // a button or check box, as a click does
 void CloseWith(HWND dialog, int id);  // OK or Cancel
+// A slider moved as a user moves it, the track bar itself moving its thumb before it tells
+// the dialog: the line, page and end codes by their keys (Left, Right, Page Up, Page Down,
+// Home, End) pressed on the focused slider through the dialog's loop; the thumb codes by
+// putting the thumb at `position` first, as a drag does; the end of a track as it comes.
 void Scroll(HWND dialog, int sliderId, int code, int position = 0);
+// A key pressed and let go on control `id`, with the focus there, through the dialog's loop.
+void Key(HWND dialog, int id, UINT virtualKey);
 int SliderPosition(HWND dialog, int sliderId);
 // Press at `from`, move through `to`, release at `to`; points are preview pixels.
 void Drag(HWND dialog, POINT from, POINT to);

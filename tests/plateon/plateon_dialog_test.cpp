@@ -280,30 +280,29 @@ TEST(PlateonDialog, PicturesThatCannotBeUsedAreRefusedAndTheRecordStays) {
     EXPECT_EQ(PathOf(w.Stored()), fits);
 }
 
-TEST(PlateonDialog, SliderStepsThumbsAndPagesLeaveTheValue) {
+TEST(PlateonDialog, TheValueFollowsTheThumbForEveryCodeButAPage) {
+    // Keys and thumb moves on the real track bar: lines, both ends, drags; a page (a click
+    // beside the thumb) puts the thumb back and keeps the value.
     FakeSeams fakes;
     PlateonWindow w;
     w.Store(Record(RedPicture(), {20, 20, 120, 70}, 50));
     struct Step { int code, position, value; } steps[] = {
-        {TB_PAGEUP, 0, 50},  {TB_PAGEDOWN, 0, 50},       {TB_LINEUP, 0, 49},        {TB_LINEDOWN, 0, 50},
-        {TB_LINEDOWN, 0, 51}, {TB_THUMBTRACK, 100, 100}, {TB_LINEDOWN, 0, 100},     {TB_THUMBPOSITION, 0, 0},
-        {TB_LINEUP, 0, 0},   {TB_THUMBTRACK, 7, 7},      {TB_ENDTRACK, 0, 7},       {TB_THUMBTRACK, 150, 100},
+        {TB_PAGEUP, 0, 50},       {TB_PAGEDOWN, 0, 50},   {TB_LINEUP, 0, 49},        {TB_LINEDOWN, 0, 50},
+        {TB_LINEDOWN, 0, 51},     {TB_THUMBTRACK, 100, 100}, {TB_LINEDOWN, 0, 100},  {TB_THUMBPOSITION, 0, 0},
+        {TB_LINEUP, 0, 0},        {TB_THUMBTRACK, 7, 7},  {TB_ENDTRACK, 0, 7},       {TB_BOTTOM, 0, 100},
+        {TB_THUMBTRACK, 150, 100}, {TB_TOP, 0, 0},        {TB_THUMBTRACK, 40, 40},   {TB_BOTTOM, 0, 100},
     };
     ModalScript script([&](HWND d) {
         EXPECT_EQ(SliderPosition(d, IDC_PLATEON_OPACITY), 50);
         for (const Step& s : steps) {
-            // As a real track bar does, the thumb has moved before it tells the dialog.
-            SendDlgItemMessageW(d, IDC_PLATEON_OPACITY, TBM_SETPOS, TRUE, 90);
             Scroll(d, IDC_PLATEON_OPACITY, s.code, s.position);
             EXPECT_EQ(w.raw->record().opacity, s.value) << s.code;
-            if (s.code != TB_ENDTRACK) {
-              EXPECT_EQ(SliderPosition(d, IDC_PLATEON_OPACITY), s.value) << s.code;
-            }
+            EXPECT_EQ(SliderPosition(d, IDC_PLATEON_OPACITY), s.value) << s.code;
         }
         CloseWith(d, IDOK);
     });
     EXPECT_TRUE(w.Show());
-    EXPECT_EQ(w.Stored().opacity, 100);
+    EXPECT_EQ(w.Stored().opacity, 100);  // End's, from 40
 }
 
 TEST(PlateonDialog, LockAspectRatioDecidesWhetherSideHandlesResize) {
@@ -531,8 +530,10 @@ TEST(FexhostUi, OkWritesTheRecordBackAndCancelLeavesIt) {
     for (const bool ok : {false, true}) {
         WriteBytes(file, &stored, sizeof stored);
         const ProcessRun run = RunFexhostUi(L"ui \"" + TestPath(PLATEON_MODULE) + L"\" --record \"" + file + L"\"", [&](HWND d) {
-            SendMessageW(d, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 33),
-                         reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_PLATEON_OPACITY)));
+            // The track bar in another process: its thumb moves, then it tells the dialog.
+            HWND bar = GetDlgItem(d, IDC_PLATEON_OPACITY);
+            SendMessageW(bar, TBM_SETPOS, TRUE, 33);
+            SendMessageW(d, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 33), reinterpret_cast<LPARAM>(bar));
             PostMessageW(d, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
         });
         EXPECT_EQ(run.exitCode, 0u) << run.output;
