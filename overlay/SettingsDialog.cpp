@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "ControlsBelowPreview.h"
 #include "DialogSeams.h"
 #include "PreviewPainter.h"
 
@@ -168,6 +169,7 @@ void SettingsDialog::OnInit(EffectObject& e, HWND dialog) {
     RECT client{};
     GetClientRect(dialog, &client);
     e.previewScale_ = PreviewScaleFor(client.right - client.left);
+    KeepControlsBelow(dialog, PreviewRect(PreviewSizeAt(e.previewScale_)).bottom);
     const DialogLayout& layout = e.Layout();
     CheckDlgButton(dialog, layout.lockAspect, e.settings_.editor.lockAspect ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, layout.showTvSafe, e.settings_.showTvSafe ? BST_CHECKED : BST_UNCHECKED);

@@ -12,6 +12,7 @@
 #include "EffectWindow.h"
 #include "KeyloomEffect.h"
 #include "KeyloomResources.h"
+#include "PreviewPainter.h"
 
 using namespace dialog_test;
 using overlay::KeyloomRecord;
@@ -179,6 +180,33 @@ TEST(KeyloomDialog, ASizeModeDragHoldsTheMouseUntilItsReleaseAndAPickDoesNot) {
     EXPECT_TRUE(script.ran());
 }
 
+TEST(KeyloomDialog, TheBottomHandlesOfAClipAtThePreviewsFootReachTheEditor) {
+    // As the system routes the mouse: a press that a control covers goes to the control.
+    FakeSeams fakes;
+    KeyloomWindow w;
+    const overlay::PreviewSize p = w.Preview();
+    const Placement foot{100, p.height - 80, 260, p.height};
+    w.Store(Record(Clip(kClip), foot));
+    ModalScript script([&](HWND d) {
+        Click(d, IDC_KEYLOOM_LOCK_ASPECT);  // side handles resize only without the lock
+        Click(d, IDC_KEYLOOM_SIZE);
+        const POINT handle5{(foot.left + foot.right) / 2, foot.bottom - 3};
+        UserMouse(d, WM_LBUTTONDOWN, handle5, MK_LBUTTON);
+        UserMouse(d, WM_MOUSEMOVE, {handle5.x, handle5.y - 20}, MK_LBUTTON);
+        UserMouse(d, WM_LBUTTONUP, {handle5.x, handle5.y - 20}, 0);
+        EXPECT_EQ(w.raw->record().placement, (Placement{foot.left, foot.top, foot.right, foot.bottom - 20}));
+        EXPECT_EQ(SliderPosition(d, IDC_KEYLOOM_TIME), 0);
+        // And the bottom-right corner, whose lower rows the slider covered as well.
+        const POINT handle6{foot.right - 2, foot.bottom - 20 - 2};
+        UserMouse(d, WM_LBUTTONDOWN, handle6, MK_LBUTTON);
+        UserMouse(d, WM_MOUSEMOVE, {handle6.x - 30, handle6.y - 15}, MK_LBUTTON);
+        UserMouse(d, WM_LBUTTONUP, {handle6.x - 30, handle6.y - 15}, 0);
+        CloseWith(d, IDOK);
+    });
+    EXPECT_TRUE(w.Show());
+    EXPECT_EQ(w.Stored().placement, (Placement{foot.left, foot.top, foot.right - 30, foot.bottom - 35}));
+}
+
 TEST(KeyloomDialog, ChoosingAMovieAndTheFilesThatAreRefused) {
     const std::wstring dir = ScratchDir();
     const std::wstring longPath = [&] {
@@ -252,10 +280,28 @@ TEST(KeyloomDialog, EachLanguageHasItsTemplateAndTexts) {
         r.toleranceAbove = r.toleranceBelow = 20;
         w.Store(r);
         ModalScript script([&](HWND d) {
-            RECT units{0, 0, 253, 275}, client{};
-            MapDialogRect(d, &units);
+            // The time slider starts below the preview as drawn, whatever the dialog units
+            // give; every control and the window's foot move by the same distance.
+            RECT units{0, 0, 253, 275}, slider{10, 157, 241, 173}, ok{196, 254, 246, 268}, client{}, common{};
+            for (RECT* r : {&units, &slider, &ok}) MapDialogRect(d, r);
             GetClientRect(d, &client);
-            EXPECT_EQ(client.bottom, units.bottom) << c.name;
+            const RECT preview = overlay::PreviewRect(w.Preview());
+            const RECT time = ControlRect(d, IDC_KEYLOOM_TIME);
+            EXPECT_FALSE(IntersectRect(&common, &time, &preview)) << c.name << ": slider top " << time.top
+                                                                  << ", preview bottom " << preview.bottom;
+            const int shift = time.top - slider.top;
+            EXPECT_GE(shift, 0) << c.name;
+            EXPECT_EQ(time.bottom - time.top, slider.bottom - slider.top) << c.name;
+            EXPECT_EQ(ControlRect(d, IDOK).top, ok.top + shift) << c.name;
+            EXPECT_EQ(client.bottom, units.bottom + shift) << c.name;
+            for (HWND other = GetWindow(d, GW_CHILD); other; other = GetWindow(other, GW_HWNDNEXT)) {
+                const RECT r = ControlRect(d, GetDlgCtrlID(other));
+                if (GetDlgCtrlID(other) != IDC_KEYLOOM_TIME) {
+                    EXPECT_FALSE(IntersectRect(&common, &time, &r)) << c.name << ": " << GetDlgCtrlID(other);
+                }
+            }
+            for (const std::string& fault : LayoutFaults(d, c.language == Language::English ? 1 : 0))
+                ADD_FAILURE() << c.name << ": " << fault;
             EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.templateId), RT_DIALOG), nullptr);
             EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.tallTemplateId), RT_DIALOG), nullptr);
             EXPECT_EQ(ControlText(d, IDCANCEL), c.cancel);

@@ -154,6 +154,29 @@ void PostMouse(HWND dialog, UINT message, POINT p, WPARAM keys) {
     }
 }
 
+void UserMouse(HWND dialog, UINT message, POINT p, WPARAM keys) {
+    POINT at{p.x + 10, p.y + 10};
+    HWND target = GetCapture();
+    if (!target) {
+        target = ChildWindowFromPointEx(dialog, at, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED | CWP_SKIPTRANSPARENT);
+        if (!target) target = dialog;
+    }
+    MapWindowPoints(dialog, target, &at, 1);
+    PostMessageW(target, message, keys, MAKELPARAM(at.x, at.y));
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+RECT ControlRect(HWND dialog, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 void Drag(HWND dialog, POINT from, POINT to) {
     Mouse(dialog, WM_LBUTTONDOWN, from, MK_LBUTTON);
     Mouse(dialog, WM_MOUSEMOVE, {(from.x + to.x) / 2, (from.y + to.y) / 2}, MK_LBUTTON);
@@ -286,9 +309,16 @@ std::vector<std::string> LayoutFaults(int templateId, int slack) {
         return InitCommonControlsEx(&icc) != FALSE;
     }();
     (void)classes;
-    std::vector<std::string> faults;
     HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), nullptr, InertDialog, 0);
     if (!dialog) return {"template " + std::to_string(templateId) + " does not make a dialog"};
+    std::vector<std::string> faults = LayoutFaults(dialog, slack);
+    DestroyWindow(dialog);
+    for (std::string& f : faults) f = "template " + std::to_string(templateId) + ": " + f;
+    return faults;
+}
+
+std::vector<std::string> LayoutFaults(HWND dialog, int slack) {
+    std::vector<std::string> faults;
     RECT client{};
     GetClientRect(dialog, &client);
 
@@ -320,8 +350,6 @@ std::vector<std::string> LayoutFaults(int templateId, int slack) {
                 faults.push_back(c.name() + " overlaps " + controls[j].name());
         }
     }
-    DestroyWindow(dialog);
-    for (std::string& f : faults) f = "template " + std::to_string(templateId) + ": " + f;
     return faults;
 }
 

@@ -50,6 +50,13 @@ void Mouse(HWND dialog, UINT message, POINT preview, WPARAM keys);
 // The same through the dialog's message queue, as the system delivers mouse input; handled
 // before it returns.
 void PostMouse(HWND dialog, UINT message, POINT preview, WPARAM keys);
+// The same routed as the system routes a user's mouse: to the window holding the capture,
+// else to the visible, enabled control under the point, else to the dialog; in that
+// window's own coordinates, through the queue. What a control covers never reaches the
+// dialog.
+void UserMouse(HWND dialog, UINT message, POINT preview, WPARAM keys);
+// Where control `id` lies in the dialog's client area.
+RECT ControlRect(HWND dialog, int id);
 // Lets the dialog's loop run for `ms` milliseconds (timers, repaints).
 void Pump(DWORD ms);
 std::wstring ControlText(HWND dialog, int id);
@@ -72,6 +79,8 @@ std::wstring SaveScreenshot(const Capture& capture, const std::string& name);
 // the room its control gives it by more than `slack` pixels; text-bearing controls that
 // overlap; controls outside the client area. Empty when the layout is sound.
 std::vector<std::string> LayoutFaults(int templateId, int slack = 0);
+// The same checks on a dialog as it shows, after its own initialisation moved its controls.
+std::vector<std::string> LayoutFaults(HWND dialog, int slack = 0);
 
 // Fakes of the dialog seams; installed while the object lives.
 struct FakeSeams {

@@ -20,6 +20,7 @@
 #include "PlacementEditor.h"
 #include "PlateonEffect.h"
 #include "PlateonResources.h"
+#include "PreviewPainter.h"
 
 using namespace dialog_test;
 using fexhost::MakeHost;
@@ -141,12 +142,18 @@ TEST(PlateonDialog, EachLanguageHasItsTemplateAndTexts) {
         PlateonWindow w(c.language);
         w.Store(Record(RedPicture(), {40, 30, 200, 110}, 75));
         ModalScript script([&](HWND d) {
-            // The template: its own size in dialog units, and the language's texts.
-            RECT units{0, 0, 253, 228}, client{};
+            // The template: its own width in dialog units, its height too but for what its
+            // controls moved to start below the preview, and the language's texts.
+            RECT units{0, 0, 253, 228}, choose{201, 168, 241, 178}, client{};
             MapDialogRect(d, &units);
+            MapDialogRect(d, &choose);
             GetClientRect(d, &client);
+            const int shift = ControlRect(d, IDC_PLATEON_CHOOSE).top - choose.top;
+            EXPECT_GE(shift, 0) << c.name;
+            EXPECT_GE(ControlRect(d, IDC_PLATEON_CHOOSE).top, overlay::PreviewRect(w.Preview()).bottom) << c.name;
             EXPECT_EQ(client.right, units.right) << c.name;
-            EXPECT_EQ(client.bottom, units.bottom) << c.name;
+            EXPECT_EQ(client.bottom, units.bottom + shift) << c.name;
+            for (const std::string& fault : LayoutFaults(d)) ADD_FAILURE() << c.name << ": " << fault;
             EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.templateId), RT_DIALOG), nullptr);
             EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.tallTemplateId), RT_DIALOG), nullptr);
             wchar_t caption[32] = {};
