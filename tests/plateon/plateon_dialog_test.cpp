@@ -17,6 +17,7 @@
 #include "HostImage.h"
 #include "HostParameters.h"
 #include "HostServices.h"
+#include "MissingFonts.h"
 #include "PlacementEditor.h"
 #include "PlateonEffect.h"
 #include "PlateonResources.h"
@@ -25,6 +26,7 @@
 using namespace dialog_test;
 using fexhost::MakeHost;
 using fexhost::Ref;
+using dialog_test::MissingFonts;
 using overlay::Language;
 using overlay::Placement;
 using overlay::PlateonRecord;
@@ -381,20 +383,35 @@ TEST(PlateonDialog, ADragEndsWhereItsLastMoveLeftItWhereverTheButtonComesUp) {
 TEST(PlateonDialog, PreviewShowsSampleOverlayFrameAndTvSafeBands) {
     FakeSeams fakes;
     const Placement at{20, 20, 120, 70};
-    {
+    // The failure text shows whatever fonts the system lacks: this prefix as it is, a stock
+    // Wine prefix (no generic sans-serif family, no Arial), none of the named faces.
+    struct Fonts { const char* name; bool generic; std::vector<std::wstring> missing; } fonts[] = {
+        {"plateon-no-sample", false, {}},
+        {"plateon-no-sample-stock-fonts", true, {L"Arial"}},
+        {"plateon-no-sample-gui-font", true, MissingFonts::AllFaces()},
+    };
+    for (const Fonts& f : fonts) {
+        MissingFonts missing(f.generic, f.missing);
         PlateonWindow w(Language::English, false);
         w.Store(Record(RedPicture(), at, 100));
         ModalScript script([&](HWND d) {
             const Capture c = CaptureDialog(d);
-            SaveScreenshot(c, "plateon-no-sample");
+            SaveScreenshot(c, f.name);
             const overlay::PreviewSize p = w.Preview();
             EXPECT_EQ(c.ClientPixel(10 + p.width - 5, 10 + 5), 0xFFC864u);  // the failure background
             EXPECT_EQ(c.ClientPixel(9, 9), 0u);                             // the black border
-            // The failure text, in black across the middle of the preview.
-            int ink = 0;
+            // The failure text, in black across the middle of the preview, and nowhere else
+            // in the band outside the overlay.
+            int ink = 0, left = p.width, right = 0;
             for (int y = p.height / 2 - 6; y < p.height / 2 + 10; ++y)
-                for (int x = 0; x < p.width; ++x) ink += Near(c.ClientPixel(10 + x, 10 + y), 0u, 96);
-            EXPECT_GT(ink, 100);
+                for (int x = 0; x < p.width; ++x)
+                    if (Near(c.ClientPixel(10 + x, 10 + y), 0u, 96)) {
+                        ++ink;
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            EXPECT_GT(ink, 100) << f.name;
+            EXPECT_LT(std::abs((left + right) / 2 - p.width / 2), 6) << f.name << ": centred";
             CloseWith(d, IDCANCEL);
         });
         w.Show();
