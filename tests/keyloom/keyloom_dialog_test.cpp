@@ -47,6 +47,14 @@ std::wstring PathOf(const KeyloomRecord& r) {
     return std::wstring(p.begin(), p.end());
 }
 
+// Keyloom.fex as built: the dialog runs from the templates and cursors the editor's users
+// get, not from the test program's copy of them.
+void UseRealModule() {
+    static const HMODULE module = LoadLibraryW(TestPath(KEYLOOM_MODULE).c_str());
+    ASSERT_NE(module, nullptr);
+    overlay::OnModuleAttach(module);
+}
+
 const int kKeyGroup[] = {IDC_KEYLOOM_TOLERANCE, IDC_KEYLOOM_TRANSPARENCY, IDC_KEYLOOM_SMOOTHING,
                          IDC_KEYLOOM_TOLERANCE_LABEL, IDC_KEYLOOM_TRANSPARENCY_LABEL, IDC_KEYLOOM_SMOOTHING_LABEL};
 
@@ -184,6 +192,7 @@ TEST(KeyloomDialog, TheBottomHandlesOfAClipAtThePreviewsFootReachTheEditor) {
     // As the system routes the mouse: a press that a control covers goes to the control.
     FakeSeams fakes;
     KeyloomWindow w;
+    UseRealModule();
     const overlay::PreviewSize p = w.Preview();
     const Placement foot{100, p.height - 80, 260, p.height};
     w.Store(Record(Clip(kClip), foot));
@@ -275,6 +284,7 @@ TEST(KeyloomDialog, EachLanguageHasItsTemplateAndTexts) {
     FakeSeams fakes;
     for (const Case& c : cases) {
         KeyloomWindow w(c.language);
+        UseRealModule();
         KeyloomRecord r = Record(Clip(kClip), {40, 30, 200, 150});
         r.keySet = 1;
         r.toleranceAbove = r.toleranceBelow = 20;
@@ -302,8 +312,8 @@ TEST(KeyloomDialog, EachLanguageHasItsTemplateAndTexts) {
             }
             for (const std::string& fault : LayoutFaults(d, c.language == Language::English ? 1 : 0))
                 ADD_FAILURE() << c.name << ": " << fault;
-            EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.templateId), RT_DIALOG), nullptr);
-            EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.tallTemplateId), RT_DIALOG), nullptr);
+            EXPECT_NE(FindResourceW(overlay::ModuleInstance(), MAKEINTRESOURCEW(c.templateId), RT_DIALOG), nullptr);
+            EXPECT_NE(FindResourceW(overlay::ModuleInstance(), MAKEINTRESOURCEW(c.tallTemplateId), RT_DIALOG), nullptr);
             EXPECT_EQ(ControlText(d, IDCANCEL), c.cancel);
             EXPECT_EQ(ControlText(d, IDC_KEYLOOM_PICK), c.pick);
             EXPECT_EQ(ControlText(d, IDC_KEYLOOM_SIZE), c.size);
