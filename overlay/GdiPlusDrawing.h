@@ -1,5 +1,6 @@
-// Owning wrappers for the GDI+ objects the preview draws with: pens, fonts and string
-// formats. Like the bitmap wrappers, each disposes of its object and keeps the last status.
+// Owning wrappers for the GDI+ objects the preview draws with: pens and string formats (its
+// font is in PreviewFont.h). Like the bitmap wrappers, each disposes of its object and keeps
+// the last status.
 #pragma once
 
 #include "GdiPlusObjects.h"
@@ -18,30 +19,6 @@ public:
 
 private:
     Gdiplus::GpPen* pen_ = nullptr;
-    GpStatus status_ = Gdiplus::Ok;
-};
-
-// A font of the generic sans-serif family.
-class SansSerifFont {
-public:
-    SansSerifFont(float points, int style) {
-        status_ = gp::GdipGetGenericFontFamilySansSerif(&family_);
-        // Systems without "Microsoft Sans Serif" have no generic family; Arial is the
-        // sans-serif face every one of them maps.
-        if (status_ != Gdiplus::Ok) status_ = gp::GdipCreateFontFamilyFromName(L"Arial", nullptr, &family_);
-        if (status_ == Gdiplus::Ok) status_ = gp::GdipCreateFont(family_, points, style, Gdiplus::UnitPoint, &font_);
-    }
-    ~SansSerifFont() {
-        if (font_) gp::GdipDeleteFont(font_);
-        if (family_) gp::GdipDeleteFontFamily(family_);
-    }
-    SansSerifFont(const SansSerifFont&) = delete;
-    SansSerifFont& operator=(const SansSerifFont&) = delete;
-    Gdiplus::GpFont* get() const { return font_; }
-
-private:
-    Gdiplus::GpFontFamily* family_ = nullptr;
-    Gdiplus::GpFont* font_ = nullptr;
     GpStatus status_ = Gdiplus::Ok;
 };
 

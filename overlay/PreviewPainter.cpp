@@ -1,6 +1,7 @@
 #include "PreviewPainter.h"
 
 #include "GdiPlusDrawing.h"
+#include "PreviewFont.h"
 
 namespace overlay {
 
@@ -18,7 +19,7 @@ void FillRect(Graphics& g, ARGB colour, int x, int y, int w, int h) {
 void DrawNoSample(Graphics& g, PreviewSize p) {
     FillRect(g, 0xFFFFC864, 1, 1, p.width, p.height);
     SolidBrush black(0xFF000000);
-    SansSerifFont font(9.0f, FontStyleRegular);
+    PreviewFont font(9.0f, FontStyleRegular);
     StringFormat format;
     gp::GdipSetStringFormatAlign(format.get(), StringAlignmentCenter);
     const float half = static_cast<float>(p.height / 2);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "ControlsBelowPreview.h"
 #include "DialogSeams.h"
 #include "PreviewPainter.h"
 
@@ -141,7 +142,7 @@ INT_PTR SettingsDialog::Dispatch(EffectObject& e, HWND dialog, UINT message, WPA
             return OnCommand(e, dialog, LOWORD(wParam));
         case WM_HSCROLL:
             if (!lParam) return FALSE;
-            OnSlider(e, dialog, reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+            OnSlider(e, dialog, reinterpret_cast<HWND>(lParam), LOWORD(wParam));
             return TRUE;
         case WM_TIMER: e.OnTimer(dialog, wParam); return TRUE;
         case WM_LBUTTONDOWN:
@@ -168,6 +169,7 @@ void SettingsDialog::OnInit(EffectObject& e, HWND dialog) {
     RECT client{};
     GetClientRect(dialog, &client);
     e.previewScale_ = PreviewScaleFor(client.right - client.left);
+    KeepControlsBelow(dialog, PreviewRect(PreviewSizeAt(e.previewScale_)).bottom);
     const DialogLayout& layout = e.Layout();
     CheckDlgButton(dialog, layout.lockAspect, e.settings_.editor.lockAspect ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, layout.showTvSafe, e.settings_.showTvSafe ? BST_CHECKED : BST_UNCHECKED);
@@ -221,35 +223,27 @@ BOOL SettingsDialog::OnCommand(EffectObject& e, HWND dialog, int id) {
     return TRUE;
 }
 
-void SettingsDialog::OnSlider(EffectObject& e, HWND dialog, HWND bar, int code, int position) {
+void SettingsDialog::OnSlider(EffectObject& e, HWND dialog, HWND bar, int code) {
     const int id = GetDlgCtrlID(bar);
-    int value = 0;
-    if (!e.SliderValue(id, value)) return;
+    int stored = 0;
+    if (!e.SliderValue(id, stored)) return;
+    if (code == TB_PAGEUP || code == TB_PAGEDOWN) {
+        // A click beside the thumb moves no value: every slider goes back to its own.
+        int count = 0;
+        const int* ids = e.SliderIds(count);
+        for (int i = 0; i < count; ++i) {
+            int v = 0;
+            if (e.SliderValue(ids[i], v)) SendDlgItemMessageW(dialog, ids[i], TBM_SETPOS, TRUE, v);
+        }
+        return;
+    }
+    // The track bar has moved its thumb before it tells us, by a line, to either end (Home,
+    // End), by a wheel's several lines or under the mouse; the value follows the thumb
+    // whatever the code. The message's own position has only 16 bits.
     const int lo = static_cast<int>(SendMessageW(bar, TBM_GETRANGEMIN, 0, 0));
     const int hi = static_cast<int>(SendMessageW(bar, TBM_GETRANGEMAX, 0, 0));
-    switch (code) {
-        case TB_LINEUP:
-            if (value > 0) --value;
-            break;
-        case TB_LINEDOWN:
-            if (value < hi) ++value;
-            break;
-        case TB_PAGEUP:
-        case TB_PAGEDOWN: {
-            // A click beside the thumb moves no value: every slider goes back to its own.
-            int count = 0;
-            const int* ids = e.SliderIds(count);
-            for (int i = 0; i < count; ++i) {
-                int v = 0;
-                if (e.SliderValue(ids[i], v)) SendDlgItemMessageW(dialog, ids[i], TBM_SETPOS, TRUE, v);
-            }
-            return;
-        }
-        case TB_THUMBPOSITION:
-        case TB_THUMBTRACK: value = position; break;
-        default: return;
-    }
-    value = std::clamp(value, lo, std::max(lo, hi));
+    const int value = std::clamp(static_cast<int>(SendMessageW(bar, TBM_GETPOS, 0, 0)), lo, std::max(lo, hi));
+    if (value == stored) return;
     SendMessageW(bar, TBM_SETPOS, TRUE, value);
     e.StoreSliderValue(dialog, id, value);
     e.Repaint(dialog);

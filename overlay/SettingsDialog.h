@@ -22,7 +22,7 @@ private:
     static void OnInit(EffectObject& e, HWND dialog);
     static void OnPaint(EffectObject& e, HWND dialog);
     static BOOL OnCommand(EffectObject& e, HWND dialog, int id);
-    static void OnSlider(EffectObject& e, HWND dialog, HWND bar, int code, int position);
+    static void OnSlider(EffectObject& e, HWND dialog, HWND bar, int code);
     static void OnMouse(EffectObject& e, HWND dialog, UINT message, int x, int y, WPARAM keys);
     static void OnCaptureLost(EffectObject& e, HWND dialog);
     static void ShowHelp(const EffectObject& e);

@@ -12,6 +12,7 @@
 #include "EffectWindow.h"
 #include "KeyloomEffect.h"
 #include "KeyloomResources.h"
+#include "PreviewPainter.h"
 
 using namespace dialog_test;
 using overlay::KeyloomRecord;
@@ -44,6 +45,14 @@ KeyloomRecord Record(const std::wstring& path, Placement placement) {
 std::wstring PathOf(const KeyloomRecord& r) {
     const std::u16string p = overlay::PathText(r.path);
     return std::wstring(p.begin(), p.end());
+}
+
+// Keyloom.fex as built: the dialog runs from the templates and cursors the editor's users
+// get, not from the test program's copy of them.
+void UseRealModule() {
+    static const HMODULE module = LoadLibraryW(TestPath(KEYLOOM_MODULE).c_str());
+    ASSERT_NE(module, nullptr);
+    overlay::OnModuleAttach(module);
 }
 
 const int kKeyGroup[] = {IDC_KEYLOOM_TOLERANCE, IDC_KEYLOOM_TRANSPARENCY, IDC_KEYLOOM_SMOOTHING,
@@ -126,6 +135,34 @@ TEST(KeyloomDialog, PickSizeLoopHoldAndResetFollowTheirRules) {
     EXPECT_EQ(w.StoredBytes(), before);
 }
 
+TEST(KeyloomDialog, HomeAndEndOnTheSlidersSetTheValuesOkStores) {
+    FakeSeams fakes;
+    KeyloomWindow w;
+    KeyloomRecord r = Record(Clip(kClip), {20, 20, 180, 140});
+    r.keySet = 1;
+    r.toleranceAbove = r.toleranceBelow = 30;
+    r.transparency = 60;
+    r.smoothing = 40;
+    w.Store(r);
+    ModalScript script([&](HWND d) {
+        Scroll(d, IDC_KEYLOOM_TOLERANCE, TB_BOTTOM);
+        Scroll(d, IDC_KEYLOOM_TRANSPARENCY, TB_TOP);
+        Scroll(d, IDC_KEYLOOM_SMOOTHING, TB_BOTTOM);
+        Scroll(d, IDC_KEYLOOM_SMOOTHING, TB_LINEUP);
+        Scroll(d, IDC_KEYLOOM_TIME, TB_BOTTOM);
+        EXPECT_EQ(SliderPosition(d, IDC_KEYLOOM_TIME), 9);
+        Scroll(d, IDC_KEYLOOM_TIME, TB_LINEUP);
+        EXPECT_EQ(SliderPosition(d, IDC_KEYLOOM_TIME), 8);  // a line from the value End gave
+        CloseWith(d, IDOK);
+    });
+    EXPECT_TRUE(w.Show());
+    const KeyloomRecord stored = w.Stored();
+    EXPECT_EQ(stored.toleranceAbove, 100);
+    EXPECT_EQ(stored.toleranceBelow, 100);
+    EXPECT_EQ(stored.transparency, 0);
+    EXPECT_EQ(stored.smoothing, 99);
+}
+
 TEST(KeyloomDialog, ASizeModeDragHoldsTheMouseUntilItsReleaseAndAPickDoesNot) {
     FakeSeams fakes;
     KeyloomWindow w;
@@ -149,6 +186,34 @@ TEST(KeyloomDialog, ASizeModeDragHoldsTheMouseUntilItsReleaseAndAPickDoesNot) {
     });
     EXPECT_FALSE(w.Show());
     EXPECT_TRUE(script.ran());
+}
+
+TEST(KeyloomDialog, TheBottomHandlesOfAClipAtThePreviewsFootReachTheEditor) {
+    // As the system routes the mouse: a press that a control covers goes to the control.
+    FakeSeams fakes;
+    KeyloomWindow w;
+    UseRealModule();
+    const overlay::PreviewSize p = w.Preview();
+    const Placement foot{100, p.height - 80, 260, p.height};
+    w.Store(Record(Clip(kClip), foot));
+    ModalScript script([&](HWND d) {
+        Click(d, IDC_KEYLOOM_LOCK_ASPECT);  // side handles resize only without the lock
+        Click(d, IDC_KEYLOOM_SIZE);
+        const POINT handle5{(foot.left + foot.right) / 2, foot.bottom - 3};
+        UserMouse(d, WM_LBUTTONDOWN, handle5, MK_LBUTTON);
+        UserMouse(d, WM_MOUSEMOVE, {handle5.x, handle5.y - 20}, MK_LBUTTON);
+        UserMouse(d, WM_LBUTTONUP, {handle5.x, handle5.y - 20}, 0);
+        EXPECT_EQ(w.raw->record().placement, (Placement{foot.left, foot.top, foot.right, foot.bottom - 20}));
+        EXPECT_EQ(SliderPosition(d, IDC_KEYLOOM_TIME), 0);
+        // And the bottom-right corner, whose lower rows the slider covered as well.
+        const POINT handle6{foot.right - 2, foot.bottom - 20 - 2};
+        UserMouse(d, WM_LBUTTONDOWN, handle6, MK_LBUTTON);
+        UserMouse(d, WM_MOUSEMOVE, {handle6.x - 30, handle6.y - 15}, MK_LBUTTON);
+        UserMouse(d, WM_LBUTTONUP, {handle6.x - 30, handle6.y - 15}, 0);
+        CloseWith(d, IDOK);
+    });
+    EXPECT_TRUE(w.Show());
+    EXPECT_EQ(w.Stored().placement, (Placement{foot.left, foot.top, foot.right - 30, foot.bottom - 35}));
 }
 
 TEST(KeyloomDialog, ChoosingAMovieAndTheFilesThatAreRefused) {
@@ -219,17 +284,36 @@ TEST(KeyloomDialog, EachLanguageHasItsTemplateAndTexts) {
     FakeSeams fakes;
     for (const Case& c : cases) {
         KeyloomWindow w(c.language);
+        UseRealModule();
         KeyloomRecord r = Record(Clip(kClip), {40, 30, 200, 150});
         r.keySet = 1;
         r.toleranceAbove = r.toleranceBelow = 20;
         w.Store(r);
         ModalScript script([&](HWND d) {
-            RECT units{0, 0, 253, 275}, client{};
-            MapDialogRect(d, &units);
+            // The time slider starts below the preview as drawn, whatever the dialog units
+            // give; every control and the window's foot move by the same distance.
+            RECT units{0, 0, 253, 275}, slider{10, 157, 241, 173}, ok{196, 254, 246, 268}, client{}, common{};
+            for (RECT* r : {&units, &slider, &ok}) MapDialogRect(d, r);
             GetClientRect(d, &client);
-            EXPECT_EQ(client.bottom, units.bottom) << c.name;
-            EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.templateId), RT_DIALOG), nullptr);
-            EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.tallTemplateId), RT_DIALOG), nullptr);
+            const RECT preview = overlay::PreviewRect(w.Preview());
+            const RECT time = ControlRect(d, IDC_KEYLOOM_TIME);
+            EXPECT_FALSE(IntersectRect(&common, &time, &preview)) << c.name << ": slider top " << time.top
+                                                                  << ", preview bottom " << preview.bottom;
+            const int shift = time.top - slider.top;
+            EXPECT_GE(shift, 0) << c.name;
+            EXPECT_EQ(time.bottom - time.top, slider.bottom - slider.top) << c.name;
+            EXPECT_EQ(ControlRect(d, IDOK).top, ok.top + shift) << c.name;
+            EXPECT_EQ(client.bottom, units.bottom + shift) << c.name;
+            for (HWND other = GetWindow(d, GW_CHILD); other; other = GetWindow(other, GW_HWNDNEXT)) {
+                const RECT r = ControlRect(d, GetDlgCtrlID(other));
+                if (GetDlgCtrlID(other) != IDC_KEYLOOM_TIME) {
+                    EXPECT_FALSE(IntersectRect(&common, &time, &r)) << c.name << ": " << GetDlgCtrlID(other);
+                }
+            }
+            for (const std::string& fault : LayoutFaults(d, c.language == Language::English ? 1 : 0))
+                ADD_FAILURE() << c.name << ": " << fault;
+            EXPECT_NE(FindResourceW(overlay::ModuleInstance(), MAKEINTRESOURCEW(c.templateId), RT_DIALOG), nullptr);
+            EXPECT_NE(FindResourceW(overlay::ModuleInstance(), MAKEINTRESOURCEW(c.tallTemplateId), RT_DIALOG), nullptr);
             EXPECT_EQ(ControlText(d, IDCANCEL), c.cancel);
             EXPECT_EQ(ControlText(d, IDC_KEYLOOM_PICK), c.pick);
             EXPECT_EQ(ControlText(d, IDC_KEYLOOM_SIZE), c.size);

@@ -107,8 +107,33 @@ void CloseWith(HWND dialog, int id) {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
+void Key(HWND dialog, int id, UINT virtualKey) {
+    HWND control = GetDlgItem(dialog, id);
+    SetFocus(control);
+    const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+    PostMessageW(control, WM_KEYDOWN, virtualKey, 1 | (scan << 16));
+    PostMessageW(control, WM_KEYUP, virtualKey, 1 | (scan << 16) | 0xC0000000u);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (IsDialogMessageW(dialog, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
 void Scroll(HWND dialog, int sliderId, int code, int position) {
     HWND bar = GetDlgItem(dialog, sliderId);
+    switch (code) {
+        case TB_LINEUP: Key(dialog, sliderId, VK_LEFT); return;
+        case TB_LINEDOWN: Key(dialog, sliderId, VK_RIGHT); return;
+        case TB_PAGEUP: Key(dialog, sliderId, VK_PRIOR); return;
+        case TB_PAGEDOWN: Key(dialog, sliderId, VK_NEXT); return;
+        case TB_TOP: Key(dialog, sliderId, VK_HOME); return;
+        case TB_BOTTOM: Key(dialog, sliderId, VK_END); return;
+        case TB_THUMBTRACK:
+        case TB_THUMBPOSITION: SendMessageW(bar, TBM_SETPOS, TRUE, position); break;
+        default: break;
+    }
     SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(bar));
 }
 
@@ -127,6 +152,29 @@ void PostMouse(HWND dialog, UINT message, POINT p, WPARAM keys) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+}
+
+void UserMouse(HWND dialog, UINT message, POINT p, WPARAM keys) {
+    POINT at{p.x + 10, p.y + 10};
+    HWND target = GetCapture();
+    if (!target) {
+        target = ChildWindowFromPointEx(dialog, at, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED | CWP_SKIPTRANSPARENT);
+        if (!target) target = dialog;
+    }
+    MapWindowPoints(dialog, target, &at, 1);
+    PostMessageW(target, message, keys, MAKELPARAM(at.x, at.y));
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+RECT ControlRect(HWND dialog, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
 }
 
 void Drag(HWND dialog, POINT from, POINT to) {
@@ -261,9 +309,16 @@ std::vector<std::string> LayoutFaults(int templateId, int slack) {
         return InitCommonControlsEx(&icc) != FALSE;
     }();
     (void)classes;
-    std::vector<std::string> faults;
     HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), nullptr, InertDialog, 0);
     if (!dialog) return {"template " + std::to_string(templateId) + " does not make a dialog"};
+    std::vector<std::string> faults = LayoutFaults(dialog, slack);
+    DestroyWindow(dialog);
+    for (std::string& f : faults) f = "template " + std::to_string(templateId) + ": " + f;
+    return faults;
+}
+
+std::vector<std::string> LayoutFaults(HWND dialog, int slack) {
+    std::vector<std::string> faults;
     RECT client{};
     GetClientRect(dialog, &client);
 
@@ -295,8 +350,6 @@ std::vector<std::string> LayoutFaults(int templateId, int slack) {
                 faults.push_back(c.name() + " overlaps " + controls[j].name());
         }
     }
-    DestroyWindow(dialog);
-    for (std::string& f : faults) f = "template " + std::to_string(templateId) + ": " + f;
     return faults;
 }
 

@@ -36,7 +36,13 @@ private:
 // What a user does, as messages sent to the dialog.
 void Click(HWND dialog, int id);  // a button or check box, as a click does
 void CloseWith(HWND dialog, int id);  // OK or Cancel
+// A slider moved as a user moves it, the track bar itself moving its thumb before it tells
+// the dialog: the line, page and end codes by their keys (Left, Right, Page Up, Page Down,
+// Home, End) pressed on the focused slider through the dialog's loop; the thumb codes by
+// putting the thumb at `position` first, as a drag does; the end of a track as it comes.
 void Scroll(HWND dialog, int sliderId, int code, int position = 0);
+// A key pressed and let go on control `id`, with the focus there, through the dialog's loop.
+void Key(HWND dialog, int id, UINT virtualKey);
 int SliderPosition(HWND dialog, int sliderId);
 // Press at `from`, move through `to`, release at `to`; points are preview pixels.
 void Drag(HWND dialog, POINT from, POINT to);
@@ -44,6 +50,13 @@ void Mouse(HWND dialog, UINT message, POINT preview, WPARAM keys);
 // The same through the dialog's message queue, as the system delivers mouse input; handled
 // before it returns.
 void PostMouse(HWND dialog, UINT message, POINT preview, WPARAM keys);
+// The same routed as the system routes a user's mouse: to the window holding the capture,
+// else to the visible, enabled control under the point, else to the dialog; in that
+// window's own coordinates, through the queue. What a control covers never reaches the
+// dialog.
+void UserMouse(HWND dialog, UINT message, POINT preview, WPARAM keys);
+// Where control `id` lies in the dialog's client area.
+RECT ControlRect(HWND dialog, int id);
 // Lets the dialog's loop run for `ms` milliseconds (timers, repaints).
 void Pump(DWORD ms);
 std::wstring ControlText(HWND dialog, int id);
@@ -66,6 +79,8 @@ std::wstring SaveScreenshot(const Capture& capture, const std::string& name);
 // the room its control gives it by more than `slack` pixels; text-bearing controls that
 // overlap; controls outside the client area. Empty when the layout is sound.
 std::vector<std::string> LayoutFaults(int templateId, int slack = 0);
+// The same checks on a dialog as it shows, after its own initialisation moved its controls.
+std::vector<std::string> LayoutFaults(HWND dialog, int slack = 0);
 
 // Fakes of the dialog seams; installed while the object lives.
 struct FakeSeams {

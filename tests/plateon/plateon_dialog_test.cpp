@@ -17,13 +17,16 @@
 #include "HostImage.h"
 #include "HostParameters.h"
 #include "HostServices.h"
+#include "MissingFonts.h"
 #include "PlacementEditor.h"
 #include "PlateonEffect.h"
 #include "PlateonResources.h"
+#include "PreviewPainter.h"
 
 using namespace dialog_test;
 using fexhost::MakeHost;
 using fexhost::Ref;
+using dialog_test::MissingFonts;
 using overlay::Language;
 using overlay::Placement;
 using overlay::PlateonRecord;
@@ -141,12 +144,18 @@ TEST(PlateonDialog, EachLanguageHasItsTemplateAndTexts) {
         PlateonWindow w(c.language);
         w.Store(Record(RedPicture(), {40, 30, 200, 110}, 75));
         ModalScript script([&](HWND d) {
-            // The template: its own size in dialog units, and the language's texts.
-            RECT units{0, 0, 253, 228}, client{};
+            // The template: its own width in dialog units, its height too but for what its
+            // controls moved to start below the preview, and the language's texts.
+            RECT units{0, 0, 253, 228}, choose{201, 168, 241, 178}, client{};
             MapDialogRect(d, &units);
+            MapDialogRect(d, &choose);
             GetClientRect(d, &client);
+            const int shift = ControlRect(d, IDC_PLATEON_CHOOSE).top - choose.top;
+            EXPECT_GE(shift, 0) << c.name;
+            EXPECT_GE(ControlRect(d, IDC_PLATEON_CHOOSE).top, overlay::PreviewRect(w.Preview()).bottom) << c.name;
             EXPECT_EQ(client.right, units.right) << c.name;
-            EXPECT_EQ(client.bottom, units.bottom) << c.name;
+            EXPECT_EQ(client.bottom, units.bottom + shift) << c.name;
+            for (const std::string& fault : LayoutFaults(d)) ADD_FAILURE() << c.name << ": " << fault;
             EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.templateId), RT_DIALOG), nullptr);
             EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.tallTemplateId), RT_DIALOG), nullptr);
             wchar_t caption[32] = {};
@@ -280,30 +289,29 @@ TEST(PlateonDialog, PicturesThatCannotBeUsedAreRefusedAndTheRecordStays) {
     EXPECT_EQ(PathOf(w.Stored()), fits);
 }
 
-TEST(PlateonDialog, SliderStepsThumbsAndPagesLeaveTheValue) {
+TEST(PlateonDialog, TheValueFollowsTheThumbForEveryCodeButAPage) {
+    // Keys and thumb moves on the real track bar: lines, both ends, drags; a page (a click
+    // beside the thumb) puts the thumb back and keeps the value.
     FakeSeams fakes;
     PlateonWindow w;
     w.Store(Record(RedPicture(), {20, 20, 120, 70}, 50));
     struct Step { int code, position, value; } steps[] = {
-        {TB_PAGEUP, 0, 50},  {TB_PAGEDOWN, 0, 50},       {TB_LINEUP, 0, 49},        {TB_LINEDOWN, 0, 50},
-        {TB_LINEDOWN, 0, 51}, {TB_THUMBTRACK, 100, 100}, {TB_LINEDOWN, 0, 100},     {TB_THUMBPOSITION, 0, 0},
-        {TB_LINEUP, 0, 0},   {TB_THUMBTRACK, 7, 7},      {TB_ENDTRACK, 0, 7},       {TB_THUMBTRACK, 150, 100},
+        {TB_PAGEUP, 0, 50},       {TB_PAGEDOWN, 0, 50},   {TB_LINEUP, 0, 49},        {TB_LINEDOWN, 0, 50},
+        {TB_LINEDOWN, 0, 51},     {TB_THUMBTRACK, 100, 100}, {TB_LINEDOWN, 0, 100},  {TB_THUMBPOSITION, 0, 0},
+        {TB_LINEUP, 0, 0},        {TB_THUMBTRACK, 7, 7},  {TB_ENDTRACK, 0, 7},       {TB_BOTTOM, 0, 100},
+        {TB_THUMBTRACK, 150, 100}, {TB_TOP, 0, 0},        {TB_THUMBTRACK, 40, 40},   {TB_BOTTOM, 0, 100},
     };
     ModalScript script([&](HWND d) {
         EXPECT_EQ(SliderPosition(d, IDC_PLATEON_OPACITY), 50);
         for (const Step& s : steps) {
-            // As a real track bar does, the thumb has moved before it tells the dialog.
-            SendDlgItemMessageW(d, IDC_PLATEON_OPACITY, TBM_SETPOS, TRUE, 90);
             Scroll(d, IDC_PLATEON_OPACITY, s.code, s.position);
             EXPECT_EQ(w.raw->record().opacity, s.value) << s.code;
-            if (s.code != TB_ENDTRACK) {
-              EXPECT_EQ(SliderPosition(d, IDC_PLATEON_OPACITY), s.value) << s.code;
-            }
+            EXPECT_EQ(SliderPosition(d, IDC_PLATEON_OPACITY), s.value) << s.code;
         }
         CloseWith(d, IDOK);
     });
     EXPECT_TRUE(w.Show());
-    EXPECT_EQ(w.Stored().opacity, 100);
+    EXPECT_EQ(w.Stored().opacity, 100);  // End's, from 40
 }
 
 TEST(PlateonDialog, LockAspectRatioDecidesWhetherSideHandlesResize) {
@@ -375,20 +383,35 @@ TEST(PlateonDialog, ADragEndsWhereItsLastMoveLeftItWhereverTheButtonComesUp) {
 TEST(PlateonDialog, PreviewShowsSampleOverlayFrameAndTvSafeBands) {
     FakeSeams fakes;
     const Placement at{20, 20, 120, 70};
-    {
+    // The failure text shows whatever fonts the system lacks: this prefix as it is, a stock
+    // Wine prefix (no generic sans-serif family, no Arial), none of the named faces.
+    struct Fonts { const char* name; bool generic; std::vector<std::wstring> missing; } fonts[] = {
+        {"plateon-no-sample", false, {}},
+        {"plateon-no-sample-stock-fonts", true, {L"Arial"}},
+        {"plateon-no-sample-gui-font", true, MissingFonts::AllFaces()},
+    };
+    for (const Fonts& f : fonts) {
+        MissingFonts missing(f.generic, f.missing);
         PlateonWindow w(Language::English, false);
         w.Store(Record(RedPicture(), at, 100));
         ModalScript script([&](HWND d) {
             const Capture c = CaptureDialog(d);
-            SaveScreenshot(c, "plateon-no-sample");
+            SaveScreenshot(c, f.name);
             const overlay::PreviewSize p = w.Preview();
             EXPECT_EQ(c.ClientPixel(10 + p.width - 5, 10 + 5), 0xFFC864u);  // the failure background
             EXPECT_EQ(c.ClientPixel(9, 9), 0u);                             // the black border
-            // The failure text, in black across the middle of the preview.
-            int ink = 0;
+            // The failure text, in black across the middle of the preview, and nowhere else
+            // in the band outside the overlay.
+            int ink = 0, left = p.width, right = 0;
             for (int y = p.height / 2 - 6; y < p.height / 2 + 10; ++y)
-                for (int x = 0; x < p.width; ++x) ink += Near(c.ClientPixel(10 + x, 10 + y), 0u, 96);
-            EXPECT_GT(ink, 100);
+                for (int x = 0; x < p.width; ++x)
+                    if (Near(c.ClientPixel(10 + x, 10 + y), 0u, 96)) {
+                        ++ink;
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            EXPECT_GT(ink, 100) << f.name;
+            EXPECT_LT(std::abs((left + right) / 2 - p.width / 2), 6) << f.name << ": centred";
             CloseWith(d, IDCANCEL);
         });
         w.Show();
@@ -531,8 +554,10 @@ TEST(FexhostUi, OkWritesTheRecordBackAndCancelLeavesIt) {
     for (const bool ok : {false, true}) {
         WriteBytes(file, &stored, sizeof stored);
         const ProcessRun run = RunFexhostUi(L"ui \"" + TestPath(PLATEON_MODULE) + L"\" --record \"" + file + L"\"", [&](HWND d) {
-            SendMessageW(d, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 33),
-                         reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_PLATEON_OPACITY)));
+            // The track bar in another process: its thumb moves, then it tells the dialog.
+            HWND bar = GetDlgItem(d, IDC_PLATEON_OPACITY);
+            SendMessageW(bar, TBM_SETPOS, TRUE, 33);
+            SendMessageW(d, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 33), reinterpret_cast<LPARAM>(bar));
             PostMessageW(d, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
         });
         EXPECT_EQ(run.exitCode, 0u) << run.output;
