@@ -3,9 +3,13 @@
 
 #include <windows.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
 
+#include "Commands.h"
 #include "GdiPlusObjects.h"
+#include "ImageFile.h"
 #include "PixelRules.h"
 #include "PlateonHarness.h"
 
@@ -73,6 +77,10 @@ TEST_F(PlateonRender, GivesTheBytesOfThePlainComposition) {
         {"quadrants.png", {-30, -20, 100, 90}, 50, {200, 150, 24, true, 200 * 3 + 12}},
         {"quadrants.png", {300, 200, 400, 300}, 73, {160, 120, 32, true}},
         {"quadrants.png", {33, 17, 301, 219}, 1, {333, 222, 24, false}},
+        // Far past the top left, and far past the bottom right, of a small frame.
+        {"quadrants.png", {-300, -200, 400, 300}, 100, {160, 120, 24, true}},
+        {"half.png", {200, 150, 2000, 1500}, 80, {90, 60, 32, false}},
+        {"opaque.png", {-900, 100, 300, 1000}, 100, {120, 80, 24, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -219,4 +227,95 @@ TEST_F(PlateonRender, ShortOrEmptyStoredValuesOverwriteOnlyTheirLength) {
     auto out = p.Render(*input);
     EXPECT_EQ(PixelOf(*out, 5, 5), (Rgb{0, 0, 255}));
     EXPECT_EQ(PixelOf(*out, 60, 40), PixelOf(*input, 60, 40));  // still the upper-left quarter only
+}
+
+namespace {
+
+const Rgb kOpaqueColour{10, 40, 250};
+
+// Every pixel inside [x0, x1) x [y0, y1) has `colour`; outside it the input is unchanged.
+void ExpectColourOnlyIn(HostImage& out, HostImage& input, int x0, int y0, int x1, int y1, Rgb colour) {
+    EXPECT_EQ(CountDifferences(out, input, x0, y0, x1, y1, false), 0);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) ASSERT_EQ(PixelOf(out, x, y), colour) << x << "," << y;
+}
+
+}  // namespace
+
+TEST_F(PlateonRender, AnyStoredPlacementShowsOnlyItsPartInTheFrameOrNothing) {
+    // A record can hold any numbers. On a 720 x 480 frame each preview pixel is two frame
+    // pixels, so these reach billions of pixels past the frame; the flat picture fills
+    // exactly what is visible of its placement.
+    const struct Case {
+        Placement placement;
+        int x0, y0, x1, y1;  // the visible part, empty for none
+    } cases[] = {
+        {{10, 20, 110, 2147483632}, 20, 40, 220, 480},
+        {{10, 20, 110, 1073742064}, 20, 40, 220, 480},
+        {{INT_MIN, 20, 110, 70}, 0, 40, 220, 140},
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 0, 0, 720, 480},
+        {{-1073741824, -1073741824, 1073741824, 1073741824}, 0, 0, 720, 480},
+        {{350, 230, INT_MAX, INT_MAX}, 700, 460, 720, 480},
+        {{110, 70, 10, 20}, 0, 0, 0, 0},                        // reversed
+        {{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, 0, 0, 0, 0},     // reversed, as far as it goes
+        {{INT_MIN, INT_MIN, INT_MIN, INT_MIN}, 0, 0, 0, 0},
+        {{2000000000, 0, INT_MAX, 240}, 0, 0, 0, 0},            // all right of the frame
+        {{INT_MIN, 0, -2000000000, 240}, 0, 0, 0, 0},           // all left of it
+        {{0, 1073742064, 360, 2147483632}, 0, 0, 0, 0},         // all below it
+    };
+    auto input = PatternImage({720, 480, 24, true});
+    for (const Case& c : cases) {
+        const Placement& pl = c.placement;
+        SCOPED_TRACE(std::to_string(pl.left) + "," + std::to_string(pl.top) + "," + std::to_string(pl.right) + "," +
+                     std::to_string(pl.bottom));
+        Plateon p;
+        p.Store(Record(Fixture("opaque.png"), pl, 100));
+        for (int frame = 0; frame < 3; ++frame) {  // the first scales, the others reuse it
+            auto out = p.Render(*input);
+            ExpectColourOnlyIn(*out, *input, c.x0, c.y0, c.x1, c.y1, kOpaqueColour);
+        }
+    }
+}
+
+TEST_F(PlateonRender, AVeryTallPlacementShowsThePicturesTopRowAtItsWidth) {
+    // The frame sees the first rows of a placement hundreds of millions of pixels tall: the
+    // picture's top row, red then green, in every frame row, the columns at scale 1.
+    Plateon p;
+    p.Store(Record(Fixture("quadrants.png"), {0, 0, 360, 2147483632}, 100));
+    auto input = PatternImage({64, 48, 32, false});
+    auto out = p.Render(*input);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            ASSERT_EQ(PixelOf(*out, x, y), x < 32 ? (Rgb{0, 0, 255}) : (Rgb{0, 255, 0})) << x << "," << y;
+            ASSERT_EQ(out->At(x, y)[3], 0x33);
+        }
+}
+
+TEST_F(PlateonRender, CommandLineRendersOfAHugePlacementShowItsVisiblePart) {
+    // As a user would try it: the record made by fexhost with the stored numbers, three
+    // frames rendered to files.
+    ScratchCopy("opaque.png", "huge.png");  // makes the scratch folder
+    const std::wstring dir = WindowsPath(Widen(SCRATCH));
+    const std::wstring record = dir + L"\\huge.rec", pattern = dir + L"\\huge-%04d.bmp";
+    ASSERT_EQ(RunFexhost({L"record", WindowsPath(Widen(PLATEON_MODULE)), L"--set", L"path=" + Fixture("opaque.png"),
+                          L"--set", L"placement=10,20,110,2147483632", L"--set", L"opacity=100", L"--out", record}),
+              0);
+    ASSERT_EQ(RunFexhost({L"render", WindowsPath(Widen(PLATEON_MODULE)), L"--record", record, L"--input",
+                          L"colour:3050F0", L"--size", L"720x480", L"--frames", L"0-2", L"--out", pattern}),
+              0);
+    for (int frame = 0; frame < 3; ++frame) {
+        wchar_t name[64];
+        std::swprintf(name, 64, L"%04d", frame);
+        std::wstring file = pattern;
+        file.replace(file.find(L"%04d"), 4, name);
+        Picture picture;
+        std::string error;
+        ASSERT_TRUE(ReadPictureFile(file, picture, error)) << error;
+        for (auto [x, y, inside] : {std::tuple{20, 40, true}, {219, 479, true}, {120, 300, true}, {19, 300, false},
+                                    {220, 300, false}, {100, 39, false}}) {
+            const uint8_t* px = picture.At(x, y);
+            const Rgb got{px[0], px[1], px[2]};
+            EXPECT_EQ(got, inside ? kOpaqueColour : (Rgb{0xF0, 0x50, 0x30})) << frame << ": " << x << "," << y;
+        }
+    }
 }
