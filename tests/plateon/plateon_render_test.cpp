@@ -243,19 +243,19 @@ void ExpectColourOnlyIn(HostImage& out, HostImage& input, int x0, int y0, int x1
 }  // namespace
 
 TEST_F(PlateonRender, AnyStoredPlacementShowsOnlyItsPartInTheFrameOrNothing) {
-    // A record can hold any numbers. On a 720 x 480 frame each preview pixel is two frame
-    // pixels, so these reach billions of pixels past the frame; the flat picture fills
-    // exactly what is visible of its placement.
+    // A record can hold any numbers: these reach up to billions of pixels past the frame.
+    // The flat picture fills exactly what is visible of its placement, on a frame of one
+    // and of two frame pixels to a preview pixel.
     const struct Case {
         Placement placement;
-        int x0, y0, x1, y1;  // the visible part, empty for none
+        int x0, y0, x1, y1;  // the visible part in preview pixels, empty for none
     } cases[] = {
-        {{10, 20, 110, 2147483632}, 20, 40, 220, 480},
-        {{10, 20, 110, 1073742064}, 20, 40, 220, 480},
-        {{INT_MIN, 20, 110, 70}, 0, 40, 220, 140},
-        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 0, 0, 720, 480},
-        {{-1073741824, -1073741824, 1073741824, 1073741824}, 0, 0, 720, 480},
-        {{350, 230, INT_MAX, INT_MAX}, 700, 460, 720, 480},
+        {{10, 20, 110, 2147483632}, 10, 20, 110, 240},
+        {{10, 20, 110, 1073742064}, 10, 20, 110, 240},
+        {{INT_MIN, 20, 110, 70}, 0, 20, 110, 70},
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 0, 0, 360, 240},
+        {{-1073741824, -1073741824, 1073741824, 1073741824}, 0, 0, 360, 240},
+        {{350, 230, INT_MAX, INT_MAX}, 350, 230, 360, 240},
         {{110, 70, 10, 20}, 0, 0, 0, 0},                        // reversed
         {{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, 0, 0, 0, 0},     // reversed, as far as it goes
         {{INT_MIN, INT_MIN, INT_MIN, INT_MIN}, 0, 0, 0, 0},
@@ -263,16 +263,18 @@ TEST_F(PlateonRender, AnyStoredPlacementShowsOnlyItsPartInTheFrameOrNothing) {
         {{INT_MIN, 0, -2000000000, 240}, 0, 0, 0, 0},           // all left of it
         {{0, 1073742064, 360, 2147483632}, 0, 0, 0, 0},         // all below it
     };
-    auto input = PatternImage({720, 480, 24, true});
-    for (const Case& c : cases) {
-        const Placement& pl = c.placement;
-        SCOPED_TRACE(std::to_string(pl.left) + "," + std::to_string(pl.top) + "," + std::to_string(pl.right) + "," +
-                     std::to_string(pl.bottom));
-        Plateon p;
-        p.Store(Record(Fixture("opaque.png"), pl, 100));
-        for (int frame = 0; frame < 3; ++frame) {  // the first scales, the others reuse it
-            auto out = p.Render(*input);
-            ExpectColourOnlyIn(*out, *input, c.x0, c.y0, c.x1, c.y1, kOpaqueColour);
+    for (int k : {1, 2}) {
+        auto input = PatternImage({360 * k, 240 * k, 24, true});
+        for (const Case& c : cases) {
+            const Placement& pl = c.placement;
+            SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(pl.left) + "," + std::to_string(pl.top) + "," +
+                         std::to_string(pl.right) + "," + std::to_string(pl.bottom));
+            Plateon p;
+            p.Store(Record(Fixture("opaque.png"), pl, 100));
+            for (int frame = 0; frame < 3; ++frame) {  // the first scales, the others reuse it
+                auto out = p.Render(*input);
+                ExpectColourOnlyIn(*out, *input, c.x0 * k, c.y0 * k, c.x1 * k, c.y1 * k, kOpaqueColour);
+            }
         }
     }
 }
@@ -301,7 +303,7 @@ TEST_F(PlateonRender, CommandLineRendersOfAHugePlacementShowItsVisiblePart) {
                           L"--set", L"placement=10,20,110,2147483632", L"--set", L"opacity=100", L"--out", record}),
               0);
     ASSERT_EQ(RunFexhost({L"render", WindowsPath(Widen(PLATEON_MODULE)), L"--record", record, L"--input",
-                          L"colour:3050F0", L"--size", L"720x480", L"--frames", L"0-2", L"--out", pattern}),
+                          L"colour:3050F0", L"--size", L"360x240", L"--frames", L"0-2", L"--out", pattern}),
               0);
     for (int frame = 0; frame < 3; ++frame) {
         wchar_t name[64];
@@ -311,8 +313,8 @@ TEST_F(PlateonRender, CommandLineRendersOfAHugePlacementShowItsVisiblePart) {
         Picture picture;
         std::string error;
         ASSERT_TRUE(ReadPictureFile(file, picture, error)) << error;
-        for (auto [x, y, inside] : {std::tuple{20, 40, true}, {219, 479, true}, {120, 300, true}, {19, 300, false},
-                                    {220, 300, false}, {100, 39, false}}) {
+        for (auto [x, y, inside] : {std::tuple{10, 20, true}, {109, 239, true}, {60, 150, true}, {9, 150, false},
+                                    {110, 150, false}, {50, 19, false}}) {
             const uint8_t* px = picture.At(x, y);
             const Rgb got{px[0], px[1], px[2]};
             EXPECT_EQ(got, inside ? kOpaqueColour : (Rgb{0xF0, 0x50, 0x30})) << frame << ": " << x << "," << y;
