@@ -139,15 +139,19 @@ LayerPixels ScaleRows24(const Rows24& source, const PlacedRect& placement, int f
 
 namespace {
 
-// One source pixel with its colour weighed by its alpha: alpha, red, green, blue.
-struct Weighed {
+// One source pixel: alpha, red, green, blue.
+struct Channels {
     uint32_t c[4];
 };
 
-inline Weighed WeighedAt(const Rows32& s, int x, int y) {
+inline Channels ChannelsAt(const Rows32& s, int x, int y) {
     const uint8_t* p = s.rows + static_cast<size_t>(y) * s.stride + static_cast<size_t>(x) * 4;
-    const uint32_t a = p[3];
-    return {{a, (p[2] * a + 127) / 255, (p[1] * a + 127) / 255, (p[0] * a + 127) / 255}};
+    return {{p[3], p[2], p[1], p[0]}};
+}
+
+// The colour weighed by its alpha, for neighbours of different alphas.
+inline void Weigh(Channels& p) {
+    for (int k = 1; k < 4; ++k) p.c[k] = (p.c[k] * p.c[0] + 127) / 255;
 }
 
 }  // namespace
@@ -170,9 +174,18 @@ LayerPixels ScaleArgb(const Rows32& source, const PlacedRect& placement, int fra
         for (int i = 0; i < area.width; ++i) {
             const Rows24Scaler::Tap& t = columns[i];
             const uint32_t wx = static_cast<uint32_t>(t.weight), vx = 256 - wx;
-            const Weighed p00 = WeighedAt(source, t.offset, r.offset), p01 = WeighedAt(source, t.offset + t.next, r.offset);
-            const Weighed p10 = WeighedAt(source, t.offset, r.offset + r.next);
-            const Weighed p11 = WeighedAt(source, t.offset + t.next, r.offset + r.next);
+            Channels p00 = ChannelsAt(source, t.offset, r.offset), p01 = ChannelsAt(source, t.offset + t.next, r.offset);
+            Channels p10 = ChannelsAt(source, t.offset, r.offset + r.next);
+            Channels p11 = ChannelsAt(source, t.offset + t.next, r.offset + r.next);
+            // Neighbours of one alpha mix their colours as they are (the weighing would cancel
+            // out), so areas of one colour stay exact at any alpha.
+            const bool oneAlpha = p00.c[0] == p01.c[0] && p00.c[0] == p10.c[0] && p00.c[0] == p11.c[0];
+            if (!oneAlpha) {
+                Weigh(p00);
+                Weigh(p01);
+                Weigh(p10);
+                Weigh(p11);
+            }
             uint32_t v[4];
             for (int k = 0; k < 4; ++k) {
                 const uint32_t top = p00.c[k] * vx + p01.c[k] * wx, bottom = p10.c[k] * vx + p11.c[k] * wx;
@@ -183,7 +196,7 @@ LayerPixels ScaleArgb(const Rows32& source, const PlacedRect& placement, int fra
             if (a != 0) {
                 px = a << 24;
                 for (int k = 1; k < 4; ++k)
-                    px |= std::min<uint32_t>(255, (v[k] * 255 + a / 2) / a) << (8 * (3 - k));
+                    px |= (oneAlpha ? v[k] : std::min<uint32_t>(255, (v[k] * 255 + a / 2) / a)) << (8 * (3 - k));
             }
             *dst++ = px;
         }
