@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 
@@ -22,14 +23,17 @@ namespace {
 
 // The composition written out the plain way: decode, scale to the placement, draw into a
 // transparent layer of the frame's size, then blend every pixel of the frame through the
-// image's own addressing. The module must give the same bytes.
-Ref<HostImage> ReferenceRender(HostImage& input, const PlateonRecord& record) {
+// image's own addressing. The module must give the same bytes. With a `scaledFor` size the
+// picture is scaled for a frame of that size, as when it was kept over a change of size.
+Ref<HostImage> ReferenceRender(HostImage& input, const PlateonRecord& record, std::pair<int, int> scaledFor = {0, 0}) {
     auto out = MakeHost<HostImage>(input.Shape());
     input.CopyTo(out.get(), 2);
     const std::u16string path = overlay::PathText(record.path);
     const overlay::FrameRect at = overlay::MapPlacement(record.placement, out->GetWidth(), out->GetHeight(), 1.0f);
+    const overlay::FrameRect cached =
+        scaledFor.first ? overlay::MapPlacement(record.placement, scaledFor.first, scaledFor.second, 1.0f) : at;
     overlay::BitmapPtr decoded = overlay::FromFile(reinterpret_cast<const wchar_t*>(path.c_str()));
-    overlay::BitmapPtr cache = overlay::ScaledCopy(decoded.get(), at.width, at.height);
+    overlay::BitmapPtr cache = overlay::ScaledCopy(decoded.get(), cached.width, cached.height);
     overlay::BitmapPtr layer = overlay::NewLayer(out->GetWidth(), out->GetHeight());
     {
         overlay::Graphics g(*layer);
@@ -95,6 +99,25 @@ TEST_F(PlateonRender, GivesTheBytesOfThePlainComposition) {
         auto again = p.Render(*input);
         EXPECT_TRUE(SameBytes(*again, *expected));
     }
+}
+
+TEST_F(PlateonRender, AWholeScaledPictureIsStretchedToANewFrameSizeAndAPartialOneScaledAgain) {
+    // The same record over frames of two sizes. A picture scaled whole is kept and drawn
+    // stretched to the new placement; one scaled only in part (its placement ran past the
+    // frame) cannot be, and is scaled afresh for the new frame.
+    const PlateonRecord whole = Record(Fixture("quadrants.png"), {30, 20, 300, 200}, 100);
+    const PlateonRecord partial = Record(Fixture("quadrants.png"), {-30, -20, 500, 400}, 100);
+    auto small = PatternImage({90, 60, 24, true});
+    auto large = PatternImage({200, 150, 24, true});
+    Plateon a;
+    a.Store(whole);
+    EXPECT_TRUE(SameBytes(*a.Render(*small), *ReferenceRender(*small, whole)));
+    EXPECT_TRUE(SameBytes(*a.Render(*large), *ReferenceRender(*large, whole, {90, 60})));
+    Plateon b;
+    b.Store(partial);
+    EXPECT_TRUE(SameBytes(*b.Render(*small), *ReferenceRender(*small, partial)));
+    EXPECT_TRUE(SameBytes(*b.Render(*large), *ReferenceRender(*large, partial)));
+    EXPECT_TRUE(SameBytes(*b.Render(*small), *ReferenceRender(*small, partial)));
 }
 
 TEST_F(PlateonRender, OpaquePictureAtFullOpacityReplacesThePlacementOnly) {
