@@ -30,11 +30,12 @@ ScaledPicture::ScaledPicture(const overlay::Bitmap* picture, const overlay::Plac
         if (*bitmap_) {
             overlay::Graphics g(*bitmap_);
             g.DrawImage(*picture, 0, 0, static_cast<int>(at.width), static_cast<int>(at.height));
-            bitmap_->set_status(g.status());
-            whole_ = w == at.width && h == at.height;
-            return;
+            if (g.status() == Gdiplus::Ok) {
+                whole_ = w == at.width && h == at.height;
+                return;
+            }
         }
-        bitmap_.reset();
+        bitmap_.reset();  // GDI+ could not scale it (memory): the portable scaler can
     }
     const overlay::LayerPixels source = overlay::ReadPixels(*picture, {0, 0, picture->Width(), picture->Height()});
     if (source.argb.empty()) return;
