@@ -37,7 +37,7 @@ void BlendRows(const overlay::ImageView& out, overlay::Rows24Scaler& scaler, con
 
 }  // namespace
 
-void BlendKeyedClip(const overlay::ImageView& out, const ClipFrame& clip, const overlay::FrameRect& placement,
+void BlendKeyedClip(const overlay::ImageView& out, const ClipFrame& clip, const overlay::PlacedRect& placement,
                     const KeyRule& rule) {
     if (!out.Valid()) return;
     overlay::Rows24Scaler scaler({clip.rows.data(), clip.width, clip.height, clip.stride}, placement, out.width,

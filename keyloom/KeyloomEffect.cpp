@@ -95,8 +95,9 @@ void KeyloomEffect::RenderOverlay(const overlay::ImageView& out, RTFx::IParamete
     const int n = position ? position->GetFrameNumber() : 0;
     ClipFrame frame;
     if (!source->DecodeFrameAt(n, frame)) return;
-    const overlay::FrameRect at = overlay::MapPlacement(record_.placement, out.width, out.height, previewScale_);
-    if (at.Empty()) return;
+    // Any stored numbers map to edges inside 64 bits; only their part in the frame is scaled.
+    const overlay::PlacedRect at = overlay::MapPlacementWide(record_.placement, out.width, out.height, previewScale_);
+    if (overlay::VisiblePart(at, out.width, out.height).Empty()) return;
 
     BlendKeyedClip(out, frame, at, KeyRule(KeySettingsOf(record_)));
 }

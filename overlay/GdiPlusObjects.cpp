@@ -78,6 +78,11 @@ BitmapPtr NewLayer(int w, int h) {
         out->set_status(InvalidParameter);
         return out;
     }
+    // GDI+ works the byte count out in 32 bits: a size past the limit would wrap it.
+    if (static_cast<int64_t>(w) * h > kMaxLayerPixels) {
+        out->set_status(OutOfMemory);
+        return out;
+    }
     GpBitmap* bmp = nullptr;
     GpStatus s = gp::GdipCreateBitmapFromScan0(w, h, 0, PixelFormat32bppARGB, nullptr, &bmp);
     *out = Bitmap(bmp, s);

@@ -98,10 +98,11 @@ private:
 
 using BitmapPtr = std::unique_ptr<Bitmap>;
 
-// A w x h 32-bit ARGB bitmap, every pixel transparent black.
+// A w x h 32-bit ARGB bitmap, every pixel transparent black; an empty wrapper (status
+// OutOfMemory) when w x h exceeds kMaxLayerPixels.
 BitmapPtr NewLayer(int w, int h);
 // A new w x h ARGB bitmap with `source` drawn over all of it; a missing source gives a
-// transparent bitmap.
+// transparent bitmap, a size past kMaxLayerPixels an empty wrapper.
 BitmapPtr ScaledCopy(const Bitmap* source, int w, int h);
 // Top-down rows of blue, green, red (rows padded to 4 bytes) as an opaque ARGB bitmap.
 BitmapPtr FromRows24(const uint8_t* rows, int w, int h);

@@ -10,6 +10,10 @@
 
 namespace overlay {
 
+// The most pixels a layer or an overlay bitmap is made with (256 MB of ARGB): sizes are
+// checked against it before anything is allocated.
+constexpr int64_t kMaxLayerPixels = int64_t{1} << 26;
+
 // A rectangle of a frame-sized overlay layer: 32-bit ARGB pixels (alpha in the top byte) at
 // a position of the frame. The frame outside it is left exactly as it was.
 struct LayerPixels {

@@ -9,30 +9,37 @@
 
 namespace overlay {
 
-Rows24Scaler::Tap Rows24Scaler::TapAt(long long u, long long dst, int src) {
+namespace {
+
+bool WithinLimits(const PlacedRect& p) {
+    return p.x >= -kPlacedEdgeLimit && p.x <= kPlacedEdgeLimit && p.y >= -kPlacedEdgeLimit && p.y <= kPlacedEdgeLimit &&
+           p.width <= 2 * kPlacedEdgeLimit && p.height <= 2 * kPlacedEdgeLimit;
+}
+
+}  // namespace
+
+Rows24Scaler::Tap Rows24Scaler::TapAt(int64_t u, int64_t dst, int src) {
     // (u + 0.5) * src / dst - 0.5 in 1/256ths of a source pixel, rounded down, held to
-    // 0 .. src - 1. Products stay far inside 64 bits: u, dst < 2^31, src <= 2^15.
-    const long long num = ((2 * u + 1) * src - dst) * 256;
+    // 0 .. src - 1. Products stay inside 64 bits: 0 <= u < dst <= 2^39, src < 2^15.
+    const int64_t num = ((2 * u + 1) * src - dst) * 128;
     if (num <= 0) return {0, 0, 0};
-    const long long at = num / (2 * dst);
-    if (at >= static_cast<long long>(src - 1) * 256) return {src - 1, 0, 0};
+    const int64_t at = num / dst;
+    if (at >= static_cast<int64_t>(src - 1) * 256) return {src - 1, 0, 0};
     return {static_cast<int>(at >> 8), 1, static_cast<int>(at & 255)};
 }
 
-Rows24Scaler::Rows24Scaler(const Rows24& source, const FrameRect& placement, int frameWidth, int frameHeight)
+Rows24Scaler::Rows24Scaler(const Rows24& source, const PlacedRect& placement, int frameWidth, int frameHeight)
     : source_(source), placement_(placement) {
-    if (!source.Valid() || placement.Empty() || source.width > 32767 || source.height > 32767) return;
-    const long long x0 = std::max<long long>(placement.x, 0), y0 = std::max<long long>(placement.y, 0);
-    const long long x1 = std::min<long long>(static_cast<long long>(placement.x) + placement.width, frameWidth);
-    const long long y1 = std::min<long long>(static_cast<long long>(placement.y) + placement.height, frameHeight);
-    if (x1 <= x0 || y1 <= y0) return;
-    area_ = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    if (!source.Valid() || source.width > kMaxScaledSide || source.height > kMaxScaledSide || !WithinLimits(placement))
+        return;
+    area_ = VisiblePart(placement, frameWidth, frameHeight);
+    if (area_.Empty()) return;
     // Each column reads source pixels x and x + 1 with weights (256 - w, w) in every lane;
     // at the right edge x + 1 is a spare pixel of the widened row, weighed 0.
     firstColumn_.resize(static_cast<size_t>(area_.width));
     columnWeights_.resize(static_cast<size_t>(area_.width) * 8);
     for (int i = 0; i < area_.width; ++i) {
-        const Tap t = TapAt(static_cast<long long>(area_.x) + i - placement.x, placement.width, source.width);
+        const Tap t = TapAt(int64_t{area_.x} + i - placement.x, placement.width, source.width);
         firstColumn_[i] = t.offset * 4;
         uint16_t* weights = &columnWeights_[static_cast<size_t>(i) * 8];
         for (int k = 0; k < 4; ++k) {
@@ -75,7 +82,7 @@ void Rows24Scaler::ScaleAcross(int r, uint16_t* out) {
 
 void Rows24Scaler::Row(int y, uint32_t* argb) {
     if (area_.Empty() || y < area_.y || y >= area_.y + area_.height) return;
-    const Tap t = TapAt(static_cast<long long>(y) - placement_.y, placement_.height, source_.height);
+    const Tap t = TapAt(y - placement_.y, placement_.height, source_.height);
     const int first = t.offset, second = t.offset + t.next;
     if (rowOf_[0] != first) {
         if (rowOf_[1] == first) {
@@ -119,14 +126,81 @@ void Rows24Scaler::Row(int y, uint32_t* argb) {
     for (; j < n; ++j) bytes[j] = static_cast<uint8_t>((a[j] * v + b[j] * w + 16384) >> 15);
 }
 
-LayerPixels ScaleRows24(const Rows24& source, const FrameRect& placement, int frameWidth, int frameHeight) {
+LayerPixels ScaleRows24(const Rows24& source, const PlacedRect& placement, int frameWidth, int frameHeight) {
     Rows24Scaler scaler(source, placement, frameWidth, frameHeight);
     LayerPixels out;
     const FrameRect& a = scaler.Area();
-    if (a.Empty()) return out;
+    if (a.Empty() || int64_t{a.width} * a.height > kMaxLayerPixels) return out;
     out.area = a;
     out.argb.resize(static_cast<size_t>(a.width) * a.height);
     for (int y = 0; y < a.height; ++y) scaler.Row(a.y + y, out.argb.data() + static_cast<size_t>(y) * a.width);
+    return out;
+}
+
+namespace {
+
+// One source pixel: alpha, red, green, blue.
+struct Channels {
+    uint32_t c[4];
+};
+
+inline Channels ChannelsAt(const Rows32& s, int x, int y) {
+    const uint8_t* p = s.rows + static_cast<size_t>(y) * s.stride + static_cast<size_t>(x) * 4;
+    return {{p[3], p[2], p[1], p[0]}};
+}
+
+// The colour weighed by its alpha, for neighbours of different alphas.
+inline void Weigh(Channels& p) {
+    for (int k = 1; k < 4; ++k) p.c[k] = (p.c[k] * p.c[0] + 127) / 255;
+}
+
+}  // namespace
+
+LayerPixels ScaleArgb(const Rows32& source, const PlacedRect& placement, int frameWidth, int frameHeight) {
+    LayerPixels out;
+    if (!source.Valid() || source.width > kMaxScaledSide || source.height > kMaxScaledSide || !WithinLimits(placement))
+        return out;
+    const FrameRect area = VisiblePart(placement, frameWidth, frameHeight);
+    if (area.Empty() || int64_t{area.width} * area.height > kMaxLayerPixels) return out;
+    std::vector<Rows24Scaler::Tap> columns(static_cast<size_t>(area.width));
+    for (int i = 0; i < area.width; ++i)
+        columns[i] = Rows24Scaler::TapAt(int64_t{area.x} + i - placement.x, placement.width, source.width);
+    out.area = area;
+    out.argb.resize(static_cast<size_t>(area.width) * area.height);
+    uint32_t* dst = out.argb.data();
+    for (int j = 0; j < area.height; ++j) {
+        const Rows24Scaler::Tap r = Rows24Scaler::TapAt(int64_t{area.y} + j - placement.y, placement.height, source.height);
+        const uint32_t wy = static_cast<uint32_t>(r.weight), vy = 256 - wy;
+        for (int i = 0; i < area.width; ++i) {
+            const Rows24Scaler::Tap& t = columns[i];
+            const uint32_t wx = static_cast<uint32_t>(t.weight), vx = 256 - wx;
+            Channels p00 = ChannelsAt(source, t.offset, r.offset), p01 = ChannelsAt(source, t.offset + t.next, r.offset);
+            Channels p10 = ChannelsAt(source, t.offset, r.offset + r.next);
+            Channels p11 = ChannelsAt(source, t.offset + t.next, r.offset + r.next);
+            // Neighbours of one alpha mix their colours as they are (the weighing would cancel
+            // out), so areas of one colour stay exact at any alpha.
+            const bool oneAlpha = p00.c[0] == p01.c[0] && p00.c[0] == p10.c[0] && p00.c[0] == p11.c[0];
+            if (!oneAlpha) {
+                Weigh(p00);
+                Weigh(p01);
+                Weigh(p10);
+                Weigh(p11);
+            }
+            uint32_t v[4];
+            for (int k = 0; k < 4; ++k) {
+                const uint32_t top = p00.c[k] * vx + p01.c[k] * wx, bottom = p10.c[k] * vx + p11.c[k] * wx;
+                v[k] = (top * vy + bottom * wy + 32768) >> 16;  // weights sum to 65536: one colour stays exact
+            }
+            const uint32_t a = v[0];
+            uint32_t px = 0;
+            if (a != 0) {
+                px = a << 24;
+                for (int k = 1; k < 4; ++k)
+                    px |= (oneAlpha ? v[k] : std::min<uint32_t>(255, (v[k] * 255 + a / 2) / a)) << (8 * (3 - k));
+            }
+            *dst++ = px;
+        }
+    }
     return out;
 }
 

@@ -21,17 +21,12 @@ void PlateonEffect::ResetToDefaults() {
     prepared_ = PreparedBlend{};
 }
 
-const overlay::LayerPixels& PlateonEffect::PlacedPicture(int frameWidth, int frameHeight, const overlay::FrameRect& at) {
+const overlay::LayerPixels& PlateonEffect::PlacedPicture(int frameWidth, int frameHeight, const overlay::PlacedRect& at) {
     if (placed_.valid && placed_.frameWidth == frameWidth && placed_.frameHeight == frameHeight && placed_.at == at)
         return placed_.pixels;
     placed_ = PlacedLayer{};
     prepared_ = PreparedBlend{};
-    overlay::BitmapPtr layer = overlay::NewLayer(frameWidth, frameHeight);
-    {
-        overlay::Graphics g(*layer);
-        g.DrawImage(*renderCache_, at.x, at.y, at.width, at.height);
-    }
-    placed_.pixels = overlay::TrimTransparent(overlay::ReadPixels(*layer, {0, 0, frameWidth, frameHeight}));
+    placed_.pixels = renderCache_->Place(at, frameWidth, frameHeight);
     placed_.frameWidth = frameWidth;
     placed_.frameHeight = frameHeight;
     placed_.at = at;
@@ -45,8 +40,9 @@ void PlateonEffect::RenderOverlay(const overlay::ImageView& out, RTFx::IParamete
     const bool changed = !overlay::SamePath(stored.path, record_.path) || stored.placement != record_.placement;
     record_ = stored;
 
-    const overlay::FrameRect at = overlay::MapPlacement(record_.placement, out.width, out.height, previewScale_);
-    if (changed) {
+    // Any stored numbers map to edges inside 64 bits; only their part in the frame is scaled.
+    const overlay::PlacedRect at = overlay::MapPlacementWide(record_.placement, out.width, out.height, previewScale_);
+    if (changed || (renderCache_ && !renderCache_->Serves(at, out.width, out.height))) {
         renderCache_.reset();
         placed_ = PlacedLayer{};
     }
@@ -54,7 +50,7 @@ void PlateonEffect::RenderOverlay(const overlay::ImageView& out, RTFx::IParamete
         const std::u16string path = overlay::PathText(record_.path);
         if (path.empty()) return;
         overlay::BitmapPtr decoded = overlay::FromFile(reinterpret_cast<const wchar_t*>(path.c_str()));
-        renderCache_ = overlay::ScaledCopy(decoded.get(), at.width, at.height);
+        renderCache_ = std::make_unique<ScaledPicture>(decoded.get(), at, out.width, out.height);
         placed_ = PlacedLayer{};
     }
 

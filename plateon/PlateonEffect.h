@@ -1,9 +1,12 @@
 // Plateon: a still picture laid over the video with an opacity.
 #pragma once
 
+#include <memory>
+
 #include "BlendPlan.h"
 #include "EffectObject.h"
 #include "OverlayRecord.h"
+#include "ScaledPicture.h"
 
 namespace plateon {
 
@@ -17,8 +20,8 @@ public:
 private:
     void ResetToDefaults() override;
     void RenderOverlay(const overlay::ImageView& out, RTFx::IParameterSet* parameters, RTFx::IPosition*) override;
-    // The picture at the placement, drawn into a layer of the frame's size.
-    const overlay::LayerPixels& PlacedPicture(int frameWidth, int frameHeight, const overlay::FrameRect& at);
+    // The picture's pixels at the placement in the frame.
+    const overlay::LayerPixels& PlacedPicture(int frameWidth, int frameHeight, const overlay::PlacedRect& at);
 
     // The settings dialog (PlateonDialog.cpp).
     const overlay::DialogLayout& Layout() const override;
@@ -42,14 +45,15 @@ private:
     overlay::BitmapPtr previewPicture_;
 
     overlay::PlateonRecord record_;
-    // The picture scaled to the placement in frame pixels; kept while path and placement stay.
-    overlay::BitmapPtr renderCache_;
-    // What drawing the cache into a frame-sized layer gives: it depends only on the cache,
-    // the frame size and the placement, so it is kept with them and blended every frame.
+    // The picture scaled to the placement in frame pixels; kept while path and placement stay
+    // and it serves the frame size.
+    std::unique_ptr<ScaledPicture> renderCache_;
+    // What placing the cache in the frame gives: it depends only on the cache, the frame size
+    // and the placement, so it is kept with them and blended every frame.
     struct PlacedLayer {
         bool valid = false;
         int frameWidth = 0, frameHeight = 0;
-        overlay::FrameRect at;
+        overlay::PlacedRect at;
         overlay::LayerPixels pixels;
     } placed_;
     // The placed picture's blend at one opacity, for frames of one pixel width.

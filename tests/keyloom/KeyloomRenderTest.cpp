@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <climits>
 #include <cstring>
 
 #include "Commands.h"
@@ -154,6 +155,46 @@ TEST(KeyloomRender, ADarkKeyWithFullSmoothingLeavesTheFrameOutsideThePlacementAl
     // The fourth byte of a 32-bit frame is never written.
     for (int y : {0, 200, 479})
         for (int x : {0, 300, 719}) EXPECT_EQ(out->At(x, y)[3], 0x33);
+}
+
+TEST(KeyloomRender, AnyStoredPlacementShowsOnlyItsPartInTheFrameOrNothing) {
+    // A record can hold any numbers; each preview pixel is two frame pixels here, so these
+    // reach billions of pixels past the frame.
+    auto input = PatternImage(kFrame);
+    const uint8_t red[3] = {40, 40, 220};  // the clip's top band
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        Keyloom k;
+        // Hundreds of millions of rows tall: every frame row is the clip's top row, red.
+        for (overlay::Placement tall : {overlay::Placement{0, 0, 360, 1073742064}, overlay::Placement{0, 0, 360, 2147483632}}) {
+            k.Store(Record(Clip("counter-32x24.avi"), kind, tall));
+            for (int n = 0; n < 3; ++n) {
+                auto out = k.Render(*input, n);
+                for (int y = 0; y < 480; y += 7)
+                    for (int x = 0; x < 720; x += 5) ASSERT_EQ(std::memcmp(out->At(x, y), red, 3), 0) << x << "," << y;
+            }
+        }
+        // Reaching past every edge: the frame lies between two clip pixels' centres, one
+        // colour of the clip everywhere.
+        k.Store(Record(Clip("counter-32x24.avi"), kind, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}));
+        auto out = k.Render(*input, 1);
+        EXPECT_GT(CountDifferences(*out, *input, 0, 0, 720, 480, true), 720 * 480 - 10);
+        for (int y = 0; y < 480; y += 7)
+            for (int x = 0; x < 720; x += 5) ASSERT_EQ(std::memcmp(out->At(x, y), out->At(0, 0), 3), 0) << x << "," << y;
+        // Far off the frame's left, its bottom, reversed or empty: nothing.
+        for (overlay::Placement none : {overlay::Placement{INT_MIN, 0, -2000000000, 240},
+                                        overlay::Placement{0, 1073742064, 360, 2147483632},
+                                        overlay::Placement{INT_MAX, INT_MAX, INT_MIN, INT_MIN},
+                                        overlay::Placement{270, 180, 90, 60}, overlay::Placement{INT_MIN, INT_MIN, INT_MIN, INT_MIN}}) {
+            k.Store(Record(Clip("counter-32x24.avi"), kind, none));
+            for (int n = 0; n < 3; ++n) EXPECT_TRUE(SamePixels(*k.Render(*input, n), *input)) << none.left << "," << none.top;
+        }
+        // Partly off the left edge by billions of pixels: only the visible part changes.
+        k.Store(Record(Clip("counter-32x24.avi"), kind, {INT_MIN, 20, 110, 70}));
+        out = k.Render(*input, 1);
+        EXPECT_EQ(CountDifferences(*out, *input, 0, 40, 220, 140, false), 0);
+        EXPECT_GT(CountDifferences(*out, *input, 0, 40, 220, 140, true), 0);
+    }
 }
 
 TEST(KeyloomRender, AChangedPathReplacesTheSourceAndAMissingMovieIsTriedAgain) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -144,4 +145,55 @@ TEST(LayerBlend, LayerReachingPastTheFrameWritesOnlyInsideIt) {
         }
     }
     EXPECT_EQ(memory[32], 0);  // (0, h - 1) was covered by the first layer
+}
+
+TEST(Placement, AnyStoredNumbersMapToEdgesInside64Bits) {
+    // The float products truncated as always; where they overflow int the edges go on in 64
+    // bits instead of wrapping. (INT_MAX and 2147483632 are 2^31 as
+    // floats, 1073742064 is 1073742080.)
+    constexpr int64_t k32 = int64_t{1} << 32;
+    struct Case { Placement p; int w, h; float s; PlacedRect expected; } cases[] = {
+        {{10, 20, 110, 70}, 720, 480, 1.0f, {20, 40, 200, 100}},
+        {{10, 20, 110, 2147483632}, 720, 480, 1.0f, {20, 40, 200, k32 - 40}},
+        {{10, 20, 110, 1073742064}, 360, 240, 1.0f, {10, 20, 100, 1073742080 - 20}},
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 720, 480, 1.0f, {-k32, -k32, 2 * k32, 2 * k32}},
+        {{110, 70, 10, 20}, 720, 480, 1.0f, {220, 140, -200, -100}},
+        {{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, 360, 240, 1.0f, {k32 / 2, k32 / 2, -k32, -k32}},
+        // Held at the limit: a frame a billion pixels wide, and a zero scale.
+        {{INT_MIN, 0, INT_MAX, 240}, 1 << 30, 240, 1.0f, {-kPlacedEdgeLimit, 0, 2 * kPlacedEdgeLimit, 240}},
+        {{0, -5, 360, 240}, 720, 480, 0.0f, {0, -kPlacedEdgeLimit, kPlacedEdgeLimit, 2 * kPlacedEdgeLimit}},
+    };
+    for (const auto& c : cases) {
+        const PlacedRect r = MapPlacementWide(c.p, c.w, c.h, c.s);
+        EXPECT_EQ(r, c.expected) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    // The int form agrees wherever the rectangle fits, and is held to int's range elsewhere.
+    EXPECT_EQ(MapPlacement({10, 20, 110, 70}, 720, 480, 1.0f), (FrameRect{20, 40, 200, 100}));
+    EXPECT_EQ(MapPlacement({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 720, 480, 1.0f),
+              (FrameRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}));
+}
+
+TEST(Placement, VisiblePartIsThePlacementClippedToTheFrame) {
+    constexpr int64_t big = int64_t{1} << 40, huge = INT64_MAX;
+    struct Case { PlacedRect at; FrameRect expected; } cases[] = {
+        {{20, 40, 200, 100}, {20, 40, 200, 100}},
+        {{-20, -10, 60, 30}, {0, 0, 40, 20}},
+        {{700, 470, 100, 100}, {700, 470, 20, 10}},
+        {{-big, -big, 2 * big, 2 * big}, {0, 0, 720, 480}},
+        {{20, 40, 200, big}, {20, 40, 200, 440}},
+        {{-big, -big, huge, huge}, {0, 0, 720, 480}},  // made by hand: held, no overflow
+        {{huge, 0, huge, 480}, {}},
+        {{720, 0, 10, 480}, {}},
+        {{-10, 0, 10, 480}, {}},
+        {{0, 480, 720, big}, {}},
+        {{20, 40, -200, 100}, {}},
+        {{20, 40, 200, 0}, {}},
+        {{INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN}, {}},
+    };
+    for (const auto& c : cases) {
+        const FrameRect r = VisiblePart(c.at, 720, 480);
+        EXPECT_EQ(r, c.expected) << c.at.x << "," << c.at.y << ": " << r.x << "," << r.y << " " << r.width << "x"
+                                 << r.height;
+    }
+    EXPECT_TRUE(VisiblePart({0, 0, 10, 10}, 0, 480).Empty());
 }

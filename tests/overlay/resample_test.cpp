@@ -34,6 +34,24 @@ Picture Noise(int w, int h, unsigned seed) {
     return p;
 }
 
+// Rows of ARGB pixels, as a decoded picture's locked bits.
+struct ArgbPicture {
+    int width, height;
+    std::vector<uint32_t> argb;
+    ArgbPicture(int w, int h) : width(w), height(h), argb(static_cast<size_t>(w) * h, 0) {}
+    Rows32 View() const { return {reinterpret_cast<const uint8_t*>(argb.data()), width, height, width * 4}; }
+    uint32_t& At(int x, int y) { return argb[static_cast<size_t>(y) * width + x]; }
+};
+
+ArgbPicture OpaqueNoise(int w, int h, unsigned seed) {
+    ArgbPicture p(w, h);
+    std::mt19937 rng(seed);
+    for (uint32_t& px : p.argb) px = 0xFF000000u | (rng() & 0xFFFFFFu);
+    return p;
+}
+
+constexpr int64_t kFar = int64_t{1} << 37;
+
 }  // namespace
 
 TEST(Rows24Scaler, ASameSizeCopyIsExactWhereverItLands) {
@@ -132,4 +150,83 @@ TEST(Rows24Scaler, ExtremeScalesStayInsideTheSource) {
     }
     // A one-pixel source gives its colour everywhere.
     for (uint32_t px : ScaleRows24(dot.View(), {0, 0, 1000, 3}, 1000, 3).argb) ASSERT_EQ(px, dot.Argb(0, 0));
+}
+
+TEST(Rows24Scaler, PlacementsBeyondIntShowTheirVisiblePart) {
+    // The top rows of a placement 2^38 pixels tall all sample the clip's first row, which
+    // is then scaled across exactly as a one-row clip of the same width would be.
+    const Picture clip = Noise(33, 21, 7);
+    Picture top(33, 1);
+    for (int x = 0; x < 33; ++x) {
+        const uint32_t p = clip.Argb(x, 0);
+        top.Put(x, 0, uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16));
+    }
+    const LayerPixels row = ScaleRows24(top.View(), FrameRect{-5, 0, 70, 1}, 60, 1);
+    const LayerPixels tall = ScaleRows24(clip.View(), PlacedRect{-5, 0, 70, 2 * kFar}, 60, 30);
+    ASSERT_EQ(tall.area, (FrameRect{0, 0, 60, 30}));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) ASSERT_EQ(tall.At(x, y), row.At(x, 0)) << x << "," << y;
+
+    // Spread over the whole range the frame lies between two pixels' centres: one colour.
+    const LayerPixels wide = ScaleRows24(clip.View(), PlacedRect{-kFar, -kFar, 2 * kFar, 2 * kFar}, 64, 48);
+    ASSERT_EQ(wide.area, (FrameRect{0, 0, 64, 48}));
+    for (uint32_t px : wide.argb) ASSERT_EQ(px, wide.argb[0]);
+
+    // Past the limits (made by hand), off the frame, or too large to hold: nothing.
+    for (PlacedRect at : {PlacedRect{-4 * kFar, 0, 8 * kFar, 30}, PlacedRect{0, 0, INT64_MAX, INT64_MAX},
+                          PlacedRect{60, 0, kFar, 30}, PlacedRect{-kFar, 0, kFar, 30}, PlacedRect{0, 0, -kFar, 30}})
+        EXPECT_TRUE(ScaleRows24(clip.View(), at, 60, 30).argb.empty()) << at.x << "," << at.width;
+    EXPECT_TRUE(ScaleRows24(clip.View(), PlacedRect{0, 0, kFar, kFar}, 1 << 14, 1 << 13).argb.empty());
+}
+
+TEST(ArgbScaler, ASameSizeOpaqueCopyIsExactAndOneColourStaysExactAtAnyScale) {
+    const ArgbPicture noise = OpaqueNoise(37, 23, 3);
+    for (PlacedRect at : {PlacedRect{0, 0, 37, 23}, PlacedRect{-9, 4, 37, 23}, PlacedRect{50, -11, 37, 23}}) {
+        const LayerPixels l = ScaleArgb(noise.View(), at, 60, 30);
+        ASSERT_FALSE(l.argb.empty());
+        for (int y = 0; y < l.area.height; ++y)
+            for (int x = 0; x < l.area.width; ++x)
+                ASSERT_EQ(l.At(x, y), noise.argb[static_cast<size_t>(l.area.y + y - at.y) * 37 + l.area.x + x - at.x]);
+    }
+    ArgbPicture flat(5, 3);
+    for (uint32_t& px : flat.argb) px = 0x80C86432u;  // alpha 128
+    for (PlacedRect at : {PlacedRect{0, 0, 400, 120}, PlacedRect{3, 2, 7, 11}, PlacedRect{-kFar, -kFar, 2 * kFar, 2 * kFar},
+                          PlacedRect{0, 0, 1, 1}})
+        for (uint32_t px : ScaleArgb(flat.View(), at, 400, 120).argb) ASSERT_EQ(px, 0x80C86432u);
+}
+
+TEST(ArgbScaler, ClippingToTheFrameKeepsThePixelsOfTheWholePlacement) {
+    ArgbPicture clip = OpaqueNoise(21, 13, 11);
+    for (int x = 0; x < 21; ++x) clip.At(x, 6) &= 0x3FFFFFFFu;  // a translucent row
+    const PlacedRect whole{0, 0, 90, 50};
+    const LayerPixels full = ScaleArgb(clip.View(), whole, 90, 50);
+    for (PlacedRect at : {PlacedRect{-20, -7, 90, 50}, PlacedRect{10, 5, 90, 50}, PlacedRect{-40, 3, 90, 50}}) {
+        const LayerPixels l = ScaleArgb(clip.View(), at, 60, 30);
+        ASSERT_EQ(l.area, VisiblePart(at, 60, 30));
+        for (int y = 0; y < l.area.height; ++y)
+            for (int x = 0; x < l.area.width; ++x)
+                ASSERT_EQ(l.At(x, y), full.At(int(l.area.x + x - at.x), int(l.area.y + y - at.y))) << at.x << "," << at.y;
+    }
+    for (PlacedRect at : {PlacedRect{60, 0, 10, 10}, PlacedRect{-10, 0, 10, 10}, PlacedRect{5, 5, -9, 9},
+                          PlacedRect{0, 0, INT64_MAX, 30}})
+        EXPECT_TRUE(ScaleArgb(clip.View(), at, 60, 30).argb.empty());
+    EXPECT_TRUE(ScaleArgb(Rows32{}, whole, 60, 30).argb.empty());
+}
+
+TEST(ArgbScaler, ATransparentPixelLendsNoColourToItsNeighbours) {
+    // Opaque red beside transparent green: the scaled pixels fade out but stay red.
+    ArgbPicture p(2, 1);
+    p.At(0, 0) = 0xFFFF0000u;
+    p.At(1, 0) = 0x0000FF00u;
+    const LayerPixels l = ScaleArgb(p.View(), PlacedRect{0, 0, 8, 1}, 8, 1);
+    ASSERT_EQ(l.argb.size(), 8u);
+    uint32_t lastAlpha = 256;
+    for (uint32_t px : l.argb) {
+        const uint32_t a = px >> 24;
+        EXPECT_LE(a, lastAlpha);
+        if (a != 0) EXPECT_EQ(px & 0xFFFFFFu, 0xFF0000u);
+        lastAlpha = a;
+    }
+    EXPECT_EQ(l.argb.front(), 0xFFFF0000u);
+    EXPECT_EQ(l.argb.back(), 0u);
 }

@@ -3,9 +3,14 @@
 
 #include <windows.h>
 
+#include <climits>
+#include <utility>
+#include <cstdio>
 #include <cstring>
 
+#include "Commands.h"
 #include "GdiPlusObjects.h"
+#include "ImageFile.h"
 #include "PixelRules.h"
 #include "PlateonHarness.h"
 
@@ -18,14 +23,17 @@ namespace {
 
 // The composition written out the plain way: decode, scale to the placement, draw into a
 // transparent layer of the frame's size, then blend every pixel of the frame through the
-// image's own addressing. The module must give the same bytes.
-Ref<HostImage> ReferenceRender(HostImage& input, const PlateonRecord& record) {
+// image's own addressing. The module must give the same bytes. With a `scaledFor` size the
+// picture is scaled for a frame of that size, as when it was kept over a change of size.
+Ref<HostImage> ReferenceRender(HostImage& input, const PlateonRecord& record, std::pair<int, int> scaledFor = {0, 0}) {
     auto out = MakeHost<HostImage>(input.Shape());
     input.CopyTo(out.get(), 2);
     const std::u16string path = overlay::PathText(record.path);
     const overlay::FrameRect at = overlay::MapPlacement(record.placement, out->GetWidth(), out->GetHeight(), 1.0f);
+    const overlay::FrameRect cached =
+        scaledFor.first ? overlay::MapPlacement(record.placement, scaledFor.first, scaledFor.second, 1.0f) : at;
     overlay::BitmapPtr decoded = overlay::FromFile(reinterpret_cast<const wchar_t*>(path.c_str()));
-    overlay::BitmapPtr cache = overlay::ScaledCopy(decoded.get(), at.width, at.height);
+    overlay::BitmapPtr cache = overlay::ScaledCopy(decoded.get(), cached.width, cached.height);
     overlay::BitmapPtr layer = overlay::NewLayer(out->GetWidth(), out->GetHeight());
     {
         overlay::Graphics g(*layer);
@@ -73,6 +81,10 @@ TEST_F(PlateonRender, GivesTheBytesOfThePlainComposition) {
         {"quadrants.png", {-30, -20, 100, 90}, 50, {200, 150, 24, true, 200 * 3 + 12}},
         {"quadrants.png", {300, 200, 400, 300}, 73, {160, 120, 32, true}},
         {"quadrants.png", {33, 17, 301, 219}, 1, {333, 222, 24, false}},
+        // Far past the top left, and far past the bottom right, of a small frame.
+        {"quadrants.png", {-300, -200, 400, 300}, 100, {160, 120, 24, true}},
+        {"half.png", {200, 150, 2000, 1500}, 80, {90, 60, 32, false}},
+        {"opaque.png", {-900, 100, 300, 1000}, 100, {120, 80, 24, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -87,6 +99,25 @@ TEST_F(PlateonRender, GivesTheBytesOfThePlainComposition) {
         auto again = p.Render(*input);
         EXPECT_TRUE(SameBytes(*again, *expected));
     }
+}
+
+TEST_F(PlateonRender, AWholeScaledPictureIsStretchedToANewFrameSizeAndAPartialOneScaledAgain) {
+    // The same record over frames of two sizes. A picture scaled whole is kept and drawn
+    // stretched to the new placement; one scaled only in part (its placement ran past the
+    // frame) cannot be, and is scaled afresh for the new frame.
+    const PlateonRecord whole = Record(Fixture("quadrants.png"), {30, 20, 300, 200}, 100);
+    const PlateonRecord partial = Record(Fixture("quadrants.png"), {-30, -20, 500, 400}, 100);
+    auto small = PatternImage({90, 60, 24, true});
+    auto large = PatternImage({200, 150, 24, true});
+    Plateon a;
+    a.Store(whole);
+    EXPECT_TRUE(SameBytes(*a.Render(*small), *ReferenceRender(*small, whole)));
+    EXPECT_TRUE(SameBytes(*a.Render(*large), *ReferenceRender(*large, whole, {90, 60})));
+    Plateon b;
+    b.Store(partial);
+    EXPECT_TRUE(SameBytes(*b.Render(*small), *ReferenceRender(*small, partial)));
+    EXPECT_TRUE(SameBytes(*b.Render(*large), *ReferenceRender(*large, partial)));
+    EXPECT_TRUE(SameBytes(*b.Render(*small), *ReferenceRender(*small, partial)));
 }
 
 TEST_F(PlateonRender, OpaquePictureAtFullOpacityReplacesThePlacementOnly) {
@@ -219,4 +250,97 @@ TEST_F(PlateonRender, ShortOrEmptyStoredValuesOverwriteOnlyTheirLength) {
     auto out = p.Render(*input);
     EXPECT_EQ(PixelOf(*out, 5, 5), (Rgb{0, 0, 255}));
     EXPECT_EQ(PixelOf(*out, 60, 40), PixelOf(*input, 60, 40));  // still the upper-left quarter only
+}
+
+namespace {
+
+const Rgb kOpaqueColour{10, 40, 250};
+
+// Every pixel inside [x0, x1) x [y0, y1) has `colour`; outside it the input is unchanged.
+void ExpectColourOnlyIn(HostImage& out, HostImage& input, int x0, int y0, int x1, int y1, Rgb colour) {
+    EXPECT_EQ(CountDifferences(out, input, x0, y0, x1, y1, false), 0);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) ASSERT_EQ(PixelOf(out, x, y), colour) << x << "," << y;
+}
+
+}  // namespace
+
+TEST_F(PlateonRender, AnyStoredPlacementShowsOnlyItsPartInTheFrameOrNothing) {
+    // A record can hold any numbers: these reach up to billions of pixels past the frame.
+    // The flat picture fills exactly what is visible of its placement, on a frame of one
+    // and of two frame pixels to a preview pixel.
+    const struct Case {
+        Placement placement;
+        int x0, y0, x1, y1;  // the visible part in preview pixels, empty for none
+    } cases[] = {
+        {{10, 20, 110, 2147483632}, 10, 20, 110, 240},
+        {{10, 20, 110, 1073742064}, 10, 20, 110, 240},
+        {{INT_MIN, 20, 110, 70}, 0, 20, 110, 70},
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 0, 0, 360, 240},
+        {{-1073741824, -1073741824, 1073741824, 1073741824}, 0, 0, 360, 240},
+        {{350, 230, INT_MAX, INT_MAX}, 350, 230, 360, 240},
+        {{110, 70, 10, 20}, 0, 0, 0, 0},                        // reversed
+        {{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, 0, 0, 0, 0},     // reversed, as far as it goes
+        {{INT_MIN, INT_MIN, INT_MIN, INT_MIN}, 0, 0, 0, 0},
+        {{2000000000, 0, INT_MAX, 240}, 0, 0, 0, 0},            // all right of the frame
+        {{INT_MIN, 0, -2000000000, 240}, 0, 0, 0, 0},           // all left of it
+        {{0, 1073742064, 360, 2147483632}, 0, 0, 0, 0},         // all below it
+    };
+    for (int k : {1, 2}) {
+        auto input = PatternImage({360 * k, 240 * k, 24, true});
+        for (const Case& c : cases) {
+            const Placement& pl = c.placement;
+            SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(pl.left) + "," + std::to_string(pl.top) + "," +
+                         std::to_string(pl.right) + "," + std::to_string(pl.bottom));
+            Plateon p;
+            p.Store(Record(Fixture("opaque.png"), pl, 100));
+            for (int frame = 0; frame < 3; ++frame) {  // the first scales, the others reuse it
+                auto out = p.Render(*input);
+                ExpectColourOnlyIn(*out, *input, c.x0 * k, c.y0 * k, c.x1 * k, c.y1 * k, kOpaqueColour);
+            }
+        }
+    }
+}
+
+TEST_F(PlateonRender, AVeryTallPlacementShowsThePicturesTopRowAtItsWidth) {
+    // The frame sees the first rows of a placement hundreds of millions of pixels tall: the
+    // picture's top row, red then green, in every frame row, the columns at scale 1.
+    Plateon p;
+    p.Store(Record(Fixture("quadrants.png"), {0, 0, 360, 2147483632}, 100));
+    auto input = PatternImage({64, 48, 32, false});
+    auto out = p.Render(*input);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            ASSERT_EQ(PixelOf(*out, x, y), x < 32 ? (Rgb{0, 0, 255}) : (Rgb{0, 255, 0})) << x << "," << y;
+            ASSERT_EQ(out->At(x, y)[3], 0x33);
+        }
+}
+
+TEST_F(PlateonRender, CommandLineRendersOfAHugePlacementShowItsVisiblePart) {
+    // As a user would try it: the record made by fexhost with the stored numbers, three
+    // frames rendered to files.
+    ScratchCopy("opaque.png", "huge.png");  // makes the scratch folder
+    const std::wstring dir = WindowsPath(Widen(SCRATCH));
+    const std::wstring record = dir + L"\\huge.rec", pattern = dir + L"\\huge-%04d.bmp";
+    ASSERT_EQ(RunFexhost({L"record", WindowsPath(Widen(PLATEON_MODULE)), L"--set", L"path=" + Fixture("opaque.png"),
+                          L"--set", L"placement=10,20,110,2147483632", L"--set", L"opacity=100", L"--out", record}),
+              0);
+    ASSERT_EQ(RunFexhost({L"render", WindowsPath(Widen(PLATEON_MODULE)), L"--record", record, L"--input",
+                          L"colour:3050F0", L"--size", L"360x240", L"--frames", L"0-2", L"--out", pattern}),
+              0);
+    for (int frame = 0; frame < 3; ++frame) {
+        wchar_t name[64];
+        std::swprintf(name, 64, L"%04d", frame);
+        std::wstring file = pattern;
+        file.replace(file.find(L"%04d"), 4, name);
+        Picture picture;
+        std::string error;
+        ASSERT_TRUE(ReadPictureFile(file, picture, error)) << error;
+        for (auto [x, y, inside] : {std::tuple{10, 20, true}, {109, 239, true}, {60, 150, true}, {9, 150, false},
+                                    {110, 150, false}, {50, 19, false}}) {
+            const uint8_t* px = picture.At(x, y);
+            const Rgb got{px[0], px[1], px[2]};
+            EXPECT_EQ(got, inside ? kOpaqueColour : (Rgb{0xF0, 0x50, 0x30})) << frame << ": " << x << "," << y;
+        }
+    }
 }
