@@ -3,6 +3,8 @@
 #include "CrossPlatformMessages.h"
 
 void PlatformMessageBox(const std::string& text) {
-    // Owned by the desktop and topmost, so no editor window needs to exist.
-    MessageBoxA(nullptr, text.c_str(), "", MB_OK | MB_ICONINFORMATION | MB_TOPMOST | MB_SETFOREGROUND);
+    // Topmost and owned by the desktop, so no editor window needs to exist; above the
+    // topmost editor window when there is one.
+    MessageBoxA(static_cast<HWND>(TopmostEditorWindow()), text.c_str(), "",
+                MB_OK | MB_ICONINFORMATION | MB_TOPMOST | MB_SETFOREGROUND);
 }

@@ -52,6 +52,7 @@ ViewerWindow::ViewerWindow(CDoc& show) : show_(show) {
 }
 
 ViewerWindow::~ViewerWindow() {
+  if (window_ && TopmostEditorWindow() == window_) SetTopmostEditorWindow(nullptr);
   if (gViewerSlot == this) gViewerSlot = nullptr;
   if (gViewer == this) gViewer = nullptr;
   Destroy();
@@ -74,6 +75,7 @@ bool ViewerWindow::Create(WindowObject& mainWindow) {
   // From here on every move lays the window out and saves its place.
   placed_ = true;
   PlaceAbove(nullptr, false);
+  SetTopmostEditorWindow(window_);
   SetTitle("Viewer");
   gViewerSlot = this;
 
@@ -148,6 +150,7 @@ int ViewerWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DESTROY:
       // Destroyed by the close request rather than by Destroy: forget the handle.
       if (window_) {
+        if (TopmostEditorWindow() == window_) SetTopmostEditorWindow(nullptr);
         RemoveFromWindowList(window_);
         window_ = nullptr;
       }

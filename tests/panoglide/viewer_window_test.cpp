@@ -243,6 +243,68 @@ TEST_F(ViewerWindowTest, IsATopmostPopUpOwnedByTheMainWindow) {
   EXPECT_TRUE(IsWindowVisible(viewer));
 }
 
+// The About box as it stands once its own loop runs: whom it belongs to and whether it lies
+// above the viewer; then it is answered.
+struct BoxSeen {
+  HWND box = nullptr, owner = nullptr;
+  bool aboveViewer = false, topmost = false;
+  std::string text;
+} gBox;
+constexpr UINT kBoxShown = WM_APP + 21;
+HWND gBoxViewer = nullptr;
+
+LRESULT CALLBACK OnBoxActivated(int code, WPARAM wparam, LPARAM lparam) {
+  char name[16] = {};
+  if (code == HCBT_ACTIVATE && GetClassNameA(reinterpret_cast<HWND>(wparam), name, sizeof name) &&
+      std::string(name) == "#32770" && !gBox.box) {
+    gBox.box = reinterpret_cast<HWND>(wparam);
+    PostMessageA(gBox.box, kBoxShown, 0, 0);
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+LRESULT CALLBACK OnBoxMessage(int code, WPARAM wparam, LPARAM lparam) {
+  auto* m = reinterpret_cast<MSG*>(lparam);
+  if (code == HC_ACTION && wparam == PM_REMOVE && m->message == kBoxShown && m->hwnd == gBox.box) {
+    m->message = WM_NULL;
+    gBox.owner = GetWindow(gBox.box, GW_OWNER);
+    gBox.topmost = (GetWindowLongA(gBox.box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    for (HWND w = GetWindow(gBox.box, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) gBox.aboveViewer |= w == gBoxViewer;
+    char text[256] = {};
+    GetDlgItemTextA(gBox.box, 0xFFFF, text, sizeof text);  // the box's static text
+    gBox.text = text;
+    editor_test::SaveScreenshot(editor_test::CaptureWindow(gBox.box), "about_box");
+    PostMessageA(gBox.box, WM_COMMAND, IDOK, 0);
+    PostMessageA(TheMainWindow()->Handle(), WM_COMMAND, kCmdQuitDiscard, 0);
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+TEST_F(ViewerWindowTest, TheAboutBoxOpensAboveTheTopmostViewer) {
+  HWND viewer = Open();
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_TRUE(GetWindowLongA(viewer, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  gBox = BoxSeen();
+  gBoxViewer = viewer;
+  HHOOK cbt = SetWindowsHookExA(WH_CBT, OnBoxActivated, nullptr, GetCurrentThreadId());
+  HHOOK get = SetWindowsHookExA(WH_GETMESSAGE, OnBoxMessage, nullptr, GetCurrentThreadId());
+  PostMessageA(MainHandle(), WM_COMMAND, kCmdAbout, 0);
+  EXPECT_EQ(RunMainWindow(), 1);
+  UnhookWindowsHookEx(get);
+  UnhookWindowsHookEx(cbt);
+  ASSERT_NE(gBox.box, nullptr);
+  EXPECT_NE(gBox.text.find("Panoglide v5.01"), std::string::npos) << gBox.text;
+  // Owned by the viewer, so no window manager stacks it under it; and above it here.
+  EXPECT_EQ(gBox.owner, viewer);
+  EXPECT_TRUE(gBox.aboveViewer);
+  EXPECT_TRUE(gBox.topmost);
+  EXPECT_FALSE(IsWindow(gBox.box));
+  EXPECT_TRUE(IsWindowEnabled(viewer));
+  // Without the viewer the boxes belong to the desktop again.
+  CloseMainWindow();
+  EXPECT_EQ(TopmostEditorWindow(), nullptr);
+}
+
 TEST_F(ViewerWindowTest, PlayAtTheEndStartsAgainFromZeroAndAKeyStopsIt) {
   HWND viewer = Open();
   ASSERT_NE(viewer, nullptr);
