@@ -273,7 +273,6 @@ LRESULT CALLBACK OnBoxMessage(int code, WPARAM wparam, LPARAM lparam) {
     char text[256] = {};
     GetDlgItemTextA(gBox.box, 0xFFFF, text, sizeof text);  // the box's static text
     gBox.text = text;
-    editor_test::SaveScreenshot(editor_test::CaptureWindow(gBox.box), "about_box");
     PostMessageA(gBox.box, WM_COMMAND, IDOK, 0);
     PostMessageA(TheMainWindow()->Handle(), WM_COMMAND, kCmdQuitDiscard, 0);
   }
