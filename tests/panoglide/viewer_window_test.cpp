@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -435,6 +436,100 @@ TEST_F(ViewerWindowTest, DoubleClickOnTheTimecodeAsksForATime) {
   PostMouse(viewer, WM_LBUTTONDBLCLK, 40, 20);
   RunThenQuit();
   EXPECT_EQ(gTyped.calls, 0);
+}
+
+// A window manager sizing the viewer's frame: while it reports its size, that size holds
+// against any other the window asks for (the frame stays as dragged).
+struct ManagerSize {
+  bool sizing = false;
+  int cx = 0, cy = 0;
+  WNDPROC viewerProcedure = nullptr;
+} gManager;
+
+LRESULT CALLBACK ManagedViewerProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* pos = reinterpret_cast<WINDOWPOS*>(lparam);
+  if (message == WM_WINDOWPOSCHANGING && gManager.sizing && !(pos->flags & SWP_NOSIZE)) {
+    pos->cx = gManager.cx;
+    pos->cy = gManager.cy;
+  }
+  return CallWindowProcA(gManager.viewerProcedure, window, message, wparam, lparam);
+}
+
+// How many pixels of a client rectangle differ from the bar's grey: a drawn button has many.
+int DrawnPixels(const editor_test::Capture& c, const Rect& r) {
+  int n = 0;
+  for (int y = std::max(r.top, 0); y < std::min(r.bottom, c.height); ++y)
+    for (int x = std::max(r.left, 0); x < std::min(r.right, c.width); ++x) n += c.At(x, y) != 0x808080u;
+  return n;
+}
+
+TEST_F(ViewerWindowTest, AfterAWindowManagersResizeTheLayoutFitsTheFrameAndTheButtonsWork) {
+  HWND viewer = Open();
+  ASSERT_NE(viewer, nullptr);
+  gManager = ManagerSize();
+  gManager.viewerProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(viewer, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ManagedViewerProcedure)));
+  struct Case {
+    const char* what;
+    int cx, cy;
+  } cases[] = {{"taller", 260, 420}, {"flatter", 320, 120}, {"smaller", 210, 90}};
+  int keys = show_->keyCount;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Rect before = WindowRect(viewer);
+    gManager.sizing = true;
+    gManager.cx = c.cx;
+    gManager.cy = c.cy;
+    SetWindowPos(viewer, nullptr, before.left, before.top, c.cx, c.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    gManager.sizing = false;
+    editor_test::Pump();
+    // Laid out once the manager is done: the height of the width.
+    const Rect r = WindowRect(viewer);
+    EXPECT_EQ(r.left, before.left);
+    EXPECT_EQ(r.top, before.top);
+    EXPECT_EQ(r.right - r.left, c.cx);
+    EXPECT_EQ(r.bottom - r.top, ViewerHeight(c.cx, show_->aspect, CaptionHeight()));
+    EXPECT_EQ(GetSettingInt("ViewerWidth", -1), c.cx);
+    RECT client;
+    ::GetClientRect(viewer, &client);
+    RedrawWindow(viewer, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const editor_test::Capture shown = CaptureClient(viewer);
+    if (std::string(c.what) == "taller") editor_test::SaveScreenshot(shown, "viewer_after_manager_resize");
+    for (int b = kPlayBackwardsButton; b <= kAddKeyButton; ++b) {
+      const Rect br = ViewerButtonRect(static_cast<ViewerButton>(b), client.bottom);
+      EXPECT_GE(br.top, int(client.bottom) - 25) << b;
+      EXPECT_LE(br.right, int(client.right)) << b;
+      EXPECT_LE(br.bottom, int(client.bottom)) << b;
+      EXPECT_GT(DrawnPixels(shown, br), 40) << b;
+    }
+    // The add-key button answers where it is drawn.
+    ClickButton(viewer, kAddKeyButton);
+    gCurrentTime += 20;
+    editor_test::Pump();
+    EXPECT_EQ(show_->keyCount, ++keys);
+  }
+  SetWindowLongPtrA(viewer, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gManager.viewerProcedure));
+}
+
+TEST_F(ViewerWindowTest, DraggingTheSizingBorderKeepsTheHeightOfTheWidth) {
+  HWND viewer = Open();
+  ASSERT_NE(viewer, nullptr);
+  const Rect before = WindowRect(viewer);
+  // The system's own sizing loop asks the window about every rectangle the pointer makes.
+  RECT dragged = {before.left, before.top, before.left + 300, before.top + 100};
+  SendMessageA(viewer, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&dragged));
+  EXPECT_EQ(dragged.right - dragged.left, 300);
+  EXPECT_EQ(dragged.bottom - dragged.top, ViewerHeight(300, show_->aspect, CaptionHeight()));
+  RECT upwards = {before.left, before.top - 50, before.right, before.bottom};
+  SendMessageA(viewer, WM_SIZING, WMSZ_TOP, reinterpret_cast<LPARAM>(&upwards));
+  EXPECT_EQ(upwards.bottom, before.bottom);  // the edge not dragged stays
+  EXPECT_GT(upwards.right - upwards.left, before.right - before.left);
+  EXPECT_EQ(upwards.bottom - upwards.top, ViewerHeight(upwards.right - upwards.left, show_->aspect, CaptionHeight()));
+  SetWindowPos(viewer, nullptr, dragged.left, dragged.top, dragged.right - dragged.left, dragged.bottom - dragged.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  editor_test::Pump();
+  const Rect r = WindowRect(viewer);
+  EXPECT_EQ(r.bottom - r.top, dragged.bottom - dragged.top);
 }
 
 TEST_F(ViewerWindowTest, AddKeyButtonAddsAKeyAndEveryReleaseEndsDrags) {
