@@ -23,7 +23,7 @@ HINSTANCE ResourceInstance() {
 int SystemQuestion(const char* text, const char* title, UINT type) {
     // Topmost and owned by the desktop, so no editor window needs to exist; above the
     // topmost editor window when there is one.
-    return MessageBoxA(static_cast<HWND>(TopmostEditorWindow()), text ? text : "", title ? title : "",
+    return MessageBoxA(static_cast<HWND>(MessageBoxOwner()), text ? text : "", title ? title : "",
                        type | MB_ICONQUESTION | MB_TOPMOST);
 }
 

@@ -24,3 +24,5 @@ void PlatformMessageBox(const std::string& text);
 // under another topmost window, an owned one always stays above its owner.
 void SetTopmostEditorWindow(void* window);
 void* TopmostEditorWindow();
+// The owner for a box now: the topmost editor window while it shows, else none.
+void* MessageBoxOwner();

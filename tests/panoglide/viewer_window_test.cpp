@@ -300,7 +300,12 @@ TEST_F(ViewerWindowTest, TheAboutBoxOpensAboveTheTopmostViewer) {
   EXPECT_TRUE(gBox.topmost);
   EXPECT_FALSE(IsWindow(gBox.box));
   EXPECT_TRUE(IsWindowEnabled(viewer));
-  // Without the viewer the boxes belong to the desktop again.
+  // While the viewer hides (during a file dialog, say) and once it is gone, the boxes
+  // belong to the desktop again.
+  EXPECT_EQ(MessageBoxOwner(), viewer);
+  ShowWindow(viewer, SW_HIDE);
+  EXPECT_EQ(MessageBoxOwner(), nullptr);
+  ShowWindow(viewer, SW_SHOW);
   CloseMainWindow();
   EXPECT_EQ(TopmostEditorWindow(), nullptr);
 }
