@@ -20,7 +20,7 @@ MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction box);
 void PlatformMessageBox(const std::string& text);
 
 // An editor window that stays on top of the others (the viewer), or null. The boxes and
-// questions are owned by it while it exists: a box that is merely topmost can still open
+// questions are owned by it while it shows: a box that is merely topmost can still open
 // under another topmost window, an owned one always stays above its owner.
 void SetTopmostEditorWindow(void* window);
 void* TopmostEditorWindow();
