@@ -37,7 +37,10 @@ void PaintPanel(uint32_t colour, int cx, int top, int model) {
     static const char* const kModels[] = {"RGB", "HLS", "Texture"};
     for (int i = 0; i < 3; ++i) {
         const COLORREF ink = i == kChooserTexture ? kDisabledGrey : kBlack;
-        RadioCircle(ink, {cx + 8, top + 57 + 18 * i, cx + 19, top + 68 + 18 * i}, model == i);
+        const Rect button = {cx + 8, top + 57 + 18 * i, cx + 19, top + 68 + 18 * i};
+        // A button drawn unselected adds no fill, so the one selected before is cleared first.
+        FillRect(kPanelGrey, button);
+        RadioCircle(ink, button, model == i);
         DrawText(ink, kModels[i], cx + 24, top + 55 + 18 * i, TA_LEFT);
     }
     const Rect texture = {cx - 100, top + 90, cx - 8, top + 106};

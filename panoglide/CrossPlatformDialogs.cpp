@@ -16,8 +16,10 @@ DialogSeams gSeams;
 WindowObject* gDialogOwner = nullptr;
 
 int SystemQuestion(const char* text, const char* title, UINT type) {
-    // Owned by the desktop and topmost, so no editor window needs to exist.
-    return MessageBoxA(nullptr, text ? text : "", title ? title : "", type | MB_ICONQUESTION | MB_TOPMOST);
+    // Topmost and owned by the desktop, so no editor window needs to exist; above the
+    // topmost editor window when there is one.
+    return MessageBoxA(static_cast<HWND>(MessageBoxOwner()), text ? text : "", title ? title : "",
+                       type | MB_ICONQUESTION | MB_TOPMOST);
 }
 
 int Question(const char* text, const char* title, UINT type) {

@@ -34,7 +34,8 @@ void AddMenu(const char* title, int flags) {
     gCurrentMenu = CreatePopupMenu();
     UINT state = MF_POPUP | MF_STRING;
     if (flags & 4) state |= MF_GRAYED | MF_DISABLED;
-    AppendMenuA(gMenuBar, state, reinterpret_cast<UINT_PTR>(gCurrentMenu), title ? title : "");
+    const std::string shown = Win32MenuText(title);
+    AppendMenuA(gMenuBar, state, reinterpret_cast<UINT_PTR>(gCurrentMenu), shown.c_str());
     if (gMenuWindow) DrawMenuBar(gMenuWindow);
 }
 
@@ -47,7 +48,7 @@ void AddItem(int command, const char* text, int flags) {
     UINT state = MF_STRING;
     if (flags & 1) state |= MF_CHECKED;
     if (flags & 2) state |= MF_GRAYED;
-    const std::string shown = MenuItemText(text);
+    const std::string shown = Win32MenuText(text);
     AppendMenuA(gCurrentMenu, state, static_cast<UINT_PTR>(command), shown.c_str());
 }
 

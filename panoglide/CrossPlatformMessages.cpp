@@ -4,7 +4,11 @@
 
 namespace {
 MessageBoxFunction g_box = nullptr;
+void* g_topmostWindow = nullptr;
 }
+
+void SetTopmostEditorWindow(void* window) { g_topmostWindow = window; }
+void* TopmostEditorWindow() { return g_topmostWindow; }
 
 MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction box) {
     MessageBoxFunction previous = g_box;

@@ -18,3 +18,11 @@ MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction box);
 
 // The platform's own box (Win32 MessageBox; standard error elsewhere).
 void PlatformMessageBox(const std::string& text);
+
+// An editor window that stays on top of the others (the viewer), or null. The boxes and
+// questions are owned by it while it shows: a box that is merely topmost can still open
+// under another topmost window, an owned one always stays above its owner.
+void SetTopmostEditorWindow(void* window);
+void* TopmostEditorWindow();
+// The owner for a box now: the topmost editor window while it shows, else none.
+void* MessageBoxOwner();

@@ -51,3 +51,12 @@ std::string MenuItemText(const char* text) {
     }
     return shown;
 }
+
+std::string Win32MenuText(const char* text) {
+    std::string doubled;
+    for (const char c : MenuItemText(text)) {
+        doubled += c;
+        if (c == '&') doubled += '&';
+    }
+    return doubled;
+}

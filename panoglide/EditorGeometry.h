@@ -26,3 +26,6 @@ int SliderMarkX(const Rect& rect, int value);
 // What a menu shows for an item text: "Save Show/S" -> "Save Show\tCtrl+S"; a text without
 // "/" unchanged.
 std::string MenuItemText(const char* text);
+// The same text as Win32 menus take it: a single "&" there marks the next character as the
+// mnemonic and is not shown, so every "&" of the text is doubled to show as itself.
+std::string Win32MenuText(const char* text);

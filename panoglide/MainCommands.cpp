@@ -128,9 +128,12 @@ void MakeStillImage(CDoc& show, MainUi& ui) {
   if (still.Save(result, kPictureTarga)) SoundMessageBeep();
 }
 
-void Copy(CDoc& show, int picture) {
+void Copy(CDoc& show, MainUi& ui, int picture) {
   const int k = show.currentKey;
-  if (k >= 0) show.GetKey(k, picture, &show.clipboardKey);
+  if (k < 0) return;
+  show.GetKey(k, picture, &show.clipboardKey);
+  // Paste is usable from now on, not only once the timeline paints again.
+  UpdateEditMenu(show, ui);
 }
 
 void DeleteCurrent(CDoc& show, int picture) {
@@ -241,10 +244,10 @@ void ExecuteCommand(int command, CDoc& show, MainUi& ui) {
       show.Redo();
       show.GoToTime(gCurrentTime, true);
       break;
-    case kCmdCopy: Copy(show, picture); break;
+    case kCmdCopy: Copy(show, ui, picture); break;
     case kCmdCut:
       if (show.currentKey > 0) {
-        Copy(show, picture);
+        Copy(show, ui, picture);
         DeleteCurrent(show, picture);
       }
       break;

@@ -52,6 +52,7 @@ ViewerWindow::ViewerWindow(CDoc& show) : show_(show) {
 }
 
 ViewerWindow::~ViewerWindow() {
+  if (window_ && TopmostEditorWindow() == window_) SetTopmostEditorWindow(nullptr);
   if (gViewerSlot == this) gViewerSlot = nullptr;
   if (gViewer == this) gViewer = nullptr;
   Destroy();
@@ -74,6 +75,7 @@ bool ViewerWindow::Create(WindowObject& mainWindow) {
   // From here on every move lays the window out and saves its place.
   placed_ = true;
   PlaceAbove(nullptr, false);
+  SetTopmostEditorWindow(window_);
   SetTitle("Viewer");
   gViewerSlot = this;
 
@@ -122,12 +124,28 @@ int ViewerWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT: Paint(); return 1;
     case WM_MOVE:
-    case WM_SIZE: Layout(); return 0;
+    case WM_SIZE:
+      // Laid out again once the change is over, not inside it: a window manager that sizes
+      // the frame keeps its own size against a request made while it reports the change,
+      // and the frame and the layout would then disagree (the button bar cut off).
+      if (!layingOut_ && window_) PostMessageA(window_, kRelayoutMessage, 0, 0);
+      return 0;
+    case kRelayoutMessage: Layout(); return 1;
+    case WM_SIZING: {
+      // A drag of the sizing border keeps the height that belongs to the width.
+      auto* r = reinterpret_cast<RECT*>(lparam);
+      if (r && placed_) {
+        const Rect kept = ViewerSizingRect({r->left, r->top, r->right, r->bottom}, static_cast<int>(wparam),
+                                           show_.aspect, CaptionHeight());
+        *r = RECT{kept.left, kept.top, kept.right, kept.bottom};
+      }
+      return 1;
+    }
     case WM_GETMINMAXINFO: {
       // The narrowest viewer is 80 pixels wide, below the system's own limit for windows
       // with a caption.
       auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
-      if (limits) limits->ptMinTrackSize.x = 80;
+      if (limits) limits->ptMinTrackSize.x = kViewerMinWidth;
       return 1;
     }
     case WM_ACTIVATEAPP: WindowObject::Show(wparam ? 1 : 0); return 1;
@@ -148,6 +166,7 @@ int ViewerWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DESTROY:
       // Destroyed by the close request rather than by Destroy: forget the handle.
       if (window_) {
+        if (TopmostEditorWindow() == window_) SetTopmostEditorWindow(nullptr);
         RemoveFromWindowList(window_);
         window_ = nullptr;
       }

@@ -54,6 +54,9 @@ class ViewerWindow final : public WindowObject, public ViewerSlot {
   void SetDualScreen(bool on) override { dualScreen_ = on; }
   void* WindowHandle() const override { return window_; }
 
+  // Posted to itself after a move or a size change: lay out again.
+  static constexpr UINT kRelayoutMessage = WM_APP + 0x1A7;
+
   int PlayDirection() const { return playDirection_; }
   const ImageButton& Button(ViewerButton button) const { return buttons_[button]; }
   std::int64_t TicksPerFrameValue() const { return ticksPerFrame_; }

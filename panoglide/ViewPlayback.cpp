@@ -50,6 +50,11 @@ void ViewerWindow::HandlePlaybackMessage(const MSG& message) {
     Play(0);
     return;
   }
+  if (message.message == kRelayoutMessage && message.hwnd == window_) {
+    // Its own follow-up of a move or size change, not the user's: done, not dropped.
+    Layout();
+    return;
+  }
   const PlaybackMessage kind = message.message == WM_KEYDOWN    ? PlaybackMessage::KeyDown
                                : message.message == WM_LBUTTONUP ? PlaybackMessage::LeftButtonUp
                                                                  : PlaybackMessage::Other;

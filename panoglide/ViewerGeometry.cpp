@@ -35,6 +35,20 @@ int ViewerHeight(int width, float aspect, int captionHeight) {
   return Truncate(width * static_cast<double>(aspect)) + captionHeight + 24;
 }
 
+Rect ViewerSizingRect(const Rect& dragged, int edge, float aspect, int captionHeight) {
+  Rect r = dragged;
+  int width = r.right - r.left;
+  if ((edge == kSizeTop || edge == kSizeBottom) && aspect > 0)
+    width = Truncate((r.bottom - r.top - captionHeight - 24) / static_cast<double>(aspect));
+  width = Max(width, kViewerMinWidth);
+  if (edge == kSizeLeft || edge == kSizeTopLeft || edge == kSizeBottomLeft) r.left = r.right - width;
+  else r.right = r.left + width;
+  const int height = ViewerHeight(width, aspect, captionHeight);
+  if (edge == kSizeTop || edge == kSizeTopLeft || edge == kSizeTopRight) r.top = r.bottom - height;
+  else r.bottom = r.top + height;
+  return r;
+}
+
 Rect ViewerButtonRect(ViewerButton button, int clientBottom) {
   static const int lefts[] = {4, 28, 52, 161};
   const int left = lefts[button];

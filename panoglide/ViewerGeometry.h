@@ -23,6 +23,18 @@ Rect PlaceViewer(const Rect& mainWindow, const ViewerSettings& settings);
 // the 24-pixel button bar.
 int ViewerHeight(int width, float aspect, int captionHeight);
 
+// The narrowest viewer window.
+constexpr int kViewerMinWidth = 80;
+
+// The edge or corner a sizing drag moves (the numbering of the system's sizing messages).
+enum SizingEdge {
+  kSizeLeft = 1, kSizeRight, kSizeTop, kSizeTopLeft, kSizeTopRight, kSizeBottom, kSizeBottomLeft, kSizeBottomRight
+};
+// What a sizing drag of `edge` to `dragged` gives: the width as dragged (at least the
+// narrowest) and the height that belongs to it; a drag of the top or bottom edge alone sets
+// the width that belongs to the dragged height instead. The edges not dragged stay.
+Rect ViewerSizingRect(const Rect& dragged, int edge, float aspect, int captionHeight);
+
 // The buttons of the bar, left to right, and the timecode field between play and add key.
 enum ViewerButton { kPlayBackwardsButton, kStopButton, kPlayButton, kAddKeyButton };
 Rect ViewerButtonRect(ViewerButton button, int clientBottom);

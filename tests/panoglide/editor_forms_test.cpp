@@ -329,6 +329,32 @@ TEST_F(ColourChooser, ModelButtonsSwitchAndAreRemembered) {
     EXPECT_EQ(RememberedChooserModel(), kChooserHls);
 }
 
+// Whether each model button (RGB, HLS, Texture) shows filled: the middle of its circle.
+std::vector<bool> gFilled;
+int gChooserCx = 0, gChooserTop = 0;
+void ReadModelButtons(HWND window) {
+    const Capture c = CaptureClient(window);
+    for (int i = 0; i < 3; ++i) gFilled.push_back(c.At(gChooserCx + 14, gChooserTop + 63 + 18 * i) != 0xC0C0C0u);
+    SaveScreenshot(c, "colour_chooser_switched_" + std::to_string(gFilled.size() / 3));
+}
+
+TEST_F(ColourChooser, OnlyTheCurrentModelsButtonShowsSelected) {
+    gFilled.clear();
+    gChooserCx = cx;
+    gChooserTop = top;
+    SetRememberedChooserModel(kChooserHls);
+    OnRetrieved read(owner.Handle(), WM_APP + 10, ReadModelButtons);
+    Click(cx + 10, top + 60);  // RGB
+    PostMessageA(owner.Handle(), WM_APP + 10, 0, 0);
+    Click(cx + 10, top + 78);  // HLS again
+    PostMessageA(owner.Handle(), WM_APP + 10, 0, 0);
+    Click(cx + 10, top + 96);  // Texture, which selects HLS
+    PostMessageA(owner.Handle(), WM_APP + 10, 0, 0);
+    PostKey(owner.Handle(), VK_ESCAPE);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(gFilled, (std::vector<bool>{true, false, false, false, true, false, false, true, false}));
+}
+
 void ShootRgb(HWND window) { SaveScreenshot(CaptureClient(window), "colour_chooser_rgb"); }
 void ShootHls(HWND window) { SaveScreenshot(CaptureClient(window), "colour_chooser_hls"); }
 

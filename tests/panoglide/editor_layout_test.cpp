@@ -47,6 +47,13 @@ TEST(MenuItemText, ShowsTheCtrlKeyAfterATab) {
     EXPECT_EQ(MenuItemText("Odd/"), "Odd");
 }
 
+TEST(Win32MenuText, DoublesEveryAmpersandSoThatItShows) {
+    EXPECT_EQ(Win32MenuText("Slow-in & Slow Out"), "Slow-in && Slow Out");
+    EXPECT_EQ(Win32MenuText("A&B/&"), "A&&B\tCtrl+&&");
+    EXPECT_EQ(Win32MenuText("&&"), "&&&&");
+    EXPECT_EQ(Win32MenuText("Save Show/S"), "Save Show\tCtrl+S");
+}
+
 TEST(ParseFormLabel, SelectsTheKindByPrefix) {
     struct Case {
         const char* label;

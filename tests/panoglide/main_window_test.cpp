@@ -189,6 +189,54 @@ TEST_F(MainWindowTest, MenuBarStartsFromTheSettingsAndTogglesFollow) {
   SetSettingInt("EaseType", 0);
 }
 
+// What a Win32 menu shows for an item's text: "&&" is an ampersand, a single "&" only
+// underlines the character after it.
+std::wstring ShownMenuText(const wchar_t* raw) {
+  std::wstring shown;
+  for (const wchar_t* p = raw; *p; ++p) {
+    if (*p == L'&') {
+      if (p[1] != L'&') continue;
+      ++p;
+    }
+    shown += *p;
+  }
+  return shown;
+}
+
+std::wstring Widened(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+TEST_F(MainWindowTest, EveryMenuTextShowsAsWrittenAmpersandsIncluded) {
+  HWND window = Open();
+  ASSERT_NE(window, nullptr);
+  HMENU bar = GetMenu(window);
+  ASSERT_NE(bar, nullptr);
+  auto expectShown = [bar](int command, const char* text) {
+    wchar_t raw[128] = {};
+    ASSERT_GT(GetMenuStringW(bar, command, raw, 128, MF_BYCOMMAND), 0) << text;
+    EXPECT_EQ(ShownMenuText(raw), Widened(MenuItemText(text))) << text;
+  };
+  int titles = 0;
+  for (size_t i = 0; i < kMainMenuCount; ++i) {
+    const MenuItem& item = kMainMenu[i];
+    if (item.menu) {
+      wchar_t raw[64] = {};
+      GetMenuStringW(bar, titles++, raw, 64, MF_BYPOSITION);
+      EXPECT_EQ(ShownMenuText(raw), Widened(item.menu));
+    }
+    if (item.command >= 0) expectShown(item.command, item.text);
+  }
+  EXPECT_EQ(titles, GetMenuItemCount(bar));
+  // Rewriting an item for its check mark keeps the text as it shows.
+  Post(window, WM_COMMAND, kCmdEaseIn);
+  Post(window, WM_COMMAND, kCmdEaseInOut);
+  Post(window, WM_COMMAND, kCmdQuitDiscard);
+  EXPECT_EQ(RunMainWindow(), 1);
+  EXPECT_TRUE(ItemState(window, kCmdEaseInOut) & MF_CHECKED);
+  expectShown(kCmdEaseInOut, "Slow-in & Slow Out");
+  expectShown(kCmdEaseIn, "Slow-in");
+  SetSettingInt("EaseType", 0);
+}
+
 TEST_F(MainWindowTest, AutoRescaleIsOffWhileTheEditorIsOpenWhateverItsCheckMark) {
   SetSettingInt("RescaleShow", 1);
   show_->RescaleShow = true;

@@ -313,6 +313,22 @@ TEST_F(TimelineTest, AKeyUnderTheTimeLineIsTheCurrentKeyAndTheEditMenuFollows) {
   EXPECT_TRUE(ItemState(kCmdCopy) & MF_GRAYED);
 }
 
+TEST_F(TimelineTest, CopyEnablesPasteAtOnce) {
+  SetKeys({0, 30, 60});
+  ASSERT_NE(Open(), nullptr);
+  PostClick(timeline_, X(30), 20);
+  Pump();
+  ASSERT_EQ(show_->currentKey, 1);
+  EXPECT_TRUE(ItemState(kCmdPaste) & MF_GRAYED);
+  // Ctrl+C in the timeline goes to the main window; nothing repaints the timeline after it.
+  PostMessageA(timeline_, WM_CHAR, 3, 0);
+  Pump();
+  EXPECT_EQ(show_->clipboardKey.time, 30);
+  EXPECT_FALSE(ItemState(kCmdPaste) & MF_GRAYED);
+  EXPECT_FALSE(ItemState(kCmdCopy) & MF_GRAYED);
+  EXPECT_FALSE(ItemState(kCmdCut) & MF_GRAYED);
+}
+
 TEST_F(TimelineTest, PaintingShowsTheRulerBandNameAndTimeLine) {
   SetKeys({0, 30, 60});
   ASSERT_NE(Open(), nullptr);

@@ -41,6 +41,29 @@ TEST(ViewerLayout, FitsThePictureAtTheShowAspectAboveTheBar) {
   EXPECT_EQ(ViewerHeight(80, 0.5f, 0), 64);
 }
 
+TEST(ViewerLayout, SizingKeepsTheHeightOfTheWidthAndTheEdgesNotDragged) {
+  struct Case {
+    const char* what;
+    int edge;
+    Rect dragged, kept;
+  } cases[] = {
+      // From (100, 100, 320, 308) at 0.75 with a caption of 19: 220 wide, 208 high.
+      {"bottom-right corner, taller", kSizeBottomRight, {100, 100, 300, 400}, {100, 100, 300, 293}},
+      {"bottom-right corner, flatter", kSizeBottomRight, {100, 100, 400, 150}, {100, 100, 400, 368}},
+      {"right edge", kSizeRight, {100, 100, 260, 308}, {100, 100, 260, 263}},
+      {"left edge", kSizeLeft, {60, 100, 320, 308}, {60, 100, 320, 338}},
+      {"top-left corner", kSizeTopLeft, {140, 50, 320, 308}, {140, 130, 320, 308}},
+      {"top-right corner", kSizeTopRight, {100, 50, 300, 308}, {100, 115, 300, 308}},
+      {"bottom-left corner", kSizeBottomLeft, {120, 100, 320, 120}, {120, 100, 320, 293}},
+      // An edge alone: the width follows the height (250 - 43 = 207 -> 276 wide).
+      {"bottom edge", kSizeBottom, {100, 100, 320, 350}, {100, 100, 376, 350}},
+      {"top edge", kSizeTop, {100, 58, 320, 308}, {100, 58, 376, 308}},
+      {"narrower than the narrowest", kSizeBottomRight, {100, 100, 130, 200}, {100, 100, 180, 203}},
+      {"top edge to nothing", kSizeTop, {100, 300, 320, 308}, {100, 205, 180, 308}},
+  };
+  for (const Case& c : cases) ExpectRect(ViewerSizingRect(c.dragged, c.edge, 0.75f, 19), c.kept, c.what);
+}
+
 TEST(ViewerLayout, LinesTheButtonsAndTimecodeUpAlongTheBottom) {
   struct Case {
     ViewerButton button;

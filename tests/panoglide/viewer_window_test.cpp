@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -243,6 +244,72 @@ TEST_F(ViewerWindowTest, IsATopmostPopUpOwnedByTheMainWindow) {
   EXPECT_TRUE(IsWindowVisible(viewer));
 }
 
+// The About box as it stands once its own loop runs: whom it belongs to and whether it lies
+// above the viewer; then it is answered.
+struct BoxSeen {
+  HWND box = nullptr, owner = nullptr;
+  bool aboveViewer = false, topmost = false;
+  std::string text;
+} gBox;
+constexpr UINT kBoxShown = WM_APP + 21;
+HWND gBoxViewer = nullptr;
+
+LRESULT CALLBACK OnBoxActivated(int code, WPARAM wparam, LPARAM lparam) {
+  char name[16] = {};
+  if (code == HCBT_ACTIVATE && GetClassNameA(reinterpret_cast<HWND>(wparam), name, sizeof name) &&
+      std::string(name) == "#32770" && !gBox.box) {
+    gBox.box = reinterpret_cast<HWND>(wparam);
+    PostMessageA(gBox.box, kBoxShown, 0, 0);
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+LRESULT CALLBACK OnBoxMessage(int code, WPARAM wparam, LPARAM lparam) {
+  auto* m = reinterpret_cast<MSG*>(lparam);
+  if (code == HC_ACTION && wparam == PM_REMOVE && m->message == kBoxShown && m->hwnd == gBox.box) {
+    m->message = WM_NULL;
+    gBox.owner = GetWindow(gBox.box, GW_OWNER);
+    gBox.topmost = (GetWindowLongA(gBox.box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    for (HWND w = GetWindow(gBox.box, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) gBox.aboveViewer |= w == gBoxViewer;
+    char text[256] = {};
+    GetDlgItemTextA(gBox.box, 0xFFFF, text, sizeof text);  // the box's static text
+    gBox.text = text;
+    PostMessageA(gBox.box, WM_COMMAND, IDOK, 0);
+    PostMessageA(TheMainWindow()->Handle(), WM_COMMAND, kCmdQuitDiscard, 0);
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+TEST_F(ViewerWindowTest, TheAboutBoxOpensAboveTheTopmostViewer) {
+  HWND viewer = Open();
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_TRUE(GetWindowLongA(viewer, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  gBox = BoxSeen();
+  gBoxViewer = viewer;
+  HHOOK cbt = SetWindowsHookExA(WH_CBT, OnBoxActivated, nullptr, GetCurrentThreadId());
+  HHOOK get = SetWindowsHookExA(WH_GETMESSAGE, OnBoxMessage, nullptr, GetCurrentThreadId());
+  PostMessageA(MainHandle(), WM_COMMAND, kCmdAbout, 0);
+  EXPECT_EQ(RunMainWindow(), 1);
+  UnhookWindowsHookEx(get);
+  UnhookWindowsHookEx(cbt);
+  ASSERT_NE(gBox.box, nullptr);
+  EXPECT_NE(gBox.text.find("Panoglide v5.01"), std::string::npos) << gBox.text;
+  // Owned by the viewer, so no window manager stacks it under it; and above it here.
+  EXPECT_EQ(gBox.owner, viewer);
+  EXPECT_TRUE(gBox.aboveViewer);
+  EXPECT_TRUE(gBox.topmost);
+  EXPECT_FALSE(IsWindow(gBox.box));
+  EXPECT_TRUE(IsWindowEnabled(viewer));
+  // While the viewer hides (during a file dialog, say) and once it is gone, the boxes
+  // belong to the desktop again.
+  EXPECT_EQ(MessageBoxOwner(), viewer);
+  ShowWindow(viewer, SW_HIDE);
+  EXPECT_EQ(MessageBoxOwner(), nullptr);
+  ShowWindow(viewer, SW_SHOW);
+  CloseMainWindow();
+  EXPECT_EQ(TopmostEditorWindow(), nullptr);
+}
+
 TEST_F(ViewerWindowTest, PlayAtTheEndStartsAgainFromZeroAndAKeyStopsIt) {
   HWND viewer = Open();
   ASSERT_NE(viewer, nullptr);
@@ -374,6 +441,100 @@ TEST_F(ViewerWindowTest, DoubleClickOnTheTimecodeAsksForATime) {
   PostMouse(viewer, WM_LBUTTONDBLCLK, 40, 20);
   RunThenQuit();
   EXPECT_EQ(gTyped.calls, 0);
+}
+
+// A window manager sizing the viewer's frame: while it reports its size, that size holds
+// against any other the window asks for (the frame stays as dragged).
+struct ManagerSize {
+  bool sizing = false;
+  int cx = 0, cy = 0;
+  WNDPROC viewerProcedure = nullptr;
+} gManager;
+
+LRESULT CALLBACK ManagedViewerProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* pos = reinterpret_cast<WINDOWPOS*>(lparam);
+  if (message == WM_WINDOWPOSCHANGING && gManager.sizing && !(pos->flags & SWP_NOSIZE)) {
+    pos->cx = gManager.cx;
+    pos->cy = gManager.cy;
+  }
+  return CallWindowProcA(gManager.viewerProcedure, window, message, wparam, lparam);
+}
+
+// How many pixels of a client rectangle differ from the bar's grey: a drawn button has many.
+int DrawnPixels(const editor_test::Capture& c, const Rect& r) {
+  int n = 0;
+  for (int y = std::max(r.top, 0); y < std::min(r.bottom, c.height); ++y)
+    for (int x = std::max(r.left, 0); x < std::min(r.right, c.width); ++x) n += c.At(x, y) != 0x808080u;
+  return n;
+}
+
+TEST_F(ViewerWindowTest, AfterAWindowManagersResizeTheLayoutFitsTheFrameAndTheButtonsWork) {
+  HWND viewer = Open();
+  ASSERT_NE(viewer, nullptr);
+  gManager = ManagerSize();
+  gManager.viewerProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(viewer, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ManagedViewerProcedure)));
+  struct Case {
+    const char* what;
+    int cx, cy;
+  } cases[] = {{"taller", 260, 420}, {"flatter", 320, 120}, {"smaller", 210, 90}};
+  int keys = show_->keyCount;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Rect before = WindowRect(viewer);
+    gManager.sizing = true;
+    gManager.cx = c.cx;
+    gManager.cy = c.cy;
+    SetWindowPos(viewer, nullptr, before.left, before.top, c.cx, c.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    gManager.sizing = false;
+    editor_test::Pump();
+    // Laid out once the manager is done: the height of the width.
+    const Rect r = WindowRect(viewer);
+    EXPECT_EQ(r.left, before.left);
+    EXPECT_EQ(r.top, before.top);
+    EXPECT_EQ(r.right - r.left, c.cx);
+    EXPECT_EQ(r.bottom - r.top, ViewerHeight(c.cx, show_->aspect, CaptionHeight()));
+    EXPECT_EQ(GetSettingInt("ViewerWidth", -1), c.cx);
+    RECT client;
+    ::GetClientRect(viewer, &client);
+    RedrawWindow(viewer, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const editor_test::Capture shown = CaptureClient(viewer);
+    if (std::string(c.what) == "taller") editor_test::SaveScreenshot(shown, "viewer_after_manager_resize");
+    for (int b = kPlayBackwardsButton; b <= kAddKeyButton; ++b) {
+      const Rect br = ViewerButtonRect(static_cast<ViewerButton>(b), client.bottom);
+      EXPECT_GE(br.top, int(client.bottom) - 25) << b;
+      EXPECT_LE(br.right, int(client.right)) << b;
+      EXPECT_LE(br.bottom, int(client.bottom)) << b;
+      EXPECT_GT(DrawnPixels(shown, br), 40) << b;
+    }
+    // The add-key button answers where it is drawn.
+    ClickButton(viewer, kAddKeyButton);
+    gCurrentTime += 20;
+    editor_test::Pump();
+    EXPECT_EQ(show_->keyCount, ++keys);
+  }
+  SetWindowLongPtrA(viewer, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gManager.viewerProcedure));
+}
+
+TEST_F(ViewerWindowTest, DraggingTheSizingBorderKeepsTheHeightOfTheWidth) {
+  HWND viewer = Open();
+  ASSERT_NE(viewer, nullptr);
+  const Rect before = WindowRect(viewer);
+  // The system's own sizing loop asks the window about every rectangle the pointer makes.
+  RECT dragged = {before.left, before.top, before.left + 300, before.top + 100};
+  SendMessageA(viewer, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&dragged));
+  EXPECT_EQ(dragged.right - dragged.left, 300);
+  EXPECT_EQ(dragged.bottom - dragged.top, ViewerHeight(300, show_->aspect, CaptionHeight()));
+  RECT upwards = {before.left, before.top - 50, before.right, before.bottom};
+  SendMessageA(viewer, WM_SIZING, WMSZ_TOP, reinterpret_cast<LPARAM>(&upwards));
+  EXPECT_EQ(upwards.bottom, before.bottom);  // the edge not dragged stays
+  EXPECT_GT(upwards.right - upwards.left, before.right - before.left);
+  EXPECT_EQ(upwards.bottom - upwards.top, ViewerHeight(upwards.right - upwards.left, show_->aspect, CaptionHeight()));
+  SetWindowPos(viewer, nullptr, dragged.left, dragged.top, dragged.right - dragged.left, dragged.bottom - dragged.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  editor_test::Pump();
+  const Rect r = WindowRect(viewer);
+  EXPECT_EQ(r.bottom - r.top, dragged.bottom - dragged.top);
 }
 
 TEST_F(ViewerWindowTest, AddKeyButtonAddsAKeyAndEveryReleaseEndsDrags) {
