@@ -26,8 +26,10 @@ work="$root/build/module-fuzz/$module"
 seeds="$work/seeds"
 mkdir -p "$work"
 
-# Seeds: the tests' fixtures and small files made here with ffmpeg and ImageMagick, once.
-if [ ! -e "$seeds/.ready" ]; then
+# Seeds: the tests' fixtures and small files made here with ffmpeg and ImageMagick, again
+# whenever this script changes.
+stamp=$(sha1sum scripts/fuzz-modules.sh | cut -c1-40)
+if [ "$(cat "$seeds/.ready" 2>/dev/null)" != "$stamp" ]; then
   rm -rf "$seeds"
   mkdir -p "$seeds"
   im=/usr/bin/convert
@@ -78,7 +80,7 @@ if [ ! -e "$seeds/.ready" ]; then
     $im "${pic[@]}" -alpha set "$seeds/rgba-48x36.tga"
     $im "${pic[@]}" -compress RLE "$seeds/rle-48x36.tga"
     $im "${pic[@]}" -colorspace Gray "$seeds/grey-48x36.tga"
-    $im -size 40x8000 gradient:red-blue -type TrueColor "$seeds/tall-40x8000.tga"
+    $im -size 40x8191 gradient:red-blue -type TrueColor "$seeds/tall-40x8191.tga"
     $im "${pic[@]}" -compress None "$seeds/rgb-48x36.tif"
     $im "${pic[@]}" -compress LZW "$seeds/lzw-48x36.tif"
     $im "${pic[@]}" -compress None -define tiff:rows-per-strip=5 "$seeds/strips-48x36.tif"
@@ -93,7 +95,7 @@ if [ ! -e "$seeds/.ready" ]; then
     $im "${pic[@]}" -colorspace Gray "$seeds/grey-48x36.jpg"
     ;;
   esac
-  touch "$seeds/.ready"
+  echo "$stamp" >"$seeds/.ready"
 fi
 
 # One prefix and wineserver per job, made in parallel.

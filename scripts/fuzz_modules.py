@@ -93,6 +93,9 @@ def read_text(path, limit=4 << 20):
 UNHANDLED = re.compile(r'wine: Unhandled (.*?)(?: in thread \w+)? at address (?:0x)?([0-9A-Fa-f]+)')
 LOADED = re.compile(r'Loaded L"(.*?)" at ([0-9A-Fa-f]+)')
 WINDOW_TEXT = re.compile(r'trace:win:set_window_text L"(.*)"')
+# A message box names every button it might show; Wine gives each input window an IME window.
+NOT_BOX_TEXT = {'Default IME', '&Yes', '&No', '&Abort', '&Retry', 'OK', 'Cancel', '&Ignore', '&Try Again',
+                '&Continue', 'Help'}
 
 
 def module_map(err):
@@ -117,7 +120,7 @@ def window_texts(err, module_file):
     texts = []
     for m in WINDOW_TEXT.finditer(err, max(at, 0)):
         t = m.group(1)
-        if t and t != 'Default IME' and t not in texts:
+        if t and t not in NOT_BOX_TEXT and t not in texts:
             texts.append(t)
     return texts
 
@@ -246,7 +249,8 @@ class Fuzzer:
                     else:
                         self.timeouts += 1
                     s = self.signatures.setdefault(signature, {'kind': kind, 'count': 0, 'place': place,
-                                                               'examples': [], 'rechecked': 0})
+                                                               'examples': [], 'rechecked': 0,
+                                                               'reproduced': 0})
                     s['count'] += 1
                     self.kind_counts[(signature, case.media_kind)] += 1
                     keep = len(s['examples']) < SAVE_PER_SIGNATURE
@@ -314,6 +318,8 @@ class Fuzzer:
             rc2, _, err2, seconds2 = run_wine(local, folder, env, self.timeout)
             kind2, sig2, _ = classify(rc2, err2, self.module_file)
             again = 'yes' if kind2 == kind else 'no (%s)' % (sig2 or 'clean, exit %s' % rc2)
+            with self.lock:
+                self.signatures[signature]['reproduced'] += kind2 == kind
             os.replace(os.path.join(folder, 'stderr.txt'), os.path.join(folder, 'stderr-again.txt'))
             os.replace(os.path.join(folder, 'stdout.txt'), os.path.join(folder, 'stdout-again.txt'))
             for name in os.listdir(folder):
@@ -351,6 +357,10 @@ class Fuzzer:
         for t in threads:
             t.start()
         next_report = self.started + 60
+
+        def stop_on_term(signum, frame):
+            raise KeyboardInterrupt
+        signal.signal(signal.SIGTERM, stop_on_term)
         try:
             while any(t.is_alive() for t in threads):
                 time.sleep(0.5)
@@ -382,7 +392,8 @@ class Fuzzer:
                 examples = s['examples']
                 if examples:
                     shown = ', '.join(os.path.basename(e) for e in examples[:4]) + (' ...' if len(examples) > 4 else '')
-                    print('          saved: %s/{%s}' % (os.path.dirname(examples[0]), shown))
+                    print('          saved: %s/{%s}; ran again: %d of %d the same' % (
+                        os.path.dirname(examples[0]), shown, s['reproduced'], s['rechecked']))
                 print('          seeds: %s' % ', '.join('%s %d' % kv for kv in seeds.most_common(4)))
         print('   reproducers: %s (crash-N/, timeout-N/: repro.sh, info.txt and the inputs)' %
               os.path.relpath(self.out, ROOT))
