@@ -140,7 +140,12 @@ def classify(rc, err, module_file):
         return 'crash', '%s at %08X' % (what, address), place or ''
     if rc == 0 or (rc == 1 and 'fexhost:' in err):
         return 'clean', '', ''
-    first = next((l.strip() for l in err.splitlines() if l.strip() and 'trace:' not in l), '')
+    lines = [l.strip() for l in err.splitlines() if l.strip() and 'trace:' not in l]
+    # What aborted says more than the warnings before it.
+    first = next((l for l in lines if 'Assertion failed' in l or 'ERROR' in l), None) or \
+        next((l for l in lines if '-CRITICAL' not in l), None) or (lines[0] if lines else '')
+    # Without the process id and the time of day, the same message groups as one kind.
+    first = re.sub(r'\((?:wine|wine-preloader):\d+\): |\d\d:\d\d:\d\d\.\d+: ', '', first)
     return 'crash', 'exit %d%s' % (rc, (': ' + first[:100]) if first else ''), ''
 
 

@@ -124,10 +124,10 @@ def truncate(r, case, data, lo=0):
     return data[:cut]
 
 
-def block_edit(r, case, data):
-    if len(data) < 4:
+def block_edit(r, case, data, lo=0):
+    if len(data) < lo + 4:
         return data
-    a = r.randrange(len(data))
+    a = r.randrange(lo, len(data))
     n = min(r.choice([1, 2, 4, 16, 256]), len(data) - a)
     what = r.choice(['delete', 'duplicate', 'insert'])
     case.note('%s %d bytes at %d' % (what, n, a))
@@ -138,10 +138,10 @@ def block_edit(r, case, data):
     return data[:a] + bytes(r.choice([0, 0xFF, r.randrange(256)]) for _ in range(n)) + data[a:]
 
 
-def splice(r, case, data, other):
-    if len(data) < 2 or len(other) < 2:
+def splice(r, case, data, other, lo=0):
+    if len(data) < lo + 2 or len(other) < 2:
         return data
-    a = r.randrange(1, len(data))
+    a = r.randrange(lo + 1, len(data))
     b = r.randrange(1, len(other))
     case.note('splice: first %d bytes + another seed from %d' % (a, b))
     return data[:a] + other[b:]
@@ -159,9 +159,9 @@ def generic(r, case, data, other, keep=0):
     elif op == 3:
         data = truncate(r, case, data, keep)
     elif op == 4:
-        data = block_edit(r, case, data)
+        data = block_edit(r, case, data, keep)
     elif op == 5 and other is not None:
-        data = splice(r, case, data, other)
+        data = splice(r, case, data, other, keep)
     else:
         interesting_at(r, case, data, keep, min(len(data), 512))
     return bytearray(data)
@@ -849,8 +849,9 @@ def panoglide_case(r, case, path, w, h, frames):
             big = True
             case.note('record in reversed byte order')
         elif x == 9:
-            sound = r.choice([b'Z:\\no\\sound.wav', raw_path, b'A' * 256])
-            case.note('sound item %r' % sound[:24])
+            which = r.randrange(3)
+            sound = [b'Z:\\no\\sound.wav', raw_path, b'A' * 256][which]
+            case.note('sound item: %s' % ['a missing file', 'the picture', 'a path without terminator'][which])
         elif x == 10:
             case.path_intact = False
             raw_path = r.choice([b'A' * 256, b'', b'Z:', b'Z:\\no\\such\\picture.bmp', b'Z:\\tmp',
@@ -862,7 +863,7 @@ def panoglide_case(r, case, path, w, h, frames):
             case.note('%d keys' % len(keys))
     rec = bytearray(show_record(raw_path, keys, trailer, sound, big, length_delta, key_count))
     if r.random() < 0.15:
-        rec = generic(r, case, rec, None, 2)
+        rec = generic(r, case, rec, None, 270)   # past the picture's path
     return bytes(rec)
 
 
