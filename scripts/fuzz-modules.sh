@@ -6,7 +6,8 @@
 # A run that crashes (an exit other than 0, or 1 with fexhost's own message; a Wine
 # exception; "wine: Unhandled") or does not finish within NODERA_FUZZ_TIMEOUT seconds
 # (default 10) is saved with its input files and command line in
-# out/module-fuzz/MODULE/crash-N/ or timeout-N/ (see repro.sh and info.txt there). Ends with
+# out/module-fuzz/MODULE/crash-N/ or timeout-N/ (see repro.sh and info.txt there; the folder
+# is emptied first), at most NODERA_FUZZ_KEEP (10) of each kind of fault. Ends with
 # a summary; exits 1 when anything was found. NODERA_FUZZ_SEED fixes the cases' seeds.
 # Wine prefixes: build/module-fuzz/MODULE/wine-prefix-N (about 600 MB each, kept for reuse).
 set -euo pipefail

@@ -16,6 +16,7 @@ import random
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import threading
@@ -98,20 +99,49 @@ NOT_BOX_TEXT = {'Default IME', '&Yes', '&No', '&Abort', '&Retry', 'OK', 'Cancel'
                 '&Continue', 'Help'}
 
 
-def module_map(err):
+def pe_layout(path):
+    """(preferred base, size in memory) of a PE file, or None."""
+    try:
+        with open(path, 'rb') as f:
+            head = f.read(4096)
+        at = struct.unpack_from('<I', head, 0x3C)[0]
+        if head[at:at + 4] != b'PE\0\0':
+            return None
+        base, = struct.unpack_from('<I', head, at + 24 + 28)
+        size, = struct.unpack_from('<I', head, at + 24 + 56)
+        return base, size
+    except (OSError, struct.error):
+        return None
+
+
+def unix_path(windows, prefix):
+    if windows[:3].upper() == 'Z:\\':
+        return windows[2:].replace('\\', '/')
+    if windows[:3].upper() == 'C:\\':
+        return os.path.join(prefix, 'drive_c', windows[3:].replace('\\', '/'))
+    return None
+
+
+def module_map(err, prefix):
+    """(base, end, name) of the modules a run loaded; ntdll, loaded before tracing starts, at
+    its preferred base."""
     out = []
+    ntdll = pe_layout(os.path.join(prefix, 'drive_c', 'windows', 'system32', 'ntdll.dll'))
+    if ntdll:
+        out.append((ntdll[0], ntdll[0] + ntdll[1], 'ntdll.dll'))
     for m in LOADED.finditer(err):
-        name = m.group(1).replace('\\\\', '\\').rsplit('\\', 1)[-1]
-        out.append((int(m.group(2), 16), name))
+        windows = m.group(1).replace('\\\\', '\\')
+        base = int(m.group(2), 16)
+        layout = pe_layout(unix_path(windows, prefix) or '')
+        out.append((base, base + (layout[1] if layout else 1 << 20), windows.rsplit('\\', 1)[-1]))
     return sorted(set(out))
 
 
-def where(address, err):
-    best = None
-    for base, name in module_map(err):
-        if base <= address < base + (64 << 20):
-            best = '%s+0x%X' % (name, address - base)
-    return best
+def where(address, err, prefix):
+    for base, end, name in module_map(err, prefix):
+        if base <= address < end:
+            return '%s+0x%X' % (name, address - base)
+    return None
 
 
 def window_texts(err, module_file):
@@ -125,7 +155,7 @@ def window_texts(err, module_file):
     return texts
 
 
-def classify(rc, err, module_file):
+def classify(rc, err, module_file, prefix):
     """('clean' | 'crash' | 'timeout', signature, label)."""
     if rc is None:
         texts = window_texts(err, module_file)
@@ -136,7 +166,7 @@ def classify(rc, err, module_file):
     if m:
         what = re.sub(r' to (?:0x)?[0-9A-Fa-f]+', '', m.group(1))
         address = int(m.group(2), 16)
-        place = where(address, err)
+        place = where(address, err, prefix)
         return 'crash', '%s at %08X' % (what, address), place or ''
     if rc == 0 or (rc == 1 and 'fexhost:' in err):
         return 'clean', '', ''
@@ -242,7 +272,7 @@ class Fuzzer:
             rc, out, err, seconds = run_wine(args, folder, env, self.timeout)
             if self.stop.is_set() and rc is None:
                 break
-            kind, signature, place = classify(rc, err, self.module_file)
+            kind, signature, place = classify(rc, err, self.module_file, prefix)
             with self.lock:
                 self.runs += 1
                 self.run_seconds += seconds
@@ -321,7 +351,7 @@ class Fuzzer:
         again = ''
         if recheck:
             rc2, _, err2, seconds2 = run_wine(local, folder, env, self.timeout)
-            kind2, sig2, _ = classify(rc2, err2, self.module_file)
+            kind2, sig2, _ = classify(rc2, err2, self.module_file, env['WINEPREFIX'])
             again = 'yes' if kind2 == kind else 'no (%s)' % (sig2 or 'clean, exit %s' % rc2)
             with self.lock:
                 self.signatures[signature]['reproduced'] += kind2 == kind
@@ -394,7 +424,7 @@ class Fuzzer:
                 place = (' in ' + s['place']) if s['place'] else ''
                 seeds = collections.Counter({k[1]: v for k, v in self.kind_counts.items() if k[0] == sig})
                 print('   %5d  %s%s' % (s['count'], sig, place))
-                examples = s['examples']
+                examples = sorted(s['examples'], key=lambda e: int(e.rsplit('-', 1)[1]))
                 if examples:
                     shown = ', '.join(os.path.basename(e) for e in examples[:4]) + (' ...' if len(examples) > 4 else '')
                     print('          saved: %s/{%s}; ran again: %d of %d the same' % (
