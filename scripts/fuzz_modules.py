@@ -21,6 +21,7 @@ import subprocess
 import sys
 import threading
 import time
+import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fuzz_mutate  # noqa: E402
@@ -262,42 +263,56 @@ class Fuzzer:
         os.makedirs(folder)
         self.warm_up(job, env, folder)
         n = 0
+        failures = 0
         while not self.stop.is_set() and time.monotonic() < self.deadline:
             case_seed = '%s-%d-%d' % (self.base_seed, job, n)
             n += 1
-            case = fuzz_mutate.make_case(self.module, self.seed_dir, case_seed, folder)
-            fuzz_mutate.write_case(case, folder)
-            self.prepare_prefix(env, prefix)
-            args = self.render_args(case, folder)
-            rc, out, err, seconds = run_wine(args, folder, env, self.timeout)
-            if self.stop.is_set() and rc is None:
-                break
-            kind, signature, place = classify(rc, err, self.module_file, prefix)
+            try:
+                self.one_run(job, prefix, env, folder, case_seed)
+            except Exception:
+                # A fault of the runner itself (full disk, a mutator bug) ends no other job.
+                failures += 1
+                print('job %d, case %s: the runner failed:\n%s' % (job, case_seed, traceback.format_exc()),
+                      file=sys.stderr, flush=True)
+                if failures >= 10:
+                    print('job %d stops after %d runner failures' % (job, failures), file=sys.stderr)
+                    return
+                time.sleep(1)
+
+    def one_run(self, job, prefix, env, folder, case_seed):
+        case = fuzz_mutate.make_case(self.module, self.seed_dir, case_seed, folder)
+        fuzz_mutate.write_case(case, folder)
+        self.prepare_prefix(env, prefix)
+        args = self.render_args(case, folder)
+        rc, out, err, seconds = run_wine(args, folder, env, self.timeout)
+        if self.stop.is_set() and rc is None:
+            return
+        kind, signature, place = classify(rc, err, self.module_file, prefix)
+        with self.lock:
+            self.runs += 1
+            self.run_seconds += seconds
+            if kind == 'clean' and rc == 1:
+                self.clean_errors += 1
+            if kind != 'clean':
+                if kind == 'crash':
+                    self.crashes += 1
+                else:
+                    self.timeouts += 1
+                s = self.signatures.setdefault(signature, {'kind': kind, 'count': 0, 'place': place,
+                                                           'examples': [], 'rechecked': 0,
+                                                           'reproduced': 0})
+                s['count'] += 1
+                self.kind_counts[(signature, case.media_kind)] += 1
+                keep = len(s['examples']) < SAVE_PER_SIGNATURE
+                recheck = keep and s['rechecked'] < RECHECK_PER_SIGNATURE
+                if recheck:
+                    s['rechecked'] += 1
+        if kind != 'clean' and keep:
+            saved = self.save(case, case_seed, args, rc, out, err, seconds, kind, signature, place, env,
+                              recheck)
             with self.lock:
-                self.runs += 1
-                self.run_seconds += seconds
-                if kind == 'clean' and rc == 1:
-                    self.clean_errors += 1
-                if kind != 'clean':
-                    if kind == 'crash':
-                        self.crashes += 1
-                    else:
-                        self.timeouts += 1
-                    s = self.signatures.setdefault(signature, {'kind': kind, 'count': 0, 'place': place,
-                                                               'examples': [], 'rechecked': 0,
-                                                               'reproduced': 0})
-                    s['count'] += 1
-                    self.kind_counts[(signature, case.media_kind)] += 1
-                    keep = len(s['examples']) < SAVE_PER_SIGNATURE
-                    recheck = keep and s['rechecked'] < RECHECK_PER_SIGNATURE
-                    if recheck:
-                        s['rechecked'] += 1
-            if kind != 'clean' and keep:
-                saved = self.save(case, case_seed, args, rc, out, err, seconds, kind, signature, place, env,
-                                  recheck)
-                with self.lock:
-                    s['examples'].append(saved)
-            self.clear(folder)
+                s['examples'].append(saved)
+        self.clear(folder)
 
     def new_folder(self, kind):
         prefix = 'crash' if kind == 'crash' else 'timeout'
