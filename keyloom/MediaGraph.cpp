@@ -269,7 +269,10 @@ bool MediaGraph::StepOne() {
         LONG_PTR p1 = 0, p2 = 0;
         const HRESULT hr = events->GetEvent(&code, &p1, &p2, kStepWaitMs);
         if (hr == E_ABORT) {
-            if (++timeouts >= kStepWaits) return false;
+            if (++timeouts >= kStepWaits) {
+                stalled_ = true;
+                return false;
+            }
             continue;
         }
         if (FAILED(hr)) return false;
@@ -302,8 +305,13 @@ bool MediaGraph::DecodeFrame(int n, ClipFrame& out) {
         if (FAILED(graph_.As(IID_IMediaControl, control))) return false;
         control->Stop();
         arrival_->Arm();
-        if (!SeekTo(n) || FAILED(control->Pause()) || !arrival_->Wait(kSeekWaitMs)) {
+        if (!SeekTo(n) || FAILED(control->Pause())) {
             arrival_->Disarm();
+            return false;
+        }
+        if (!arrival_->Wait(kSeekWaitMs)) {
+            arrival_->Disarm();
+            stalled_ = true;
             return false;
         }
         return CopySample(arrival_->sample().data(), arrival_->sample().size(), out);

@@ -67,6 +67,8 @@ public:
     bool isAvi() const { return isAvi_; }
     int seekCount() const { return seeks_; }
     bool usedFileSourceForMpeg() const { return fileSourceForMpeg_; }
+    // Whether a frame did not come within its bounded wait.
+    bool stalled() const { return stalled_; }
 
     // Longest wait for the graph to deliver one frame in seek mode.
     static constexpr DWORD kSeekWaitMs = 3000;
@@ -92,6 +94,7 @@ private:
     Mode mode_ = Mode::Seek;
     int seeks_ = 0;
     bool fileSourceForMpeg_ = false;
+    bool stalled_ = false;
 };
 
 // Whether a path names an AVI file for the graph reader: its last three characters are

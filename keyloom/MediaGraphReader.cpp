@@ -58,6 +58,7 @@ void MediaGraphReader::Close() {
     worker_.reset();
     width_ = height_ = count_ = 0;
     mode_ = Mode::Seek;
+    stalled_ = false;
 }
 
 bool MediaGraphReader::DecodeFrame(int n, ClipFrame& out) {
@@ -71,6 +72,9 @@ bool MediaGraphReader::DecodeFrame(int n, ClipFrame& out) {
             return false;
         }
         seeks_ = graph_->seekCount();
+        // A graph that let one frame's wait run out is not waited for again: every later
+        // frame would cost the same wait inside the host's render.
+        stalled_ = graph_->stalled();
         if (!*ok) return false;
         out = std::move(*frame);
         return true;

@@ -32,8 +32,9 @@ public:
     // Whether the host's MPEG source filter was missing and the system's file source with
     // intelligent connect took its place.
     bool usedFileSourceForMpeg() const { return fileSourceForMpeg_; }
-    // Whether the graph stopped answering in time; the source then gives no frames.
-    bool timedOut() const { return worker_ && worker_->abandoned(); }
+    // Whether the graph stopped answering in time, or a frame did not come within its
+    // bounded wait; the source then gives no frames.
+    bool timedOut() const { return stalled_ || (worker_ && worker_->abandoned()); }
 
     // Longest wait for the graph to deliver one frame in seek mode.
     static constexpr DWORD kSeekWaitMs = MediaGraph::kSeekWaitMs;
@@ -54,6 +55,7 @@ private:
     bool isAvi_ = false;
     int seeks_ = 0;
     bool fileSourceForMpeg_ = false;
+    bool stalled_ = false;
 };
 
 }  // namespace keyloom
