@@ -6,6 +6,7 @@ namespace keyloom {
 
 namespace {
 constexpr size_t kWindow = 64 * 1024;
+constexpr size_t kSmallRead = 4 * 1024;
 }
 
 MovieFileBytes::MovieFileBytes(const wchar_t* path)
@@ -24,7 +25,10 @@ bool MovieFileBytes::Read(uint64_t offset, void* into, size_t n) {
     auto* out = static_cast<uint8_t*>(into);
     while (n > 0) {
         if (offset < windowAt_ || offset >= windowAt_ + window_.size()) {
-            window_.resize(kWindow);
+            // Walking from chunk header to chunk header over large frames, a read lands far
+            // from the last one: a small read then, a large one for runs of small chunks.
+            const bool nearLast = offset >= windowAt_ && offset - windowAt_ < 2 * kWindow;
+            window_.resize(nearLast || n > kSmallRead ? kWindow : kSmallRead);
             LARGE_INTEGER at;
             at.QuadPart = static_cast<LONGLONG>(offset);
             DWORD got = 0;
