@@ -23,17 +23,22 @@ uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | 
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 int16_t Le16s(const uint8_t* p) { return static_cast<int16_t>(Le16(p)); }
 int32_t Le32s(const uint8_t* p) { return static_cast<int32_t>(Le32(p)); }
+uint32_t Be24(const uint8_t* p) { return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]; }
+uint16_t Be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 
 // Limits beyond which a file is taken as damaged rather than read: far more streams, chunks
 // and index entries than any clip an editor overlays has, and few enough to walk quickly.
 constexpr uint32_t kMaxStreams = 64;
 constexpr uint64_t kMaxChunks = 4u << 20;
 constexpr int kMaxDepth = 4;
+// Cinepak frames of the largest picture the readers take stay far below this.
+constexpr uint32_t kMaxCinepakFrame = 8u << 20;
 
 struct Stream {
     uint32_t type = 0;
     bool video = false;
     bool cinepak = false;
+    int width = 0, height = 0;
 };
 
 // One walk over an AVI file. Positions are 64-bit: a 32-bit size added to a position
@@ -57,6 +62,7 @@ private:
     const char* Index(uint64_t begin, uint32_t size);
     // Whether the chunk at `at` in the movie list has the id and length an index entry gives.
     bool EntryMatches(uint64_t at, uint32_t id, uint32_t length);
+    const char* CinepakFrame(const uint8_t* frame, uint32_t size, const Stream& s);
     // The stream a data chunk's id names ("00dc" is stream 0), or -1 for other chunks.
     static int StreamOf(uint32_t id);
 
@@ -69,6 +75,7 @@ private:
     uint64_t moviBegin_ = 0, moviEnd_ = 0;  // the movie list's body, after its type
     bool haveMovie_ = false;
     bool haveIndex_ = false;
+    std::vector<uint8_t> frame_;
 };
 
 template <typename Each>
@@ -227,6 +234,8 @@ const char* AviWalk::StreamHeader(const uint8_t* strh, uint32_t strhSize, const 
     if (width <= 0 || width > kMaxFrameSide || height == 0 || height < -kMaxFrameSide || height > kMaxFrameSide)
         return "a video frame size beyond the readers' limits";
     const int32_t rows = height < 0 ? -height : height;
+    s.width = width;
+    s.height = rows;
     if (bits == 0 || bits > 32) return "an impossible pixel depth";
     if (compression == 0 && bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return "an impossible pixel depth";
@@ -271,16 +280,55 @@ const char* AviWalk::Movie(uint64_t begin, uint64_t end, int depth) {
         if (stream < 0) return nullptr;
         if (static_cast<size_t>(stream) >= streams_.size()) return "a data chunk of a stream the header does not have";
         if (!streams_[stream].cinepak || size == 0) return nullptr;  // an empty chunk is a dropped frame
-        // A Cinepak frame starts with its own length (24 bits, big-endian, after a flags
-        // byte); the system's parser trusts it over the chunk's and fails an assertion
-        // when the two differ.
+        // The system's parser fails an assertion when a Cinepak frame's own length differs
+        // from its chunk's; its decoder faults on sizes inside the frame.
         if (size < 10) return "a Cinepak frame shorter than its header";
-        uint8_t h[4];
-        if (!Get(body, h, sizeof h)) return "the file cannot be read";
-        if ((uint32_t(h[1]) << 16 | uint32_t(h[2]) << 8 | h[3]) != size)
-            return "a Cinepak frame whose length disagrees with its chunk";
-        return nullptr;
+        if (size > kMaxCinepakFrame) return "a Cinepak frame larger than any encoder writes";
+        frame_.resize(size);
+        if (!Get(body, frame_.data(), size)) return "the file cannot be read";
+        return CinepakFrame(frame_.data(), size, streams_[stream]);
     });
+}
+
+const char* AviWalk::CinepakFrame(const uint8_t* f, uint32_t size, const Stream& s) {
+    // Frame: flags, length (24 bits, big-endian, this header included), width, height,
+    // strip count. The system's decoders trust the length over the chunk's, and every
+    // strip and chunk size inside over the frame's: a size that runs past its container
+    // makes them read and write past their buffers.
+    if (Be24(f + 1) != size) return "a Cinepak frame whose length disagrees with its chunk";
+    const unsigned strips = Be16(f + 8);
+    if (strips > 32) return "a Cinepak frame with more strips than its decoders take";
+    // Coordinates count in whole 4 x 4 blocks.
+    const unsigned width = (static_cast<unsigned>(s.width) + 3) & ~3u, height = (static_cast<unsigned>(s.height) + 3) & ~3u;
+    uint32_t at = 10;
+    unsigned rows = 0;
+    for (unsigned i = 0; i < strips; ++i) {
+        // Strip: id, length (24 bits, its 12-byte header included), top, left, bottom, right.
+        if (size - at < 12) return "a Cinepak strip header cut off by the end of its frame";
+        const uint8_t* strip = f + at;
+        const uint32_t length = Be24(strip + 1);
+        if (strip[0] != 0x10 && strip[0] != 0x11) return "a Cinepak strip of an unknown kind";
+        if (length < 12 || length > size - at) return "a Cinepak strip runs past the end of its frame";
+        const unsigned top = Be16(strip + 4), left = Be16(strip + 6), bottom = Be16(strip + 8), right = Be16(strip + 10);
+        if (bottom < top || right < left || right > width) return "a Cinepak strip outside its frame";
+        rows += bottom - top;
+        if (rows > height) return "Cinepak strips taller than their frame";
+        // Chunks: id, length (24 bits, its 4-byte header included).
+        uint32_t c = 12;
+        while (length - c >= 4) {
+            const uint8_t* chunk = strip + c;
+            const uint32_t chunkLength = Be24(chunk + 1);
+            const uint8_t id = chunk[0];
+            if (chunkLength < 4 || chunkLength > length - c) return "a Cinepak chunk runs past the end of its strip";
+            const bool codebook = id >= 0x20 && id <= 0x27, vectors = id >= 0x30 && id <= 0x32;
+            if (!codebook && !vectors) return "a Cinepak chunk of an unknown kind";
+            // At most 256 entries of 6 bytes, and for a partial book its 8 flag words.
+            if (codebook && chunkLength - 4 > 256 * 6 + 8 * 4) return "a Cinepak codebook of more than 256 entries";
+            c += chunkLength;
+        }
+        at += length;
+    }
+    return nullptr;
 }
 
 const char* AviWalk::Index(uint64_t begin, uint32_t size) {

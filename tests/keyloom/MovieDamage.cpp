@@ -97,6 +97,21 @@ const std::vector<Damage>& AviDamages() {
         {"one cleared bit in a Cinepak frame", "counter-cinepak.avi",
          [](Bytes& b) { b[FirstFrame(b) + 8 + 3] &= static_cast<uint8_t>(~0x02); },
          "Cinepak frame whose length disagrees"},
+        // Frame 1's second chunk, at byte 26 of the frame: its length 10 becomes 51,210.
+        {"Cinepak chunk longer than its strip", "counter-cinepak.avi",
+         [](Bytes& b) {
+             const size_t second = FindTag(b, "00dc", FirstFrame(b) + 8) + 8;
+             b[second + 28] = 0xC8;
+         },
+         "Cinepak chunk runs past the end of its strip"},
+        {"Cinepak chunk of an unknown kind", "counter-cinepak.avi", [](Bytes& b) { b[FirstFrame(b) + 8 + 26] = 0xDA; },
+         "Cinepak chunk of an unknown kind"},
+        {"Cinepak strip longer than its frame", "counter-cinepak.avi",
+         [](Bytes& b) { b[FirstFrame(b) + 8 + 12] = 0x10; }, "Cinepak strip runs past the end of its frame"},
+        {"Cinepak strip taller than its frame", "counter-cinepak.avi",
+         [](Bytes& b) { b[FirstFrame(b) + 8 + 19] = 0xF0; }, "Cinepak strips taller than their frame"},
+        {"Cinepak frame of 64 strips", "counter-cinepak.avi", [](Bytes& b) { b[FirstFrame(b) + 8 + 9] = 0x40; },
+         "more strips than its decoders take"},
     };
     return damages;
 }
