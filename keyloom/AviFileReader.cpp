@@ -1,5 +1,7 @@
 #include "AviFileReader.h"
 
+#include "MovieFileBytes.h"
+
 namespace keyloom {
 
 namespace {
@@ -23,6 +25,10 @@ const uint8_t* PackedDibBits(const BITMAPINFOHEADER* h) {
 
 long AviFileReader::Open(const wchar_t* path) {
     Close();
+    // The system's AVI library takes a file's lists, stream headers and index on trust and
+    // faults, fails assertions or frees memory twice on damaged ones: only a sound file
+    // reaches it.
+    if (!path || CheckMovieFileAt(path, true)) return kOpenFailed;
     AVIFileInit();
     libraryStarted_ = true;
     if (AVIStreamOpenFromFileW(&stream_, path, streamtypeVIDEO, 0, OF_READ, nullptr) != 0 || !stream_) {
@@ -79,6 +85,9 @@ bool AviFileReader::DecodeFrame(int n, ClipFrame& out) {
     if (!decompressor_ || n < 0 || n >= count_) return false;
     auto* packed = static_cast<BITMAPINFOHEADER*>(AVIStreamGetFrame(decompressor_, n));
     if (!packed) return false;
+    // The decoder hands back whatever header the stream's format had; drawn from a header
+    // that disagrees with the frame, DrawDib reads past the decoded pixels.
+    if (CheckDecodedFrameHeader(reinterpret_cast<const uint8_t*>(packed), width_, height_)) return false;
     const uint8_t* bits = PackedDibBits(packed);
     if (!bits) return false;
     if (!DrawDibDraw(drawDib_, dc_, 0, 0, width_, height_, packed, const_cast<uint8_t*>(bits), 0, 0, width_, height_, 0))

@@ -66,10 +66,17 @@ MovieSource* KeyloomEffect::Source() {
     if (source_) return source_.get();
     const std::u16string path = overlay::PathText(record_.path);
     if (path.empty()) return nullptr;
+    if (!timedOutPath_.empty() && path == timedOutPath_ && record_.kind == timedOutKind_) return nullptr;
     source_ = CreateMovieSource(record_.kind);
     if (!source_) return nullptr;
-    if (source_->Open(reinterpret_cast<const wchar_t*>(path.c_str())) != 0) {
-        // Tried again on the next render: the file may appear or become readable.
+    const long opened = source_->Open(reinterpret_cast<const wchar_t*>(path.c_str()));
+    if (opened != 0) {
+        // Tried again on the next render: the file may appear or become readable. Not
+        // after the system did not answer in time: each try would wait as long again.
+        if (opened == kSourceTimedOut) {
+            timedOutPath_ = path;
+            timedOutKind_ = record_.kind;
+        }
         source_->Close();
         source_.reset();
     }

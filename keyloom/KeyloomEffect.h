@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "EffectObject.h"
 #include "KeyRule.h"
@@ -57,6 +58,9 @@ private:
 
     overlay::KeyloomRecord record_;
     std::unique_ptr<MovieSource> source_;
+    // The movie whose opening the system did not answer in time; never opened again.
+    std::u16string timedOutPath_;
+    int timedOutKind_ = 0;
     // The settings window's clip frame at its time position.
     overlay::BitmapPtr clipFrame_;
     int timePosition_ = 0;

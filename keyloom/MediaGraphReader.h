@@ -1,54 +1,21 @@
-// Kind 2: AVI and MPEG files through a DirectShow filter graph whose sample grabber keeps a
-// copy of each RGB24 frame that passes through it.
-//
-// AVI files are read in seek mode: seek to the frame, run until the one-shot grabber has a
-// sample. MPEG files are read in step mode with the graph paused: the next frame is one step
-// away, any other frame a seek and a step.
+// Kind 2: AVI and MPEG files through a DirectShow filter graph (MediaGraph), built and driven
+// on a graph thread of its own so that no graph call can hold the host's render for longer
+// than a bounded wait. A file that fails the movie file check never reaches the graph; a
+// graph that does not answer in time makes the source fail for good: every later frame is
+// missing at once, never waited for again.
 #pragma once
 
-#include <windows.h>
-#include <dshow.h>
+#include <memory>
 
-#include <vector>
-
-#include "ComPtr.h"
+#include "GraphWorker.h"
+#include "MediaGraph.h"
 #include "MovieSource.h"
-
-// The sample grabber's interfaces, as documented for qedit.
-#include <qedit.h>
 
 namespace keyloom {
 
-// Told by the grabber of every sample that passes it; keeps a copy of the first one after
-// it was armed. The grabber's own buffer holds the latest sample, which a paused graph may
-// already have replaced with the next frame by the time the reader looks.
-class SampleArrival final : public ISampleGrabberCB {
-public:
-    SampleArrival();
-    ~SampleArrival();
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
-    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&refs_); }
-    STDMETHODIMP_(ULONG) Release() override;
-    STDMETHODIMP SampleCB(double, IMediaSample*) override;
-    STDMETHODIMP BufferCB(double, BYTE*, long) override { return S_OK; }
-
-    void Arm();
-    void Disarm() { InterlockedExchange(&armed_, 0); }
-    // True when a sample came within `ms` milliseconds of arming; its bytes are then in
-    // `sample` (valid until the next Arm).
-    bool Wait(DWORD ms) const;
-    const std::vector<uint8_t>& sample() const { return sample_; }
-
-private:
-    volatile LONG refs_ = 1;
-    volatile LONG armed_ = 0;
-    HANDLE event_;
-    std::vector<uint8_t> sample_;
-};
-
 class MediaGraphReader final : public MovieSource {
 public:
-    enum class Mode { Seek, Step };
+    using Mode = MediaGraph::Mode;
 
     MediaGraphReader() = default;
     ~MediaGraphReader() override { Close(); }
@@ -65,33 +32,30 @@ public:
     // Whether the host's MPEG source filter was missing and the system's file source with
     // intelligent connect took its place.
     bool usedFileSourceForMpeg() const { return fileSourceForMpeg_; }
+    // Whether the graph stopped answering in time, or a frame did not come within its
+    // bounded wait; the source then gives no frames.
+    bool timedOut() const { return stalled_ || (worker_ && worker_->abandoned()); }
 
     // Longest wait for the graph to deliver one frame in seek mode.
-    static constexpr DWORD kSeekWaitMs = 3000;
+    static constexpr DWORD kSeekWaitMs = MediaGraph::kSeekWaitMs;
+    // Longest waits for the graph thread: building the graph up to its first paused frame
+    // (the first use of the system's splitters and decoders in a process loads them), one
+    // frame (a seek and a step, each bounded inside), and closing.
+    static constexpr DWORD kOpenWaitMs = 20000;
+    static constexpr DWORD kFrameWaitMs = kSeekWaitMs + 3000;
+    static constexpr DWORD kCloseWaitMs = 5000;
 
 private:
-    HRESULT Build(const wchar_t* path);
-    HRESULT AddSource(const wchar_t* path);
-    bool SeekTo(int n);
-    bool StepOne();
-    bool Grab(ClipFrame& out);
-    bool CopySample(const uint8_t* bytes, size_t size, ClipFrame& out) const;
+    // Called when the graph thread did not answer in time: the graph is left to it.
+    void Abandon();
 
-    bool comStarted_ = false;
-    ComPtr<IGraphBuilder> graph_;
-    ComPtr<ISampleGrabber> grabber_;
-    ComPtr<SampleArrival> arrival_;
-    ComPtr<IBaseFilter> source_;
-    LONGLONG frameDuration_ = 0;  // 100-nanosecond units
-    bool isAvi_ = false;
-    bool bottomUp_ = true;
+    std::unique_ptr<GraphWorker> worker_;
+    std::shared_ptr<MediaGraph> graph_;
     Mode mode_ = Mode::Seek;
+    bool isAvi_ = false;
     int seeks_ = 0;
     bool fileSourceForMpeg_ = false;
+    bool stalled_ = false;
 };
-
-// Whether a path names an AVI file for the graph reader: its last three characters are
-// "avi" in any case.
-bool EndsWithAvi(const wchar_t* path);
 
 }  // namespace keyloom

@@ -12,6 +12,10 @@ namespace keyloom {
 
 enum SourceKind { kNoSource = 0, kAviFileReader = 1, kMediaGraphReader = 2 };
 
+// The failure code of an `Open` that the system's libraries did not answer in time. The
+// source behind it is abandoned, and opening the same file again would wait as long again.
+constexpr long kSourceTimedOut = static_cast<long>(0x800705B4);
+
 class MovieSource {
 public:
     virtual ~MovieSource() = default;

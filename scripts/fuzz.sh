@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds the picture-reader fuzz targets with clang (libFuzzer, ASan, UBSan) in build/fuzz,
+# Builds the file-reader fuzz targets with clang (libFuzzer, ASan, UBSan) in build/fuzz,
 # seeds them with the reader tests' fixtures and runs each for the given time, all at once.
-#   scripts/fuzz.sh SECONDS [READER...]     readers: any bmp targa tiff photoshop showrecord
+#   scripts/fuzz.sh SECONDS [READER...]
+#   readers: any bmp targa tiff photoshop showrecord (pictures, show records)
+#            avi mpeg (Keyloom's movie file check)
 # Crashes land in build/fuzz/artifacts/READER/; the corpus grows in build/fuzz/corpus/READER/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:?usage: fuzz.sh SECONDS [READER...]}
 shift
 readers=("$@")
-[ ${#readers[@]} -gt 0 ] || readers=(any bmp targa tiff photoshop showrecord)
+[ ${#readers[@]} -gt 0 ] || readers=(any bmp targa tiff photoshop showrecord avi mpeg)
 build="$root/build/fuzz"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -21,6 +23,10 @@ cmake --build "$build" -j6 --target "${targets[@]}"
 # Show records have committed seeds.
 mkdir -p "$build/seeds/showrecord"
 cp "$root"/tests/panoglide/fuzz/seeds/showrecord/* "$build/seeds/showrecord/"
+# Movies start from the committed clips.
+mkdir -p "$build/seeds/avi" "$build/seeds/mpeg"
+cp "$root"/tests/keyloom/fixtures/counter-*.avi "$build/seeds/avi/"
+cp "$root"/tests/keyloom/fixtures/counter-mpeg1.mpg "$build/seeds/mpeg/"
 pids=()
 for r in "${readers[@]}"; do
   mkdir -p "$build/corpus/$r" "$build/artifacts/$r"

@@ -224,6 +224,22 @@ TEST_F(MovieSourceTest, DamagedOrMissingFilesFailCleanlyAndNeverGiveAWrongFrame)
     }
 }
 
+TEST_F(MovieSourceTest, AGraphWhoseFrameDoesNotComeInTimeIsNotAskedAgain) {
+    // Cut before its pictures end, the program stream opens, but the graph delivers no
+    // frame at any position: the first frame's bounded wait runs out, and the source gives
+    // up rather than wait again for every frame of the render.
+    MediaGraphReader reader;
+    ASSERT_EQ(reader.Open(FixturePath("truncated.mpg").c_str()), 0);
+    ASSERT_GT(reader.GetFrameCount(), 2);
+    ClipFrame f;
+    EXPECT_FALSE(reader.DecodeFrame(0, f));
+    EXPECT_TRUE(reader.timedOut());
+    const int seeks = reader.seekCount();
+    EXPECT_FALSE(reader.DecodeFrame(1, f));
+    EXPECT_FALSE(reader.GetFrame(2));
+    EXPECT_EQ(reader.seekCount(), seeks) << "the graph was asked again";
+}
+
 TEST(CreateMovieSource, OnlyKindsOneAndTwoExist) {
     EXPECT_FALSE(CreateMovieSource(0));
     EXPECT_FALSE(CreateMovieSource(3));

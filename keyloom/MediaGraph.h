@@ -1,0 +1,104 @@
+// The DirectShow filter graph behind kind 2: AVI and MPEG files through a graph whose sample
+// grabber keeps a copy of each RGB24 frame that passes through it. Every call runs on the
+// reader's graph thread (MediaGraphReader), which has COM started.
+//
+// AVI files are read in seek mode: seek to the frame, run until the one-shot grabber has a
+// sample. MPEG files are read in step mode with the graph paused: the next frame is one step
+// away, any other frame a seek and a step.
+#pragma once
+
+#include <windows.h>
+#include <dshow.h>
+
+#include <vector>
+
+#include "ComPtr.h"
+#include "ClipFrame.h"
+
+// The sample grabber's interfaces, as documented for qedit.
+#include <qedit.h>
+
+namespace keyloom {
+
+// Told by the grabber of every sample that passes it; keeps a copy of the first one after
+// it was armed. The grabber's own buffer holds the latest sample, which a paused graph may
+// already have replaced with the next frame by the time the reader looks.
+class SampleArrival final : public ISampleGrabberCB {
+public:
+    SampleArrival();
+    ~SampleArrival();
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
+    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&refs_); }
+    STDMETHODIMP_(ULONG) Release() override;
+    STDMETHODIMP SampleCB(double, IMediaSample*) override;
+    STDMETHODIMP BufferCB(double, BYTE*, long) override { return S_OK; }
+
+    void Arm();
+    void Disarm() { InterlockedExchange(&armed_, 0); }
+    // True when a sample came within `ms` milliseconds of arming; its bytes are then in
+    // `sample` (valid until the next Arm).
+    bool Wait(DWORD ms) const;
+    const std::vector<uint8_t>& sample() const { return sample_; }
+
+private:
+    volatile LONG refs_ = 1;
+    volatile LONG armed_ = 0;
+    HANDLE event_;
+    std::vector<uint8_t> sample_;
+};
+
+class MediaGraph {
+public:
+    enum class Mode { Seek, Step };
+
+    MediaGraph() = default;
+    ~MediaGraph() { Close(); }
+    MediaGraph(const MediaGraph&) = delete;
+    MediaGraph& operator=(const MediaGraph&) = delete;
+
+    HRESULT Open(const wchar_t* path);
+    void Close();
+    bool DecodeFrame(int n, ClipFrame& out);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int count() const { return count_; }
+    Mode mode() const { return mode_; }
+    bool isAvi() const { return isAvi_; }
+    int seekCount() const { return seeks_; }
+    bool usedFileSourceForMpeg() const { return fileSourceForMpeg_; }
+    // Whether a frame did not come within its bounded wait.
+    bool stalled() const { return stalled_; }
+
+    // Longest wait for the graph to deliver one frame in seek mode.
+    static constexpr DWORD kSeekWaitMs = 3000;
+
+private:
+    HRESULT Build(const wchar_t* path);
+    HRESULT AddSource(const wchar_t* path);
+    bool SeekTo(int n);
+    bool StepOne();
+    bool Grab(ClipFrame& out);
+    bool CopySample(const uint8_t* bytes, size_t size, ClipFrame& out) const;
+
+    ComPtr<IGraphBuilder> graph_;
+    ComPtr<ISampleGrabber> grabber_;
+    ComPtr<SampleArrival> arrival_;
+    ComPtr<IBaseFilter> source_;
+    int width_ = 0;
+    int height_ = 0;
+    int count_ = 0;
+    LONGLONG frameDuration_ = 0;  // 100-nanosecond units
+    bool isAvi_ = false;
+    bool bottomUp_ = true;
+    Mode mode_ = Mode::Seek;
+    int seeks_ = 0;
+    bool fileSourceForMpeg_ = false;
+    bool stalled_ = false;
+};
+
+// Whether a path names an AVI file for the graph reader: its last three characters are
+// "avi" in any case.
+bool EndsWithAvi(const wchar_t* path);
+
+}  // namespace keyloom
