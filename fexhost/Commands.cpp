@@ -6,6 +6,7 @@
 #include "FrameSource.h"
 #include "HostPath.h"
 #include "ImageFile.h"
+#include "MessageBoxAnswerer.h"
 #include "RecordFields.h"
 
 #include <algorithm>
@@ -14,15 +15,17 @@
 
 namespace fexhost {
 
-const char* const kUsage =
-    "usage:\n"
-    "  fexhost info MODULE\n"
+namespace {
+
+const char* const kInfoUsage =
+    "  fexhost info MODULE [--interactive]\n"
     "      prints name:, category:, version:, effect-id:, certificate:, parameter: and\n"
-    "      record-size: lines\n"
+    "      record-size: lines\n";
+const char* const kRenderUsage =
     "  fexhost render MODULE [--record FILE] [--save-record FILE]\n"
     "          [--input colour:RRGGBB|pattern|FILE.bmp|FILE.tga] [--size WxH] [--bits 24|32]\n"
     "          [--top-down] [--frames A[-B]] [--field -1|0|1|2] [--rate NUM/DEN]\n"
-    "          [--duration N] [--warmup N] (--out PATTERN | --bench)\n"
+    "          [--duration N] [--warmup N] [--interactive] (--out PATTERN | --bench)\n"
     "      renders frames A..B (default 0) into BMP or Targa files by PATTERN's extension;\n"
     "      %04d in PATTERN is the frame number; a PATTERN ending in .avi writes all frames\n"
     "      into one uncompressed AVI file at the --rate. Without --record the record is the\n"
@@ -32,12 +35,15 @@ const char* const kUsage =
     "      --field -1, --duration the number of frames up to B. A picture input sets the size.\n"
     "      --bench renders in memory, frames 0-109 unless given; the first --warmup frames\n"
     "      (default 10) are not timed; it prints frames:, size:, median-ms:, mean-ms:, min-ms:\n"
-    "      and fps: (1000 / median-ms) lines, timing the effect's Render calls alone.\n"
-    "  fexhost record MODULE [--from FILE] [--set NAME=VALUE]... (--out FILE | --print)\n"
+    "      and fps: (1000 / median-ms) lines, timing the effect's Render calls alone.\n";
+const char* const kRecordUsage =
+    "  fexhost record MODULE [--from FILE] [--set NAME=VALUE]... [--interactive]\n"
+    "          (--out FILE | --print)\n"
     "      creates (from the module's default), edits or prints a Plateon (532 bytes) or\n"
     "      Keyloom (560 bytes) record. Fields: path (text), placement (L,T,R,B), opacity\n"
     "      (Plateon); kind, key (R,G,B; also sets the key-set byte), transparency,\n"
-    "      tolerance (both tolerance fields), smoothing, loop, hold (0/1) (Keyloom).\n"
+    "      tolerance (both tolerance fields), smoothing, loop, hold (0/1) (Keyloom).\n";
+const char* const kUiUsage =
     "  fexhost ui MODULE --record FILE [--sample FILE.bmp|FILE.tga|none] [--rate NUM/DEN]\n"
     "         [--duration FRAMES]\n"
     "      opens the effect's settings window (ShowCustomUI) over the record in FILE (the\n"
@@ -45,8 +51,20 @@ const char* const kUsage =
     "      show record's 4096 bytes) with a sample frame: the picture, the 720x480 test\n"
     "      pattern when not given, or none; the position has the rate (default 30000/1001)\n"
     "      and the effect lasts FRAMES (default 300). Prints result: ok or result: cancel;\n"
-    "      on OK (Panoglide: apply) the record is written back to FILE.\n"
-    "Paths may be Windows or Unix paths. Exit codes: 0 done, 1 failed, 2 bad command line.\n";
+    "      on OK (Panoglide: apply) the record is written back to FILE.\n";
+const char* const kCommonUsage =
+    "A message box a module opens during info, render or record is answered with its default\n"
+    "button and printed on stderr as 'Title: text'; --interactive leaves it to a person.\n"
+    "Options take their value as --opt VALUE or --opt=VALUE. Paths may be Windows or Unix\n"
+    "paths. Exit codes: 0 done, 1 failed, 2 bad command line, 130 interrupted.\n";
+
+}  // namespace
+
+const char* const kVersion = "fexhost " FEXHOST_VERSION "\n";
+
+std::string Usage() {
+    return std::string("usage:\n") + kInfoUsage + kRenderUsage + kRecordUsage + kUiUsage + kCommonUsage;
+}
 
 namespace {
 
@@ -397,21 +415,72 @@ int Ui(const std::vector<std::wstring>& args) {
 
 }  // namespace
 
-int RunFexhost(const std::vector<std::wstring>& args) {
-    if (args.empty()) {
-        std::fputs(kUsage, stderr);
+namespace {
+
+// --opt=value is --opt value.
+std::vector<std::wstring> SplitOptionValues(const std::vector<std::wstring>& args) {
+    std::vector<std::wstring> out;
+    for (const std::wstring& a : args) {
+        const size_t eq = a.find(L'=');
+        if (a.compare(0, 2, L"--") == 0 && eq != std::wstring::npos && eq > 2) {
+            out.push_back(a.substr(0, eq));
+            out.push_back(a.substr(eq + 1));
+        } else {
+            out.push_back(a);
+        }
+    }
+    return out;
+}
+
+bool Remove(std::vector<std::wstring>& args, const wchar_t* flag) {
+    const auto at = std::find(args.begin() + 1, args.end(), flag);
+    if (at == args.end()) return false;
+    args.erase(at);
+    return true;
+}
+
+}  // namespace
+
+int RunFexhost(const std::vector<std::wstring>& given) {
+    if (given.empty()) {
+        std::fputs(Usage().c_str(), stderr);
         return 2;
     }
+    std::vector<std::wstring> args = SplitOptionValues(given);
     const std::wstring& command = args[0];
-    int rc;
+    struct Verb {
+        const wchar_t* name;
+        int (*run)(const std::vector<std::wstring>&);
+        const char* usage;
+        bool answersBoxes;
+    };
+    static const Verb verbs[] = {{L"info", Info, kInfoUsage, true},
+                                 {L"render", Render, kRenderUsage, true},
+                                 {L"record", Record, kRecordUsage, true},
+                                 {L"ui", Ui, kUiUsage, false}};
     if (command == L"--help" || command == L"-h" || command == L"help") {
-        std::fputs(kUsage, stdout);
-        rc = 0;
-    } else if (command == L"info") rc = Info(args);
-    else if (command == L"render") rc = Render(args);
-    else if (command == L"record") rc = Record(args);
-    else if (command == L"ui") rc = Ui(args);
-    else rc = Fail(2, "unknown command " + Utf8(command) + " (info, render, record, ui; --help)");
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
+    }
+    if (command == L"--version") {
+        std::fputs(kVersion, stdout);
+        return 0;
+    }
+    const Verb* verb = nullptr;
+    for (const Verb& v : verbs)
+        if (command == v.name) verb = &v;
+    if (verb == nullptr) return Fail(2, "unknown command " + Utf8(command) + " (info, render, record, ui; --help)");
+    if (Remove(args, L"--help") || Remove(args, L"-h")) {
+        std::printf("usage:\n%s%s", verb->usage, kCommonUsage);
+        return 0;
+    }
+    int rc;
+    {
+        const bool interactive = verb->answersBoxes && Remove(args, L"--interactive");
+        std::unique_ptr<MessageBoxAnswerer> answerer;
+        if (verb->answersBoxes && !interactive) answerer.reset(new MessageBoxAnswerer);
+        rc = verb->run(args);
+    }
     SweepReleased();
     return rc;
 }

@@ -183,6 +183,44 @@ TEST_F(FexhostTool, RecordCommandEditsAndRenderSavesTheRecord) {
     EXPECT_EQ(record.opacity, 50);
 }
 
+TEST_F(FexhostTool, MessageBoxesDuringRenderAreAnsweredWithTheirDefaultButton) {
+    // The module asks on every frame whether to invert; its default button, Cancel, keeps the input.
+    const ToolRun r = Fexhost({L"render", BuildPath(MESSAGE_BOX_MODULE), L"--input", L"colour:405060", L"--size",
+                               L"4x2", L"--frames", L"0-1", L"--out", File(L"boxed%04d.bmp")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    const std::string line = "Inverter: Can't open graphics file  [ 3 ] Invert anyway?\n";
+    const size_t first = r.err.find(line);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(line, first + 1), std::string::npos) << "one line per box: " << r.err;
+    for (const wchar_t* name : {L"boxed0000.bmp", L"boxed0001.bmp"}) {
+        Picture p;
+        std::string error;
+        ASSERT_TRUE(ReadPictureFile(File(name), p, error)) << error;
+        EXPECT_EQ(p.At(3, 1)[2], 0x40);
+        EXPECT_EQ(p.At(3, 1)[0], 0x60);
+    }
+}
+
+TEST_F(FexhostTool, VersionVerbHelpAndOptionsWithEquals) {
+    ToolRun r = Fexhost({L"--version"});
+    EXPECT_EQ(r.exitCode, 0u);
+    EXPECT_EQ(r.out.compare(0, 8, "fexhost "), 0) << r.out;
+    for (const wchar_t* verb : {L"info", L"render", L"record", L"ui"}) {
+        r = Fexhost({verb, L"--help"});
+        EXPECT_EQ(r.exitCode, 0u) << r.err;
+        EXPECT_NE(r.out.find("fexhost " + Utf8(verb) + " MODULE"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("fexhost info MODULE", 1), verb == std::wstring(L"info") ? r.out.find("fexhost info") : std::string::npos)
+            << "only the verb's own usage: " << r.out;
+    }
+    r = Fexhost({L"render", module_, L"--input=colour:102030", L"--size=3x2", L"--out=" + File(L"equals.bmp")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    Picture p;
+    std::string error;
+    ASSERT_TRUE(ReadPictureFile(File(L"equals.bmp"), p, error)) << error;
+    EXPECT_EQ(p.width, 3);
+    EXPECT_EQ(p.At(0, 0)[2], 255 - 0x10);
+}
+
 TEST_F(FexhostTool, BenchPrintsTheMedianRenderTime) {
     const ToolRun r = Fexhost({L"render", module_, L"--size", L"64x48", L"--frames", L"0-14", L"--warmup", L"5", L"--bench"});
     ASSERT_EQ(r.exitCode, 0u) << r.err;
