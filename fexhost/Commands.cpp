@@ -1,8 +1,7 @@
 #include "Commands.h"
 
-#include "AviWriter.h"
 #include "CommandLine.h"
-#include "Effect.h"
+#include "CommandSupport.h"
 #include "FrameSource.h"
 #include "HostPath.h"
 #include "ImageFile.h"
@@ -68,52 +67,6 @@ std::string Usage() {
 
 namespace {
 
-struct Failure {
-    int code;
-};
-
-int Fail(int code, const std::string& message) {
-    std::fprintf(stderr, "fexhost: %s\n", message.c_str());
-    return code;
-}
-
-// A loaded module with one effect object, initialised and with its parameters declared.
-struct Loaded {
-    std::shared_ptr<Module> module;
-    Registration registration;
-    std::unique_ptr<Effect> effect;
-};
-
-int LoadEffect(const std::wstring& path, Loaded& out) {
-    std::string error;
-    out.module = Module::Load(path, error);
-    if (!out.module) return Fail(1, error);
-    out.registration = RegisterModule(*out.module);
-    if (out.registration.code != RTFx::kOk)
-        return Fail(1, "registerEffects failed with code " + std::to_string(out.registration.code));
-    out.effect = Effect::Create(out.module, error);
-    if (!out.effect) return Fail(1, error);
-    const RTFx::Code init = out.effect->Initialize();
-    if (init != RTFx::kOk) return Fail(1, "Initialize failed with code " + std::to_string(init));
-    const RTFx::Code define = out.effect->DefineParameters();
-    if (define != RTFx::kOk) return Fail(1, "DefineParameters failed with code " + std::to_string(define));
-    return 0;
-}
-
-// Reads a record file that must be exactly as long as the module's record. A show file
-// (it starts with the show magic in either byte order) is shorter than the show effect's
-// record and is padded with zeros, as the effect's own record is.
-int ReadRecordFile(const std::wstring& path, size_t size, std::vector<uint8_t>& out) {
-    std::string error;
-    if (!ReadFileBytes(path, out, error)) return Fail(1, error);
-    const bool show = out.size() >= 2 && ((out[0] == 0x34 && out[1] == 0x12) || (out[0] == 0x12 && out[1] == 0x34));
-    if (show && out.size() < size) out.resize(size, 0);
-    if (out.size() != size)
-        return Fail(1, "record file " + Utf8(path) + " is " + std::to_string(out.size()) +
-                           " bytes; the module's record is " + std::to_string(size) + " bytes");
-    return 0;
-}
-
 // Text on one line: control characters shown as escapes.
 std::string OneLine(const char* text) {
     std::string out;
@@ -144,191 +97,6 @@ int Info(const std::vector<std::wstring>& args) {
     return 0;
 }
 
-struct RenderOptions {
-    std::wstring module, recordFile, saveRecord, input = L"pattern", out;
-    bool bench = false, sizeGiven = false, topDown = false, framesGiven = false;
-    int32_t width = 720, height = 480, bits = 24, first = 0, last = 0, field = -1;
-    int64_t rateNum = 30000, rateDen = 1001, duration = -1, warmup = 10;
-};
-
-int ParseRender(const std::vector<std::wstring>& args, RenderOptions& o) {
-    if (args.size() < 2 || args[1].compare(0, 2, L"--") == 0) return Fail(2, "render needs a MODULE");
-    o.module = args[1];
-    for (size_t i = 2; i < args.size(); ++i) {
-        const std::wstring& a = args[i];
-        auto value = [&](std::wstring& v) {
-            if (i + 1 >= args.size()) return false;
-            v = args[++i];
-            return true;
-        };
-        std::wstring v;
-        if (a == L"--top-down") { o.topDown = true; continue; }
-        if (a == L"--bench") { o.bench = true; continue; }
-        if (a != L"--record" && a != L"--save-record" && a != L"--input" && a != L"--size" && a != L"--bits" &&
-            a != L"--frames" && a != L"--field" && a != L"--rate" && a != L"--duration" && a != L"--out" &&
-            a != L"--warmup")
-            return Fail(2, "render: unknown option " + Utf8(a));
-        if (!value(v)) return Fail(2, "render: " + Utf8(a) + " needs a value");
-        int64_t n = 0;
-        if (a == L"--record") o.recordFile = v;
-        else if (a == L"--save-record") o.saveRecord = v;
-        else if (a == L"--input") o.input = v;
-        else if (a == L"--out") o.out = v;
-        else if (a == L"--size") {
-            if (!ParseSize(v, o.width, o.height)) return Fail(2, "bad size '" + Utf8(v) + "' (WxH, 1..16384 each)");
-            o.sizeGiven = true;
-        } else if (a == L"--bits") {
-            if (!ParseInteger(v, 24, 32, n) || (n != 24 && n != 32)) return Fail(2, "bad bits '" + Utf8(v) + "' (24 or 32)");
-            o.bits = int32_t(n);
-        } else if (a == L"--frames") {
-            if (!ParseFrames(v, o.first, o.last)) return Fail(2, "bad frame range '" + Utf8(v) + "' (A or A-B, 0 <= A <= B)");
-            o.framesGiven = true;
-        } else if (a == L"--field") {
-            if (!ParseInteger(v, -1, 2, n)) return Fail(2, "bad field '" + Utf8(v) + "' (-1, 0, 1 or 2)");
-            o.field = int32_t(n);
-        } else if (a == L"--rate") {
-            if (!ParseRate(v, o.rateNum, o.rateDen)) return Fail(2, "bad rate '" + Utf8(v) + "' (NUM/DEN, both positive)");
-        } else if (a == L"--duration") {
-            if (!ParseInteger(v, 0, 100000000, o.duration)) return Fail(2, "bad duration '" + Utf8(v) + "' (frames, 0 or more)");
-        } else if (a == L"--warmup") {
-            if (!ParseInteger(v, 0, 100000, o.warmup)) return Fail(2, "bad warm-up count '" + Utf8(v) + "'");
-        }
-    }
-    if (o.bench == !o.out.empty()) return Fail(2, "render needs exactly one of --out PATTERN and --bench");
-    if (o.bench && !o.framesGiven) {
-        o.first = 0;
-        o.last = int32_t(o.warmup) + 99;
-    }
-    if (o.bench && int64_t(o.last) - o.first + 1 <= o.warmup)
-        return Fail(2, "--bench needs more frames than the " + std::to_string(o.warmup) + " warm-up frames");
-    if (o.duration < 0) o.duration = int64_t(o.last) + 1;
-    if (!o.bench) {
-        std::wstring path;
-        bool numbered = false;
-        if (!FramePath(o.out, o.first, path, numbered)) return Fail(2, "bad output pattern '" + Utf8(o.out) + "'");
-        const bool avi = o.out.size() > 4 && _wcsicmp(o.out.c_str() + o.out.size() - 4, L".avi") == 0;
-        if (!numbered && !avi && o.last != o.first) return Fail(2, "--out needs %04d in its name for more than one frame");
-        if (!avi && !KnownPictureExtension(path)) return Fail(2, "--out must name a .bmp, .tga or .avi file");
-    }
-    return 0;
-}
-
-// Fills the input image as --input asks; may set the frame size from a picture file.
-int PrepareInput(RenderOptions& o, Picture& picture, bool& isPicture, uint8_t rgb[3]) {
-    isPicture = false;
-    if (o.input == L"pattern") return 0;
-    if (o.input.compare(0, 7, L"colour:") == 0) {
-        if (!ParseColour(o.input, rgb[0], rgb[1], rgb[2])) return Fail(2, "bad colour '" + Utf8(o.input) + "' (colour:RRGGBB)");
-        return 0;
-    }
-    if (!KnownPictureExtension(o.input)) return Fail(2, "bad input '" + Utf8(o.input) + "' (colour:RRGGBB, pattern, .bmp or .tga file)");
-    std::string error;
-    if (!ReadPictureFile(o.input, picture, error)) return Fail(1, error);
-    isPicture = true;
-    if (o.sizeGiven && (o.width != picture.width || o.height != picture.height))
-        return Fail(2, "input " + Utf8(o.input) + " is " + std::to_string(picture.width) + "x" +
-                           std::to_string(picture.height) + ", not the --size given");
-    o.width = picture.width;
-    o.height = picture.height;
-    return 0;
-}
-
-double Milliseconds(LONGLONG ticks) {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return double(ticks) * 1000.0 / double(f.QuadPart);
-}
-
-int Render(const std::vector<std::wstring>& args) {
-    RenderOptions o;
-    if (int rc = ParseRender(args, o)) return rc;
-    Picture picture;
-    bool isPicture = false;
-    uint8_t rgb[3] = {0, 0, 0};
-    if (int rc = PrepareInput(o, picture, isPicture, rgb)) return rc;
-
-    Loaded l;
-    if (int rc = LoadEffect(o.module, l)) return rc;
-    Effect& effect = *l.effect;
-    if (!o.recordFile.empty()) {
-        std::vector<uint8_t> record;
-        if (int rc = ReadRecordFile(o.recordFile, effect.Record().size(), record)) return rc;
-        if (!effect.SetRecord(record)) return Fail(1, "the module declared no parameter to hold a record");
-    }
-
-    ImageShape shape;
-    shape.width = o.width;
-    shape.height = o.height;
-    shape.bits = o.bits;
-    shape.bottomUp = !o.topDown;
-    auto input = MakeHost<HostFrame>(MakeHost<HostImage>(shape));
-    auto target = MakeHost<HostFrame>(MakeHost<HostImage>(shape));
-    if (isPicture) PutPicture(input->Image(), picture);
-    else if (o.input == L"pattern") DrawTestPattern(input->Image());
-    else FillColour(input->Image(), rgb[0], rgb[1], rgb[2]);
-
-    auto position = MakeHost<HostPosition>();
-    position->rateNumerator = o.rateNum;
-    position->rateDenominator = o.rateDen;
-    position->fieldMode = o.field;
-    effect.parameters->duration = FramesDuration(o.duration, o.rateNum, o.rateDen);
-
-    const bool progress = !o.bench && _isatty(_fileno(stdout));
-    const int32_t count = o.last - o.first + 1;
-    std::vector<double> times;
-    const bool toAvi = !o.bench && o.out.size() > 4 && _wcsicmp(o.out.c_str() + o.out.size() - 4, L".avi") == 0;
-    AviWriter avi;
-    if (toAvi) {
-        std::string error;
-        if (!avi.Open(o.out, o.width, o.height, o.bits, o.rateNum, o.rateDen, error)) return Fail(1, error);
-    }
-    for (int32_t frame = o.first; frame <= o.last; ++frame) {
-        position->frameNumber = frame;
-        LARGE_INTEGER t0, t1;
-        QueryPerformanceCounter(&t0);
-        const RTFx::Code code = effect.Render(*target.get(), input.get(), *position.get());
-        QueryPerformanceCounter(&t1);
-        if (code != RTFx::kOk) return Fail(1, "Render failed with code " + std::to_string(code) + " at frame " + std::to_string(frame));
-        if (o.bench) {
-            if (frame - o.first >= o.warmup) times.push_back(Milliseconds(t1.QuadPart - t0.QuadPart));
-            continue;
-        }
-        std::string error;
-        if (toAvi) {
-            if (!avi.Write(target->Image(), error)) return Fail(1, error);
-        } else {
-            std::wstring path;
-            bool numbered;
-            FramePath(o.out, frame, path, numbered);
-            if (!WritePictureFile(path, target->Image(), error)) return Fail(1, error);
-        }
-        if (progress) {
-            std::printf("\rframe %d (%d of %d)", frame, frame - o.first + 1, count);
-            std::fflush(stdout);
-        }
-    }
-    if (progress) std::printf("\n");
-    if (o.bench) {
-        std::vector<double> sorted = times;
-        std::sort(sorted.begin(), sorted.end());
-        const size_t n = sorted.size();
-        const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-        double sum = 0;
-        for (double t : times) sum += t;
-        std::printf("frames: %u\n", unsigned(n));
-        std::printf("size: %dx%d %d-bit\n", o.width, o.height, o.bits);
-        std::printf("median-ms: %.3f\n", median);
-        std::printf("mean-ms: %.3f\n", sum / double(n));
-        std::printf("min-ms: %.3f\n", sorted.front());
-        std::printf("fps: %.1f\n", median > 0 ? 1000.0 / median : 0.0);
-    }
-    if (!o.saveRecord.empty()) {
-        std::string error;
-        if (!WriteFileBytes(o.saveRecord, effect.Record(), error)) return Fail(1, error);
-    }
-    return 0;
-}
-
 int Record(const std::vector<std::wstring>& args) {
     if (args.size() < 2 || args[1].compare(0, 2, L"--") == 0) return Fail(2, "record needs a MODULE");
     std::wstring from, out;
@@ -350,14 +118,21 @@ int Record(const std::vector<std::wstring>& args) {
     std::vector<uint8_t> record = l.effect->Record();
     RecordKind kind;
     std::string error;
-    if (!RecordKindOfSize(record.size(), kind, error)) return Fail(1, "the module's record: " + error);
+    if (!RecordKindOfSize(record.size(), kind, error)) return Fail(2, error);
     if (!from.empty())
         if (int rc = ReadRecordFile(from, record.size(), record)) return rc;
+    bool pathSet = false, kindSet = false;
     for (const std::wstring& s : sets) {
         const size_t eq = s.find(L'=');
         if (eq == std::wstring::npos || eq == 0) return Fail(2, "--set needs NAME=VALUE, not '" + Utf8(s) + "'");
-        if (!SetRecordField(record, Utf8(s.substr(0, eq)), s.substr(eq + 1), error)) return Fail(2, error);
+        const std::string name = Utf8(s.substr(0, eq));
+        if (!SetRecordField(record, name, s.substr(eq + 1), error)) return Fail(2, error);
+        pathSet = pathSet || name == "path";
+        kindSet = kindSet || name == "kind";
     }
+    // Choosing a file in Keyloom's settings window opens it with the media graph reader.
+    if (kind == RecordKind::Keyloom && pathSet && !kindSet && !SetRecordField(record, "kind", L"2", error))
+        return Fail(2, error);
     if (!out.empty() && !WriteFileBytes(out, record, error)) return Fail(1, error);
     if (print) std::fputs(PrintRecord(record).c_str(), stdout);
     return 0;

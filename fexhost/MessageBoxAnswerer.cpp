@@ -2,18 +2,15 @@
 
 #include "HostPath.h"
 
-#include <process.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace fexhost {
 
 namespace {
 
-// Boxes are looked for this often: a few hundredths of a second per box is all a render loses.
-constexpr DWORD kPollMilliseconds = 20;
-// Another thread's window answers through its message loop; a box busy elsewhere is tried again.
+// Replies come from the box's own thread; the limit only guards against a window that hangs.
 constexpr UINT kReplyMilliseconds = 500;
 
 std::wstring ClassOf(HWND window) {
@@ -63,7 +60,7 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM into) {
 }  // namespace
 
 bool ReadMessageBox(HWND window, std::wstring& title, std::wstring& text, int& defaultButton) {
-    if (ClassOf(window) != L"#32770" || !IsWindowVisible(window)) return false;
+    if (ClassOf(window) != L"#32770") return false;
     Children children;
     EnumChildWindows(window, CollectChild, LPARAM(&children));
     if (children.buttons.empty()) return false;
@@ -95,48 +92,67 @@ bool ReadMessageBox(HWND window, std::wstring& title, std::wstring& text, int& d
     return true;
 }
 
-MessageBoxAnswerer::MessageBoxAnswerer() {
-    stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (stop_) thread_ = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &Watch, this, 0, nullptr));
-}
+namespace {
 
-MessageBoxAnswerer::~MessageBoxAnswerer() {
-    if (thread_) {
-        SetEvent(stop_);
-        WaitForSingleObject(thread_, INFINITE);
-        CloseHandle(thread_);
+// Boxes already answered that may be activated again before they close.
+HWND g_answered[16];
+size_t g_answeredCount = 0;
+
+bool AlreadyAnswered(HWND box) {
+    size_t kept = 0;
+    bool found = false;
+    for (size_t i = 0; i < g_answeredCount; ++i) {
+        if (!IsWindow(g_answered[i])) continue;
+        found = found || g_answered[i] == box;
+        g_answered[kept++] = g_answered[i];
     }
-    if (stop_) CloseHandle(stop_);
+    g_answeredCount = kept;
+    return found;
 }
 
-unsigned __stdcall MessageBoxAnswerer::Watch(void* self) {
-    MessageBoxAnswerer& a = *static_cast<MessageBoxAnswerer*>(self);
-    while (WaitForSingleObject(a.stop_, kPollMilliseconds) == WAIT_TIMEOUT) {
-        a.answered_.erase(std::remove_if(a.answered_.begin(), a.answered_.end(),
-                                         [](HWND w) { return !IsWindow(w); }),
-                          a.answered_.end());
-        EnumWindows(&Visit, LPARAM(&a));
-    }
-    return 0;
-}
-
-BOOL CALLBACK MessageBoxAnswerer::Visit(HWND window, LPARAM self) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId()) reinterpret_cast<MessageBoxAnswerer*>(self)->Answer(window);
-    return TRUE;
-}
-
-void MessageBoxAnswerer::Answer(HWND box) {
-    if (std::find(answered_.begin(), answered_.end(), box) != answered_.end()) return;
+void Answer(HWND box) {
+    if (AlreadyAnswered(box)) return;
     std::wstring title, text;
     int button = 0;
     if (!ReadMessageBox(box, title, text, button)) return;
     const std::string line = Utf8(OneLine(title)) + ": " + Utf8(OneLine(text)) + "\n";
-    std::fprintf(stderr, "%s", line.c_str());
+    std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
+    // Posted: the box's own modal loop takes it once activation is over.
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), LPARAM(GetDlgItem(box, button)));
-    answered_.push_back(box);
+    if (g_answeredCount < 16) g_answered[g_answeredCount++] = box;
+}
+
+// A box is activated before its dialog has finished setting itself up (the default button
+// among other things), so it is answered from a timer its own modal loop runs.
+HWND g_pending[16];
+size_t g_pendingCount = 0;
+
+void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    const size_t count = g_pendingCount;
+    g_pendingCount = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (IsWindow(g_pending[i])) Answer(g_pending[i]);
+}
+
+LRESULT CALLBACK OnTrainingEvent(int code, WPARAM wParam, LPARAM lParam) {
+    const HWND window = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && ClassOf(window) == L"#32770" && !AlreadyAnswered(window) && g_pendingCount < 16) {
+        g_pending[g_pendingCount++] = window;
+        SetTimer(nullptr, 0, 0, &OnTimer);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+MessageBoxAnswerer::MessageBoxAnswerer() {
+    hook_ = SetWindowsHookExW(WH_CBT, &OnTrainingEvent, nullptr, GetCurrentThreadId());
+}
+
+MessageBoxAnswerer::~MessageBoxAnswerer() {
+    if (hook_) UnhookWindowsHookEx(hook_);
 }
 
 }  // namespace fexhost

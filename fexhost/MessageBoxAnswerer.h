@@ -1,30 +1,25 @@
 // Answers the message boxes a module opens while fexhost runs without a person: each box
-// any thread of the process shows is reported as "Title: text" and closed with its default
-// button, as a user pressing Enter would.
+// shown on the thread that drives the module is reported on stderr as "Title: text" and
+// closed with its default button, as a user pressing Enter would.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 namespace fexhost {
 
+// A computer-based-training hook on the calling thread: a box is answered as it is
+// activated, inside the module's own MessageBox call, with no other thread and no polling.
 class MessageBoxAnswerer {
 public:
     MessageBoxAnswerer();
-    ~MessageBoxAnswerer();  // stops and joins the watching thread
+    ~MessageBoxAnswerer();
     MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
     MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
 
 private:
-    static unsigned __stdcall Watch(void* self);
-    static BOOL CALLBACK Visit(HWND window, LPARAM self);
-    void Answer(HWND box);
-
-    HANDLE stop_ = nullptr;
-    HANDLE thread_ = nullptr;
-    std::vector<HWND> answered_;  // boxes told to close that may still be on screen
+    HHOOK hook_ = nullptr;
 };
 
 // The parts of a message box window: its title, its text and the button Enter presses.

@@ -70,6 +70,7 @@ protected:
     static std::wstring File(const wchar_t* name) { return *folder_ + name; }
     static std::wstring* folder_;
     const std::wstring module_ = BuildPath(TEST_MODULE);
+    const std::wstring keyloom_ = BuildPath(KEYLOOM_MODULE);
 };
 std::wstring* FexhostTool::folder_ = nullptr;
 
@@ -115,6 +116,17 @@ TEST_F(FexhostTool, FailuresGiveOneLineAndANonZeroExit) {
         {{L"render", module_}, 2, "exactly one of --out PATTERN and --bench"},
         {{L"record", module_, L"--set", L"colour=1", L"--print"}, 2, "no field 'colour'"},
         {{L"frobnicate"}, 2, "unknown command"},
+        {{L"render", module_, L"--size", L"8193x480", L"--bench"}, 2, "each 1 to 8192"},
+        {{L"record", module_, L"--set", L"opacity=101", L"--print"}, 2, "opacity 101 is out of range (0 to 100)"},
+        {{L"record", module_, L"--set", L"placement=50,10,40,90", L"--print"}, 2, "left < right and top < bottom"},
+        {{L"record", keyloom_, L"--set", L"kind=3", L"--print"}, 2, "kind must be 1"},
+        {{L"record", keyloom_, L"--set", L"transparency=101", L"--print"}, 2, "out of range (0 to 100)"},
+        {{L"record", keyloom_, L"--set", L"tolerance=-1", L"--print"}, 2, "out of range (0 to 100)"},
+        {{L"record", keyloom_, L"--set", L"smoothing=200", L"--print"}, 2, "out of range (0 to 100)"},
+        {{L"record", keyloom_, L"--set", L"opacity=50", L"--print"}, 2, "no opacity field"},
+        {{L"record", BuildPath(PANOGLIDE_MODULE), L"--print"}, 2, "saved as a .pgx show file"},
+        {{L"render", module_, L"--out", File(L"film.mp4")}, 2, "bin/fexhost launcher"},
+        {{L"render", module_, L"--out", File(L"no such folder\\f.bmp")}, 1, "cannot write"},
     };
     for (const Case& c : cases) {
         const ToolRun r = Fexhost(c.args);
@@ -201,6 +213,33 @@ TEST_F(FexhostTool, MessageBoxesDuringRenderAreAnsweredWithTheirDefaultButton) {
     }
 }
 
+TEST_F(FexhostTool, KeyloomRecordWithAPathGetsTheKindTheSettingsWindowChooses) {
+    ToolRun r = Fexhost({L"record", keyloom_, L"--set", L"path=C:\\clips\\a.mpg", L"--print"});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_NE(r.out.find("kind: 2\n"), std::string::npos) << r.out;
+    r = Fexhost({L"record", keyloom_, L"--set", L"kind=1", L"--set", L"path=C:\\clips\\a.avi", L"--print"});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_NE(r.out.find("kind: 1\n"), std::string::npos) << r.out;
+}
+
+TEST_F(FexhostTool, RenderWarnsWhenEveryFrameIsItsInputAndSaysWhy) {
+    const std::wstring plateon = BuildPath(PLATEON_MODULE);
+    ToolRun r = Fexhost({L"record", plateon, L"--set", L"path=C:\\nowhere\\logo.png", L"--out", File(L"missing.rec")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    r = Fexhost({L"render", plateon, L"--record", File(L"missing.rec"), L"--size", L"32x24", L"--frames", L"0-1",
+                 L"--out", File(L"plain%04d.bmp")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_NE(r.err.find("warning: the effect left every frame exactly as its input; the record's file "
+                         "C:\\nowhere\\logo.png cannot be found\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "once: " << r.err;
+    // An effect that changes the frames says nothing.
+    r = Fexhost({L"render", module_, L"--size", L"32x24", L"--out", File(L"changed.bmp")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(FexhostTool, VersionVerbHelpAndOptionsWithEquals) {
     ToolRun r = Fexhost({L"--version"});
     EXPECT_EQ(r.exitCode, 0u);
@@ -235,16 +274,27 @@ TEST_F(FexhostTool, AviOutputHoldsTheSameFramesUpright) {
     const std::vector<std::wstring> common = {L"render", module_, L"--input", L"pattern", L"--size", L"7x5",
                                               L"--frames", L"0-2", L"--rate", L"25/1", L"--out"};
     std::vector<std::wstring> toAvi = common, toBmp = common;
-    toAvi.push_back(File(L"clip.avi"));
+    toAvi.push_back(File(L"cl\u00efp \u03a9.avi"));
     toBmp.push_back(File(L"still%04d.bmp"));
     ToolRun r = Fexhost(toAvi);
     ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_EQ(r.out, "wrote 3 frames to " + Utf8(toAvi.back()) + " (7\xC3\x97" "5, 25 fps)\n");
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(ReadFileBytes(toAvi.back(), bytes, error)) << error;
+    ASSERT_GT(bytes.size(), 36u);
+    EXPECT_EQ(std::memcmp(&bytes[24], "avih", 4), 0);
+    uint32_t microseconds = 0;
+    std::memcpy(&microseconds, &bytes[32], 4);
+    EXPECT_EQ(microseconds, 40000u);  // the main header's time per frame at 25/1
     r = Fexhost(toBmp);
     ASSERT_EQ(r.exitCode, 0u) << r.err;
 
     AVIFileInit();
     PAVIFILE file = nullptr;
-    ASSERT_EQ(AVIFileOpenW(&file, File(L"clip.avi").c_str(), OF_READ, nullptr), AVIERR_OK);
+    // Wine's AVI reader opens files by their ANSI names; it reads a copy under a plain name.
+    ASSERT_TRUE(CopyFileW(toAvi.back().c_str(), File(L"clip-read.avi").c_str(), FALSE));
+    ASSERT_EQ(AVIFileOpenW(&file, File(L"clip-read.avi").c_str(), OF_READ, nullptr), AVIERR_OK);
     PAVISTREAM stream = nullptr;
     ASSERT_EQ(AVIFileGetStream(file, &stream, streamtypeVIDEO, 0), AVIERR_OK);
     AVISTREAMINFOW info{};
