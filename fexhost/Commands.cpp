@@ -207,6 +207,17 @@ std::vector<std::wstring> SplitOptionValues(const std::vector<std::wstring>& arg
     return out;
 }
 
+// "Panoglide" for .../Panoglide.fex: the name a module's untitled message boxes go under.
+std::wstring ModuleName(const std::vector<std::wstring>& args) {
+    if (args.size() < 2) return L"fexhost";
+    std::wstring name = args[1];
+    const size_t slash = name.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) name = name.substr(slash + 1);
+    const size_t dot = name.find_last_of(L'.');
+    if (dot != std::wstring::npos && dot > 0) name = name.substr(0, dot);
+    return name;
+}
+
 bool Remove(std::vector<std::wstring>& args, const wchar_t* flag) {
     const auto at = std::find(args.begin() + 1, args.end(), flag);
     if (at == args.end()) return false;
@@ -253,7 +264,7 @@ int RunFexhost(const std::vector<std::wstring>& given) {
     {
         const bool interactive = verb->answersBoxes && Remove(args, L"--interactive");
         std::unique_ptr<MessageBoxAnswerer> answerer;
-        if (verb->answersBoxes && !interactive) answerer.reset(new MessageBoxAnswerer);
+        if (verb->answersBoxes && !interactive) answerer.reset(new MessageBoxAnswerer(ModuleName(args)));
         rc = verb->run(args);
     }
     SweepReleased();

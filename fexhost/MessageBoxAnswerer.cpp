@@ -96,6 +96,7 @@ namespace {
 
 // Boxes already answered that may be activated again before they close.
 HWND g_answered[16];
+std::wstring g_untitled;
 size_t g_answeredCount = 0;
 
 bool AlreadyAnswered(HWND box) {
@@ -115,6 +116,7 @@ void Answer(HWND box) {
     std::wstring title, text;
     int button = 0;
     if (!ReadMessageBox(box, title, text, button)) return;
+    if (title.empty()) title = g_untitled;
     const std::string line = Utf8(OneLine(title)) + ": " + Utf8(OneLine(text)) + "\n";
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
@@ -147,7 +149,8 @@ LRESULT CALLBACK OnTrainingEvent(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-MessageBoxAnswerer::MessageBoxAnswerer() {
+MessageBoxAnswerer::MessageBoxAnswerer(const std::wstring& untitled) {
+    g_untitled = untitled;
     hook_ = SetWindowsHookExW(WH_CBT, &OnTrainingEvent, nullptr, GetCurrentThreadId());
 }
 

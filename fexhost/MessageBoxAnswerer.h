@@ -13,7 +13,8 @@ namespace fexhost {
 // activated, inside the module's own MessageBox call, with no other thread and no polling.
 class MessageBoxAnswerer {
 public:
-    MessageBoxAnswerer();
+    // A box without a title is reported under `untitled` (the module's name).
+    explicit MessageBoxAnswerer(const std::wstring& untitled);
     ~MessageBoxAnswerer();
     MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
     MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;

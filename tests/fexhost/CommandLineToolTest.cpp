@@ -240,6 +240,37 @@ TEST_F(FexhostTool, RenderWarnsWhenEveryFrameIsItsInputAndSaysWhy) {
     EXPECT_EQ(r.err, "");
 }
 
+// A show file of one picture at `picture` with two keys, saved with a length of `frames`.
+std::vector<uint8_t> ShowFile(const std::string& picture, float frames) {
+    std::vector<uint8_t> show(8 + 262 + 4 + 2 * 56 + 20, 0);
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&show[at], &v, 4); };
+    auto putFloat = [&](size_t at, float v) { std::memcpy(&show[at], &v, 4); };
+    show[0] = 0x34;
+    show[1] = 0x12;
+    put32(4, uint32_t(show.size()));
+    std::memcpy(&show[8 + 6], picture.c_str(), picture.size());
+    put32(8 + 262, 2);
+    for (size_t key = 0; key < 2; ++key) {
+        const size_t at = 8 + 266 + key * 56;
+        putFloat(at + 12, 100);  // width and height of the view
+        putFloat(at + 16, 100);
+        put32(at + 48, uint32_t(key * 4));  // time
+    }
+    putFloat(8 + 266 + 4, 110);  // format version
+    putFloat(8 + 266 + 44, frames);
+    return show;
+}
+
+TEST_F(FexhostTool, AShowRendersWholeIntoAVideoAndItsMessageBoxesAreAnswered) {
+    std::string error;
+    ASSERT_TRUE(WriteFileBytes(File(L"missing.pgx"), ShowFile("C:\\nowhere\\missing.bmp", 6), error)) << error;
+    const ToolRun r = Fexhost({L"render", BuildPath(PANOGLIDE_MODULE), L"--record", File(L"missing.pgx"), L"--size",
+                               L"32x24", L"--rate", L"25/1", L"--out", File(L"show.avi")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_NE(r.err.find("Panoglide: Can't open graphics file\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("wrote 6 frames to "), std::string::npos) << r.out;
+}
+
 TEST_F(FexhostTool, VersionVerbHelpAndOptionsWithEquals) {
     ToolRun r = Fexhost({L"--version"});
     EXPECT_EQ(r.exitCode, 0u);
