@@ -66,6 +66,10 @@ rc=$?
 check "an MP4 render succeeds (got $rc: $(cat mp4.err))" test $rc -eq 0
 frames=$(ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets -of csv=p=0 out/clip.mp4)
 check "the MP4 holds the 12 frames (ffprobe: $frames)" test "$frames" = 12
+codec=$(ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of csv=p=0 out/clip.mp4)
+expected=mpeg4
+grep -q ' libx264 ' <<<"$(ffmpeg -hide_banner -encoders 2>/dev/null)" && expected=h264
+check "the MP4 is $expected, the best encoder this ffmpeg has (got $codec)" test "$codec" = "$expected"
 check "the render says where it wrote, last" test "$(tail -n 1 mp4.out)" = "wrote 12 frames to out/clip.mp4 (64×48, 25 fps)"
 rm -f out/clip.mp4
 check "no temporary file beside the MP4" no_output_left
