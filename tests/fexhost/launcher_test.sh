@@ -34,21 +34,23 @@ check "ui without a display exits 1 (got $rc)" test $rc -eq 1
 check "ui without a display says so on one line" grep -q 'ui needs a display' ui.err
 check "ui without a display: one line" one_line ui.err
 
-# Ctrl-C: the terminal sends SIGINT to the foreground job; job control lets this script's
-# background job receive it as a terminal's would.
-set -m
-"$fexhost" render "$module" --size 320x240 --frames 0-1000000 --out out/long.avi >/dev/null 2>int.err &
-pid=$!
-set +m
-until ls -A out | grep -q '\.part$'; do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
+# Ctrl-C: the terminal sends SIGINT to the foreground job's process group; job control gives
+# this script's background job a group of its own to send it to, as a terminal would.
+for out in out/long.avi out/long.mp4; do
+  set -m
+  "$fexhost" render "$module" --size 320x240 --frames 0-1000000 --out "$out" >/dev/null 2>int.err &
+  pid=$!
+  set +m
+  until ls -A out | grep -q '\.part$'; do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -INT -- -$pid
+  wait $pid
+  rc=$?
+  check "an interrupted render into $out exits 130 (got $rc)" test $rc -eq 130
+  check "an interrupted render into $out leaves nothing" no_output_left
 done
-kill -INT $pid
-wait $pid
-rc=$?
-check "an interrupted render exits 130 (got $rc)" test $rc -eq 130
-check "an interrupted render leaves nothing" no_output_left
 
 # A full disk, as a file-size limit: writes fail with the system's reason instead of killing.
 for out in out/full.avi out/full%04d.bmp; do
