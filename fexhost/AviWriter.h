@@ -1,31 +1,56 @@
-// Rendered frames into an uncompressed AVI file, through Video for Windows' AVI writer.
+// Rendered frames as an uncompressed AVI file. The whole file is planned when it is opened
+// (the frame count and size are known), so it is written front to back without seeking and
+// can go to a pipe. Files past 1 GiB continue in OpenDML (AVI 2.0) parts: the first part
+// keeps an AVI 1.0 index for old readers, and every part has a standard index that the
+// header's super index points to.
 #pragma once
+
+#include "OutputFile.h"
 
 #include <RTFx.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fexhost {
 
 class AviWriter {
 public:
-    AviWriter() = default;
-    ~AviWriter() { Close(); }
-    AviWriter(const AviWriter&) = delete;
-    AviWriter& operator=(const AviWriter&) = delete;
-
-    // A new file (replacing one of that name) for frames of the image's size and depth.
-    bool Open(const std::wstring& path, int width, int height, int bits, int64_t rateNumerator,
-              int64_t rateDenominator, std::string& error);
+    // Plans a file of `frames` frames of the size and depth and writes its headers to `sink`.
+    // False when such frames cannot be stored (a frame too large for one part).
+    bool Open(ByteSink& sink, int width, int height, int bits, int64_t rateNumerator, int64_t rateDenominator,
+              int64_t frames, std::string& error);
     // Appends the image as the next frame, stored bottom-up as AVI frames are.
     bool Write(RTFx::IImage* image, std::string& error);
-    void Close();
+    // True once every planned frame and index is written.
+    bool Complete() const { return written_ == frames_ && segment_ == segments_.size(); }
+
+    // The size limit of one part (RIFF chunk); a parameter so tests can afford several parts.
+    static constexpr int64_t kPartLimit = int64_t(1) << 30;
 
 private:
-    struct Handles;
-    Handles* handles_ = nullptr;
+    struct Segment {
+        int64_t start = 0;       // file offset of the part's RIFF header
+        int64_t firstFrame = 0;  // the part's frames, in order
+        int64_t count = 0;
+        int64_t moviOffset = 0;  // file offset of the part's 'movi' tag
+        int64_t indexOffset = 0; // file offset of the part's standard index chunk
+    };
+    bool Plan(std::string& error);
+    bool StartSegment(std::string& error);
+    bool EndSegment(std::string& error);
+    int64_t HeaderBytes() const;
+
+    ByteSink* sink_ = nullptr;
     int width_ = 0, height_ = 0, bits_ = 0;
-    long frames_ = 0;
+    uint32_t rate_ = 0, scale_ = 0;
+    int64_t frames_ = 0, written_ = 0, inSegment_ = 0;
+    uint32_t frameBytes_ = 0;
+    size_t superEntries_ = 1;
+    std::vector<Segment> segments_;
+    size_t segment_ = 0;  // the part being written
+    std::vector<uint8_t> row_, frame_;
 };
 
 }  // namespace fexhost

@@ -34,7 +34,7 @@ bool Split(const std::wstring& text, wchar_t sep, std::wstring& a, std::wstring&
 bool ParseSize(const std::wstring& text, int32_t& width, int32_t& height) {
     std::wstring a, b;
     int64_t w, h;
-    if (!Split(text, L'x', a, b) || !ParseInteger(a, 1, 16384, w) || !ParseInteger(b, 1, 16384, h)) return false;
+    if (!Split(text, L'x', a, b) || !ParseInteger(a, 1, kMaxFrameSide, w) || !ParseInteger(b, 1, kMaxFrameSide, h)) return false;
     width = int32_t(w);
     height = int32_t(h);
     return true;

@@ -10,6 +10,7 @@ namespace fexhost {
 // while working, 2 a usage error. Errors go to stderr as one line each.
 int RunFexhost(const std::vector<std::wstring>& args);
 
-extern const char* const kUsage;
+std::string Usage();
+extern const char* const kVersion;
 
 }  // namespace fexhost

@@ -4,6 +4,7 @@
 #include "HostImage.h"
 #include "HostPath.h"
 #include "Module.h"
+#include "OutputFile.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -198,19 +199,8 @@ bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& out, std::str
 }
 
 bool WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    HANDLE file = CreateFileW(WindowsPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        error = "cannot write " + Utf8(path) + ": " + SystemMessage(GetLastError());
-        return false;
-    }
-    std::unique_ptr<void, decltype(&CloseHandle)> owner(file, &CloseHandle);
-    DWORD put = 0;
-    if (!bytes.empty() && (!WriteFile(file, bytes.data(), DWORD(bytes.size()), &put, nullptr) || put != bytes.size())) {
-        error = "cannot write " + Utf8(path) + ": " + SystemMessage(GetLastError());
-        return false;
-    }
-    return true;
+    OutputFile file;
+    return file.Create(path, error) && file.Put(bytes.data(), bytes.size(), error) && file.Commit(error);
 }
 
 bool KnownPictureExtension(const std::wstring& path) {

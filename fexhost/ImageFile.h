@@ -26,6 +26,7 @@ std::vector<uint8_t> EncodeBmp(RTFx::IImage* image);
 std::vector<uint8_t> EncodeTga(RTFx::IImage* image);
 
 bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& out, std::string& error);
+// Whole or absent: written under a temporary name, then renamed.
 bool WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& bytes, std::string& error);
 
 // By extension (.bmp, .tga, any case).

@@ -4,6 +4,8 @@
 
 #include <OverlayRecord.h>
 
+#include <windows.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +70,10 @@ bool SetCommon(overlay::Placement& placement, char16_t (&path)[overlay::kPathUni
             error = "placement must be L,T,R,B (four integers)";
             return false;
         }
+        if (v[0] >= v[2] || v[1] >= v[3]) {
+            error = "placement " + Utf8(value) + " is empty: it needs left < right and top < bottom";
+            return false;
+        }
         placement = {v[0], v[1], v[2], v[3]};
         return true;
     }
@@ -75,9 +81,14 @@ bool SetCommon(overlay::Placement& placement, char16_t (&path)[overlay::kPathUni
     return true;
 }
 
-bool SetNumber(const std::string& name, const std::wstring& value, int32_t& field, std::string& error) {
+// A percentage field of the dialogs' sliders.
+bool SetPercent(const std::string& name, const std::wstring& value, int32_t& field, std::string& error) {
     if (!ParseInt(value, kIntMin, kIntMax, field)) {
         error = name + " must be a decimal integer";
+        return false;
+    }
+    if (field < 0 || field > 100) {
+        error = name + " " + std::to_string(field) + " is out of range (0 to 100)";
         return false;
     }
     return true;
@@ -97,7 +108,7 @@ bool SetPlateon(overlay::PlateonRecord& r, const std::string& name, const std::w
     bool handled = false;
     if (!SetCommon(r.placement, r.path, name, value, handled, error)) return false;
     if (handled) return true;
-    if (name == "opacity") return SetNumber(name, value, r.opacity, error);
+    if (name == "opacity") return SetPercent(name, value, r.opacity, error);
     error = "Plateon records have no field '" + name + "' (fields: path, placement, opacity)";
     return false;
 }
@@ -106,11 +117,23 @@ bool SetKeyloom(overlay::KeyloomRecord& r, const std::string& name, const std::w
     bool handled = false;
     if (!SetCommon(r.placement, r.path, name, value, handled, error)) return false;
     if (handled) return true;
-    if (name == "kind") return SetNumber(name, value, r.kind, error);
-    if (name == "transparency") return SetNumber(name, value, r.transparency, error);
-    if (name == "smoothing") return SetNumber(name, value, r.smoothing, error);
+    if (name == "kind") {
+        int32_t kind = 0;
+        if (!ParseInt(value, 1, 2, kind)) {
+            error = "kind must be 1 (AVI file reader) or 2 (media graph reader), not '" + Utf8(value) + "'";
+            return false;
+        }
+        r.kind = kind;
+        return true;
+    }
+    if (name == "opacity") {
+        error = "Keyloom records have no opacity field; transparency (0 to 100) sets how much shows through";
+        return false;
+    }
+    if (name == "transparency") return SetPercent(name, value, r.transparency, error);
+    if (name == "smoothing") return SetPercent(name, value, r.smoothing, error);
     if (name == "tolerance") {
-        if (!SetNumber(name, value, r.toleranceAbove, error)) return false;
+        if (!SetPercent(name, value, r.toleranceAbove, error)) return false;
         r.toleranceBelow = r.toleranceAbove;  // the effect always keeps the two equal
         return true;
     }
@@ -148,8 +171,64 @@ std::string PlacementLine(const overlay::Placement& p) {
 bool RecordKindOfSize(size_t size, RecordKind& kind, std::string& error) {
     if (size == sizeof(overlay::PlateonRecord)) { kind = RecordKind::Plateon; return true; }
     if (size == sizeof(overlay::KeyloomRecord)) { kind = RecordKind::Keyloom; return true; }
+    if (size == kShowRecordSize) {
+        error = "Panoglide's record is a show, made in its show editor (fexhost ui Panoglide.fex --record "
+                "show.pgx) and saved as a .pgx show file; render it with --record show.pgx";
+        return false;
+    }
     error = "no known record of " + std::to_string(size) + " bytes (Plateon 532, Keyloom 560)";
     return false;
+}
+
+namespace {
+uint32_t Get32(const std::vector<uint8_t>& b, size_t at, bool swapped) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(b[at + (swapped ? 3 - i : i)]) << (8 * i);
+    return v;
+}
+}  // namespace
+
+bool ShowLength(const std::vector<uint8_t>& record, int64_t& frames) {
+    // Header 8 bytes, then the picture item: a 262-byte file reference, the key count and the
+    // 56-byte keys; key 0's float at 44 holds the show length in frames.
+    constexpr size_t kKeyCount = 8 + 262, kShowLength = kKeyCount + 4 + 44;
+    if (record.size() < kShowLength + 4) return false;
+    const bool little = record[0] == 0x34 && record[1] == 0x12, big = record[0] == 0x12 && record[1] == 0x34;
+    if (!little && !big) return false;
+    const uint32_t keys = Get32(record, kKeyCount, big);
+    if (keys < 1 || keys > 64) return false;
+    const uint32_t bits = Get32(record, kShowLength, big);
+    float length;
+    std::memcpy(&length, &bits, sizeof length);
+    if (!(length >= 1.0f && length < 1e8f)) return false;
+    frames = int64_t(length);
+    return true;
+}
+
+std::string LikelyCauseOfNoChange(const std::vector<uint8_t>& record) {
+    RecordKind kind;
+    std::string error;
+    if (!RecordKindOfSize(record.size(), kind, error)) return "";
+    overlay::Placement placement;
+    std::u16string path;
+    if (kind == RecordKind::Plateon) {
+        const auto r = Load<overlay::PlateonRecord>(record);
+        placement = r.placement;
+        path = overlay::PathText(r.path);
+        if (!path.empty() && r.opacity <= 0) return "; the record's opacity is 0";
+    } else {
+        const auto r = Load<overlay::KeyloomRecord>(record);
+        placement = r.placement;
+        path = overlay::PathText(r.path);
+        if (!path.empty() && r.kind != 1 && r.kind != 2)
+            return "; the record's kind is " + std::to_string(r.kind) + " (1 AVI file reader, 2 media graph)";
+    }
+    if (path.empty()) return "; the record names no file (--set path=FILE)";
+    const std::wstring file(path.begin(), path.end());
+    if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return "; the record's file " + Utf8(file) + " cannot be found";
+    if (placement.left >= placement.right || placement.top >= placement.bottom) return "; the record's placement is empty";
+    return "; the record's file " + Utf8(file) + " may not be readable by the effect";
 }
 
 bool SetRecordField(std::vector<uint8_t>& record, const std::string& name, const std::wstring& value,

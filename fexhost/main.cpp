@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
+#include <new>
 
 int main() {
     // Plain "\n" line ends: scripts read these lines, under Wine as on Windows.
@@ -21,7 +22,14 @@ int main() {
     }
     std::vector<std::wstring> args(argv + (count > 0 ? 1 : 0), argv + count);
     LocalFree(argv);
-    const int rc = fexhost::RunFexhost(args);
+    int rc;
+    try {
+        rc = fexhost::RunFexhost(args);
+    } catch (const std::bad_alloc&) {
+        // Frames as large as the effects allow, or a huge picture, can exhaust 32 bits.
+        std::fprintf(stderr, "fexhost: out of memory\n");
+        rc = 1;
+    }
     std::fflush(stdout);
     return rc;
 }

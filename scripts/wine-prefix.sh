@@ -2,6 +2,8 @@
 # Makes sure the project's 32-bit Wine prefix exists, is configured for running without a
 # display, and has a wineserver with its service processes running.
 #   wine-prefix.sh PREFIX [--kill]
+# NODERA_WINE_GRAPHICS=x11 makes a prefix for windows on a real display instead (a prefix
+# keeps the driver it was made with).
 set -euo pipefail
 prefix=$(realpath -m "$1")
 export NODERA_WINEPREFIX="$prefix"
@@ -23,7 +25,7 @@ if [ ! -e "$prefix/.nodera-ready" ]; then
   # hold would never close.
   wineboot -i </dev/null >/dev/null 2>&1 9>&-
   reg() { wine reg add "$@" /f </dev/null >/dev/null 2>&1 9>&-; }
-  reg 'HKCU\Software\Wine\Drivers' /v Graphics /d null
+  reg 'HKCU\Software\Wine\Drivers' /v Graphics /d "${NODERA_WINE_GRAPHICS:-null}"
   reg 'HKCU\Software\Wine\Drivers' /v Audio /d ""
   reg 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d "Liberation Sans"
   reg 'HKCU\Software\Wine\X11 Driver' /v Managed /d N

@@ -70,6 +70,7 @@ protected:
     static std::wstring File(const wchar_t* name) { return *folder_ + name; }
     static std::wstring* folder_;
     const std::wstring module_ = BuildPath(TEST_MODULE);
+    const std::wstring keyloom_ = BuildPath(KEYLOOM_MODULE);
 };
 std::wstring* FexhostTool::folder_ = nullptr;
 
@@ -115,6 +116,17 @@ TEST_F(FexhostTool, FailuresGiveOneLineAndANonZeroExit) {
         {{L"render", module_}, 2, "exactly one of --out PATTERN and --bench"},
         {{L"record", module_, L"--set", L"colour=1", L"--print"}, 2, "no field 'colour'"},
         {{L"frobnicate"}, 2, "unknown command"},
+        {{L"render", module_, L"--size", L"8193x480", L"--bench"}, 2, "each 1 to 8192"},
+        {{L"record", module_, L"--set", L"opacity=101", L"--print"}, 2, "opacity 101 is out of range (0 to 100)"},
+        {{L"record", module_, L"--set", L"placement=50,10,40,90", L"--print"}, 2, "left < right and top < bottom"},
+        {{L"record", keyloom_, L"--set", L"kind=3", L"--print"}, 2, "kind must be 1"},
+        {{L"record", keyloom_, L"--set", L"transparency=101", L"--print"}, 2, "out of range (0 to 100)"},
+        {{L"record", keyloom_, L"--set", L"tolerance=-1", L"--print"}, 2, "out of range (0 to 100)"},
+        {{L"record", keyloom_, L"--set", L"smoothing=200", L"--print"}, 2, "out of range (0 to 100)"},
+        {{L"record", keyloom_, L"--set", L"opacity=50", L"--print"}, 2, "no opacity field"},
+        {{L"record", BuildPath(PANOGLIDE_MODULE), L"--print"}, 2, "saved as a .pgx show file"},
+        {{L"render", module_, L"--out", File(L"film.mp4")}, 2, "bin/fexhost launcher"},
+        {{L"render", module_, L"--out", File(L"no such folder\\f.bmp")}, 1, "cannot write"},
     };
     for (const Case& c : cases) {
         const ToolRun r = Fexhost(c.args);
@@ -183,6 +195,102 @@ TEST_F(FexhostTool, RecordCommandEditsAndRenderSavesTheRecord) {
     EXPECT_EQ(record.opacity, 50);
 }
 
+TEST_F(FexhostTool, MessageBoxesDuringRenderAreAnsweredWithTheirDefaultButton) {
+    // The module asks on every frame whether to invert; its default button, Cancel, keeps the input.
+    const ToolRun r = Fexhost({L"render", BuildPath(MESSAGE_BOX_MODULE), L"--input", L"colour:405060", L"--size",
+                               L"4x2", L"--frames", L"0-1", L"--out", File(L"boxed%04d.bmp")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    const std::string line = "Inverter: Can't open graphics file  [ 3 ] Invert anyway?\n";
+    const size_t first = r.err.find(line);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(line, first + 1), std::string::npos) << "one line per box: " << r.err;
+    for (const wchar_t* name : {L"boxed0000.bmp", L"boxed0001.bmp"}) {
+        Picture p;
+        std::string error;
+        ASSERT_TRUE(ReadPictureFile(File(name), p, error)) << error;
+        EXPECT_EQ(p.At(3, 1)[2], 0x40);
+        EXPECT_EQ(p.At(3, 1)[0], 0x60);
+    }
+}
+
+TEST_F(FexhostTool, KeyloomRecordWithAPathGetsTheKindTheSettingsWindowChooses) {
+    ToolRun r = Fexhost({L"record", keyloom_, L"--set", L"path=C:\\clips\\a.mpg", L"--print"});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_NE(r.out.find("kind: 2\n"), std::string::npos) << r.out;
+    r = Fexhost({L"record", keyloom_, L"--set", L"kind=1", L"--set", L"path=C:\\clips\\a.avi", L"--print"});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_NE(r.out.find("kind: 1\n"), std::string::npos) << r.out;
+}
+
+TEST_F(FexhostTool, RenderWarnsWhenEveryFrameIsItsInputAndSaysWhy) {
+    const std::wstring plateon = BuildPath(PLATEON_MODULE);
+    ToolRun r = Fexhost({L"record", plateon, L"--set", L"path=C:\\nowhere\\logo.png", L"--out", File(L"missing.rec")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    r = Fexhost({L"render", plateon, L"--record", File(L"missing.rec"), L"--size", L"32x24", L"--frames", L"0-1",
+                 L"--out", File(L"plain%04d.bmp")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_NE(r.err.find("warning: the effect left every frame exactly as its input; the record's file "
+                         "C:\\nowhere\\logo.png cannot be found\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "once: " << r.err;
+    // An effect that changes the frames says nothing.
+    r = Fexhost({L"render", module_, L"--size", L"32x24", L"--out", File(L"changed.bmp")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+// A show file of one picture at `picture` with two keys, saved with a length of `frames`.
+std::vector<uint8_t> ShowFile(const std::string& picture, float frames) {
+    std::vector<uint8_t> show(8 + 262 + 4 + 2 * 56 + 20, 0);
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&show[at], &v, 4); };
+    auto putFloat = [&](size_t at, float v) { std::memcpy(&show[at], &v, 4); };
+    show[0] = 0x34;
+    show[1] = 0x12;
+    put32(4, uint32_t(show.size()));
+    std::memcpy(&show[8 + 6], picture.c_str(), picture.size());
+    put32(8 + 262, 2);
+    for (size_t key = 0; key < 2; ++key) {
+        const size_t at = 8 + 266 + key * 56;
+        putFloat(at + 12, 100);  // width and height of the view
+        putFloat(at + 16, 100);
+        put32(at + 48, uint32_t(key * 4));  // time
+    }
+    putFloat(8 + 266 + 4, 110);  // format version
+    putFloat(8 + 266 + 44, frames);
+    return show;
+}
+
+TEST_F(FexhostTool, AShowRendersWholeIntoAVideoAndItsMessageBoxesAreAnswered) {
+    std::string error;
+    ASSERT_TRUE(WriteFileBytes(File(L"missing.pgx"), ShowFile("C:\\nowhere\\missing.bmp", 6), error)) << error;
+    const ToolRun r = Fexhost({L"render", BuildPath(PANOGLIDE_MODULE), L"--record", File(L"missing.pgx"), L"--size",
+                               L"32x24", L"--rate", L"25/1", L"--out", File(L"show.avi")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_NE(r.err.find("Panoglide: Can't open graphics file\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("wrote 6 frames to "), std::string::npos) << r.out;
+}
+
+TEST_F(FexhostTool, VersionVerbHelpAndOptionsWithEquals) {
+    ToolRun r = Fexhost({L"--version"});
+    EXPECT_EQ(r.exitCode, 0u);
+    EXPECT_EQ(r.out.compare(0, 8, "fexhost "), 0) << r.out;
+    for (const wchar_t* verb : {L"info", L"render", L"record", L"ui"}) {
+        r = Fexhost({verb, L"--help"});
+        EXPECT_EQ(r.exitCode, 0u) << r.err;
+        EXPECT_NE(r.out.find("fexhost " + Utf8(verb) + " MODULE"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("fexhost info MODULE", 1), verb == std::wstring(L"info") ? r.out.find("fexhost info") : std::string::npos)
+            << "only the verb's own usage: " << r.out;
+    }
+    r = Fexhost({L"render", module_, L"--input=colour:102030", L"--size=3x2", L"--out=" + File(L"equals.bmp")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    Picture p;
+    std::string error;
+    ASSERT_TRUE(ReadPictureFile(File(L"equals.bmp"), p, error)) << error;
+    EXPECT_EQ(p.width, 3);
+    EXPECT_EQ(p.At(0, 0)[2], 255 - 0x10);
+}
+
 TEST_F(FexhostTool, BenchPrintsTheMedianRenderTime) {
     const ToolRun r = Fexhost({L"render", module_, L"--size", L"64x48", L"--frames", L"0-14", L"--warmup", L"5", L"--bench"});
     ASSERT_EQ(r.exitCode, 0u) << r.err;
@@ -197,16 +305,27 @@ TEST_F(FexhostTool, AviOutputHoldsTheSameFramesUpright) {
     const std::vector<std::wstring> common = {L"render", module_, L"--input", L"pattern", L"--size", L"7x5",
                                               L"--frames", L"0-2", L"--rate", L"25/1", L"--out"};
     std::vector<std::wstring> toAvi = common, toBmp = common;
-    toAvi.push_back(File(L"clip.avi"));
+    toAvi.push_back(File(L"cl\u00efp \u03a9.avi"));
     toBmp.push_back(File(L"still%04d.bmp"));
     ToolRun r = Fexhost(toAvi);
     ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_EQ(r.out, "wrote 3 frames to " + Utf8(toAvi.back()) + " (7\xC3\x97" "5, 25 fps)\n");
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(ReadFileBytes(toAvi.back(), bytes, error)) << error;
+    ASSERT_GT(bytes.size(), 36u);
+    EXPECT_EQ(std::memcmp(&bytes[24], "avih", 4), 0);
+    uint32_t microseconds = 0;
+    std::memcpy(&microseconds, &bytes[32], 4);
+    EXPECT_EQ(microseconds, 40000u);  // the main header's time per frame at 25/1
     r = Fexhost(toBmp);
     ASSERT_EQ(r.exitCode, 0u) << r.err;
 
     AVIFileInit();
     PAVIFILE file = nullptr;
-    ASSERT_EQ(AVIFileOpenW(&file, File(L"clip.avi").c_str(), OF_READ, nullptr), AVIERR_OK);
+    // Wine's AVI reader opens files by their ANSI names; it reads a copy under a plain name.
+    ASSERT_TRUE(CopyFileW(toAvi.back().c_str(), File(L"clip-read.avi").c_str(), FALSE));
+    ASSERT_EQ(AVIFileOpenW(&file, File(L"clip-read.avi").c_str(), OF_READ, nullptr), AVIERR_OK);
     PAVISTREAM stream = nullptr;
     ASSERT_EQ(AVIFileGetStream(file, &stream, streamtypeVIDEO, 0), AVIERR_OK);
     AVISTREAMINFOW info{};

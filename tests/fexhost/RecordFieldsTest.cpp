@@ -30,13 +30,13 @@ TEST(RecordFields, PlateonFieldsLandAtTheirOffsets) {
     std::vector<uint8_t> bytes = Bytes(overlay::PlateonRecord{});
     std::string error;
     ASSERT_TRUE(SetRecordField(bytes, "path", L"C:\\pictures\\\u00fcber.png", error)) << error;
-    ASSERT_TRUE(SetRecordField(bytes, "placement", L"10,20,-110,70", error)) << error;
+    ASSERT_TRUE(SetRecordField(bytes, "placement", L"-10,20,110,70", error)) << error;
     ASSERT_TRUE(SetRecordField(bytes, "opacity", L"50", error)) << error;
     const auto r = FromBytes<overlay::PlateonRecord>(bytes);
     EXPECT_EQ(overlay::PathText(r.path), u"C:\\pictures\\\u00fcber.png");
-    EXPECT_EQ(r.placement, (overlay::Placement{10, 20, -110, 70}));
+    EXPECT_EQ(r.placement, (overlay::Placement{-10, 20, 110, 70}));
     EXPECT_EQ(r.opacity, 50);
-    EXPECT_NE(PrintRecord(bytes).find("placement: 10,20,-110,70\nopacity: 50\n"), std::string::npos);
+    EXPECT_NE(PrintRecord(bytes).find("placement: -10,20,110,70\nopacity: 50\n"), std::string::npos);
 }
 
 TEST(RecordFields, KeyloomKeyMarksTheColourSetAndToleranceWritesBothFields) {
@@ -73,6 +73,12 @@ TEST(RecordFields, BadNamesAndValuesChangeNothing) {
         {&plateon, "opacity", L""},           {&keyloom, "opacity", L"50"},
         {&keyloom, "key", L"1,2,256"},        {&keyloom, "loop", L"2"},
         {&keyloom, "tolerance", L"99999999999"}, {&plateon, "path", longPath.c_str()},
+        // Values the settings windows cannot set.
+        {&plateon, "opacity", L"101"},        {&plateon, "opacity", L"-1"},
+        {&keyloom, "transparency", L"101"},   {&keyloom, "tolerance", L"-1"},
+        {&keyloom, "smoothing", L"101"},      {&keyloom, "kind", L"0"},
+        {&keyloom, "kind", L"3"},             {&plateon, "placement", L"10,10,10,20"},
+        {&keyloom, "placement", L"0,30,20,20"},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = *c.record;
@@ -91,7 +97,8 @@ TEST(CommandLine, ValueParsersAcceptExactlyTheirForms) {
     EXPECT_TRUE(ParseSize(L"720x480", a, b));
     EXPECT_EQ(a, 720);
     EXPECT_EQ(b, 480);
-    for (const wchar_t* bad : {L"0x5", L"5x0", L"720X480", L"720x", L"x480", L"-1x5", L"16385x2", L"7 x 4"})
+    EXPECT_TRUE(ParseSize(L"8192x8192", a, b));
+    for (const wchar_t* bad : {L"0x5", L"5x0", L"720X480", L"720x", L"x480", L"-1x5", L"8193x2", L"2x8193", L"7 x 4"})
         EXPECT_FALSE(ParseSize(bad, a, b)) << bad;
     EXPECT_TRUE(ParseFrames(L"7", a, b));
     EXPECT_EQ(a, 7);

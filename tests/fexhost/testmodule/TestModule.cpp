@@ -1,5 +1,7 @@
 // A minimal effect module for testing the host stand-in: it registers like the real
 // modules, declares a 532-byte record, and renders the inverted input frame.
+// Built with TEST_MODULE_MESSAGE_BOX it asks, in a message box on every Render, whether to
+// invert; the box's default button is Cancel, which leaves the frame as its input.
 #include <RTFx.h>
 
 #include <cstring>
@@ -82,6 +84,11 @@ public:
         RTFx::IImage* out = target->GetImage();
         RTFx::IFrame* frame = inputs->front();
         if (frame) frame->GetImage()->CopyTo(out, 2);
+#ifdef TEST_MODULE_MESSAGE_BOX
+        if (MessageBoxW(nullptr, L"Can't open graphics file  [ 3 ]\nInvert anyway?", L"Inverter",
+                        MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) != IDOK)
+            return RTFx::kOk;
+#endif
         const int32_t bpp = out->GetBitsPerPixel() / 8;
         for (int32_t y = 0; y < out->GetHeight(); ++y) {
             uint8_t* p = out->GetPixels() + y * out->GetStride();
