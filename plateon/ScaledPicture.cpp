@@ -1,14 +1,19 @@
 #include "ScaledPicture.h"
 
+#include <algorithm>
+
 #include "Resample.h"
 
 namespace plateon {
 
 namespace {
 
-// Width x height within kMaxLayerPixels, worked out without overflow.
-bool FitsOneBitmap(const overlay::PlacedRect& at) {
-    return !at.Empty() && at.width <= overlay::kMaxLayerPixels && at.height <= overlay::kMaxLayerPixels / at.width;
+// Whether GDI+ scales the placement: width x height within kGdiPlusScaledPixels or four
+// frames, worked out without overflow.
+bool GdiPlusScales(const overlay::PlacedRect& at, int frameWidth, int frameHeight) {
+    const int64_t limit = std::min(overlay::kMaxLayerPixels,
+                                   std::max(kGdiPlusScaledPixels, 4 * int64_t{frameWidth} * std::max(frameHeight, 0)));
+    return !at.Empty() && at.width <= limit && at.height <= limit / at.width;
 }
 
 }  // namespace
@@ -22,7 +27,7 @@ ScaledPicture::ScaledPicture(const overlay::Bitmap* picture, const overlay::Plac
     }
     const overlay::FrameRect seen = overlay::VisiblePart(at, frameWidth, frameHeight);
     if (seen.Empty()) return;
-    if (FitsOneBitmap(at)) {
+    if (GdiPlusScales(at, frameWidth, frameHeight)) {
         // Both sides fit in int here. GDI+ clips the drawing to the bitmap, and the pixels it
         // does draw are those of the whole placement's bitmap.
         const int w = static_cast<int>(seen.x + seen.width - at.x), h = static_cast<int>(seen.y + seen.height - at.y);
@@ -30,6 +35,7 @@ ScaledPicture::ScaledPicture(const overlay::Bitmap* picture, const overlay::Plac
         if (*bitmap_) {
             overlay::Graphics g(*bitmap_);
             g.DrawImage(*picture, 0, 0, static_cast<int>(at.width), static_cast<int>(at.height));
+            scaledPixels_ = at.width * at.height;
             if (g.status() == Gdiplus::Ok) {
                 whole_ = w == at.width && h == at.height;
                 return;
@@ -41,12 +47,13 @@ ScaledPicture::ScaledPicture(const overlay::Bitmap* picture, const overlay::Plac
     if (source.argb.empty()) return;
     const overlay::Rows32 rows{reinterpret_cast<const uint8_t*>(source.argb.data()), source.area.width,
                                source.area.height, source.area.width * 4};
+    scaledPixels_ += int64_t{seen.width} * seen.height;
     pixels_ = overlay::TrimTransparent(overlay::ScaleArgb(rows, at, frameWidth, frameHeight));
 }
 
 bool ScaledPicture::Serves(const overlay::PlacedRect& at, int frameWidth, int frameHeight) const {
     if (nothing_ || (at == at_ && frameWidth == frameWidth_ && frameHeight == frameHeight_)) return true;
-    return bitmap_ && whole_ && FitsOneBitmap(at);
+    return bitmap_ && whole_ && GdiPlusScales(at, frameWidth, frameHeight);
 }
 
 overlay::LayerPixels ScaledPicture::Place(const overlay::PlacedRect& at, int frameWidth, int frameHeight) const {
