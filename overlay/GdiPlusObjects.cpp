@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PictureFileBytes.h"
+
 namespace overlay {
 
 using namespace Gdiplus;
@@ -143,6 +145,18 @@ BitmapPtr Clone(const Bitmap& source) {
 
 BitmapPtr FromFile(const wchar_t* path) {
     auto out = std::make_unique<Bitmap>();
+    {
+        // GDI+ reads outside its buffers on some damaged headers: it only sees sound files.
+        PictureFileBytes bytes(path);
+        if (!bytes.IsOpen()) {
+            out->set_status(Gdiplus::FileNotFound);
+            return out;
+        }
+        if (CheckPictureFile(bytes)) {
+            out->set_status(Gdiplus::UnknownImageFormat);
+            return out;
+        }
+    }
     GpBitmap* bmp = nullptr;
     GpStatus s = gp::GdipCreateBitmapFromFile(path, &bmp);
     if (s != Ok && bmp) {

@@ -109,7 +109,8 @@ BitmapPtr FromRows24(const uint8_t* rows, int w, int h);
 // A host frame's pixels as a GDI+ bitmap, through a device-dependent bitmap of the window.
 BitmapPtr FromDib(HWND window, const BITMAPINFOHEADER& header, const void* pixels);
 BitmapPtr Clone(const Bitmap& source);
-// Decodes a picture file; an undecodable file gives an empty wrapper with the status.
+// Decodes a picture file; an undecodable file, or one that fails CheckPictureFile, gives an
+// empty wrapper with the status.
 BitmapPtr FromFile(const wchar_t* path);
 
 // Reads `area` (clipped to the bitmap) of a 32-bit ARGB bitmap.

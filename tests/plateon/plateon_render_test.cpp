@@ -344,3 +344,54 @@ TEST_F(PlateonRender, CommandLineRendersOfAHugePlacementShowItsVisiblePart) {
         }
     }
 }
+
+namespace {
+
+// A 40 x 30 BMP of one opaque colour with a version-5 header (32 bits, bit fields), its
+// header's width replaced by `width`.
+void WriteV5Bmp(const std::wstring& path, uint32_t width, Rgb colour) {
+    const uint32_t w = 40, h = 30, pixelsAt = 14 + 124;
+    std::vector<uint8_t> b(pixelsAt + w * h * 4);
+    auto le = [&](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    le(2, static_cast<uint32_t>(b.size()), 4), le(10, pixelsAt, 4);
+    le(14, 124, 4), le(18, width, 4), le(22, h, 4), le(26, 1, 2), le(28, 32, 2), le(30, 3, 4);
+    le(34, w * h * 4, 4);
+    le(54, 0x00FF0000, 4), le(58, 0x0000FF00, 4), le(62, 0x000000FF, 4), le(66, 0xFF000000, 4);
+    le(70, 0x73524742, 4);  // sRGB
+    for (uint32_t i = 0; i < w * h; ++i) le(pixelsAt + 4 * i, 0xFF000000u | colour.r << 16 | colour.g << 8 | colour.b, 4);
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(b.data(), 1, b.size(), f);
+    std::fclose(f);
+}
+
+}  // namespace
+
+TEST_F(PlateonRender, APictureFileWithImpossibleHeadersIsPassedOverAsAMissingOne) {
+    // GDI+ reads outside its buffers decoding a BMP a billion pixels wide: such a file is
+    // refused before it sees it, and the frames are the input, while the same file with its
+    // true width shows.
+    ScratchCopy("opaque.png", "header.png");  // makes the scratch folder
+    const std::wstring dir = WindowsPath(Widen(SCRATCH));
+    const Rgb colour{0x20, 0xC0, 0x60}, input{0xF0, 0x50, 0x30};
+    for (uint32_t width : {40u, 1u << 30}) {
+        SCOPED_TRACE(width);
+        const std::wstring picture = dir + L"\\header.bmp", record = dir + L"\\header.rec";
+        const std::wstring pattern = dir + L"\\header-%04d.bmp", first = dir + L"\\header-0000.bmp";
+        WriteV5Bmp(picture, width, colour);
+        ASSERT_EQ(RunFexhost({L"record", WindowsPath(Widen(PLATEON_MODULE)), L"--set", L"path=" + picture, L"--set",
+                              L"placement=10,20,110,70", L"--set", L"opacity=100", L"--out", record}),
+                  0);
+        ASSERT_EQ(RunFexhost({L"render", WindowsPath(Widen(PLATEON_MODULE)), L"--record", record, L"--input",
+                              L"colour:3050F0", L"--size", L"360x240", L"--frames", L"0-2", L"--out", pattern}),
+                  0);
+        Picture frame;
+        std::string error;
+        ASSERT_TRUE(ReadPictureFile(first, frame, error)) << error;
+        const uint8_t* px = frame.At(60, 45);
+        EXPECT_EQ((Rgb{px[0], px[1], px[2]}), width == 40 ? colour : input);
+    }
+}
