@@ -4,13 +4,14 @@
 #   scripts/fuzz.sh SECONDS [READER...]
 #   readers: any bmp targa tiff photoshop showrecord (pictures, show records)
 #            avi mpeg (Keyloom's movie file check)
+#            picture (the overlay effects' picture file check)
 # Crashes land in build/fuzz/artifacts/READER/; the corpus grows in build/fuzz/corpus/READER/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:?usage: fuzz.sh SECONDS [READER...]}
 shift
 readers=("$@")
-[ ${#readers[@]} -gt 0 ] || readers=(any bmp targa tiff photoshop showrecord avi mpeg)
+[ ${#readers[@]} -gt 0 ] || readers=(any bmp targa tiff photoshop showrecord avi mpeg picture)
 build="$root/build/fuzz"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -27,6 +28,9 @@ cp "$root"/tests/panoglide/fuzz/seeds/showrecord/* "$build/seeds/showrecord/"
 mkdir -p "$build/seeds/avi" "$build/seeds/mpeg"
 cp "$root"/tests/keyloom/fixtures/counter-*.avi "$build/seeds/avi/"
 cp "$root"/tests/keyloom/fixtures/counter-mpeg1.mpg "$build/seeds/mpeg/"
+# Pictures start from the check's test pictures.
+mkdir -p "$build/seeds/picture"
+cp "$root"/tests/overlay/fixtures/* "$build/seeds/picture/"
 pids=()
 for r in "${readers[@]}"; do
   mkdir -p "$build/corpus/$r" "$build/artifacts/$r"
