@@ -181,7 +181,7 @@ const char* CheckPng(PictureBytes& file) {
 }
 
 // GIF: the screen, its colour table, then extension and image blocks of sub-blocks, each
-// image inside the screen, up to the trailer.
+// image inside the screen, up to the trailer or the file's end between blocks.
 const char* CheckGif(PictureBytes& file) {
     Cursor c(file, 6);
     const uint16_t screenWidth = c.Le16(), screenHeight = c.Le16();
@@ -197,7 +197,8 @@ const char* CheckGif(PictureBytes& file) {
     int images = 0;
     for (;;) {
         const uint8_t block = c.U8();
-        if (!c.ok()) return "the GIF ends before its trailer";
+        // Some writers leave out the trailer; decoders stop at the end of the last block.
+        if (!c.ok()) return images ? nullptr : "the GIF ends before its first image";
         if (block == 0x3B) break;
         if (block == 0x21) {
             c.U8();  // label

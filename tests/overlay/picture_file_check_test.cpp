@@ -105,6 +105,10 @@ TEST(PictureFileCheck, SoundPicturesOfEveryKindPass) {
     Bytes topDown = ReadFixture("rgb-24.bmp");
     Le32(topDown, 22, static_cast<uint32_t>(-6));
     EXPECT_EQ(Check(topDown), "");
+    // A GIF without its trailer, as some writers make them, ends after its last image.
+    Bytes noTrailer = ReadFixture("animated.gif");
+    noTrailer.pop_back();
+    EXPECT_EQ(Check(noTrailer), "");
     // Files of kinds the check does not know are left to GDI+.
     EXPECT_EQ(Check({'T', 'R', 'U', 'E', 'V', 'I', 'S', 'I', 'O', 'N'}), "");
     EXPECT_EQ(Check({}), "");
@@ -154,7 +158,7 @@ TEST(PictureFileCheck, EveryDamagedPictureIsRefusedWithItsReason) {
         {"GIF image code size 0", "plain.gif", [](Bytes& b) { b.at(GifImage(b) + 10) = 0; }, "code size"},
         {"GIF unknown block", "plain.gif", [](Bytes& b) { b.at(GifImage(b)) = 0x50; }, "unknown block"},
         {"cut GIF", "plain.gif", [](Bytes& b) { b.resize(b.size() - 4); }, "past the end"},
-        {"GIF without trailer", "plain.gif", [](Bytes& b) { b.pop_back(); }, "ends before"},
+        {"GIF without an image", "plain.gif", [](Bytes& b) { b.resize(GifImage(b)); }, "ends before its first image"},
         {"JPEG a billion pixels wide", "baseline.jpg", [](Bytes& b) { Be16(b, JpegFrame(b) + 5, 65535), Be16(b, JpegFrame(b) + 3, 65535); }, "too large"},
         {"JPEG of height 0", "baseline.jpg", [](Bytes& b) { Be16(b, JpegFrame(b) + 3, 0); }, "no pixels"},
         {"JPEG of precision 9", "progressive.jpg", [](Bytes& b) { b.at(JpegFrame(b) + 2) = 9; }, "precision"},
@@ -191,14 +195,15 @@ TEST(PictureFileCheck, EveryDamagedPictureIsRefusedWithItsReason) {
 
 TEST(PictureFileCheck, EveryCutOfASoundPictureIsRefusedOrReadInsideIt) {
     // Any prefix of a file: the check never reads past it (the sanitizers watch) and
-    // refuses every BMP, PNG and GIF cut short of its last byte, once its signature is whole.
+    // refuses every BMP, PNG and one-image GIF cut short of its last byte (a GIF's of its
+    // trailer), once its signature is whole. A GIF cut between two images shows the first.
     for (const char* name : kSound) {
         const Bytes whole = ReadFixture(name);
         for (size_t n = 0; n < whole.size(); ++n) {
             const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
             const std::string why = Check(cut);
             const std::string kind = std::string(name).substr(std::string(name).rfind('.'));
-            if (n >= 8 && (kind == ".bmp" || kind == ".png" || kind == ".gif")) {
+            if (n >= 8 && (kind == ".bmp" || kind == ".png" || (std::string(name) == "plain.gif" && n + 1 < whole.size()))) {
                 EXPECT_NE(why, "") << name << " cut to " << n;
             }
         }
