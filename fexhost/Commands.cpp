@@ -59,7 +59,9 @@ const char* const kCommonUsage =
     "A message box a module opens during info, render or record is answered with its default\n"
     "button and printed on stderr as 'Title: text'; --interactive leaves it to a person.\n"
     "Options take their value as --opt VALUE or --opt=VALUE. Paths may be Windows or Unix\n"
-    "paths. Exit codes: 0 done, 1 failed, 2 bad command line, 130 interrupted.\n";
+    "paths. A MODULE given by file name alone that is not in the current folder is taken\n"
+    "from the modules folder beside fexhost.exe (Plateon.fex, Keyloom.fex, Panoglide.fex).\n"
+    "Exit codes: 0 done, 1 failed, 2 bad command line, 130 interrupted.\n";
 
 }  // namespace
 
