@@ -120,7 +120,8 @@ def check_entry(root, what):
         return
     check(entry.get("DisplayName") == "Nodera Effects" and entry.get("Publisher") == "Nodera"
           and entry.get("DisplayVersion") == VERSION, what + ": entry's name, publisher and version %r" % entry)
-    size = sum(os.path.getsize(unix(root + "\\" + p)) for p in list(MODULE_FILES) + [UNINSTALLER])
+    size = sum(os.path.getsize(unix(root + "\\" + p)) for p in list(MODULE_FILES) + [UNINSTALLER]
+               if os.path.isfile(unix(root + "\\" + p)))
     check(int(entry.get("EstimatedSize", "0"), 0) == (size + 1023) // 1024, what + ": entry's size in KB")
     check(entry.get("InstallLocation") == root and entry.get("UninstallString") == '"%s\\%s"' % (root, UNINSTALLER),
           what + ": entry's folder and uninstaller")
@@ -264,7 +265,8 @@ def main():
     # A second run, without /D= and without the editor, replaces an older copy where it is.
     with open(unix(chosen + r"\Plugins\RTFx\Nodera\Keyloom.fex"), "wb") as f:
         f.write(b"an older Keyloom")
-    os.remove(unix(chosen + r"\Plugins\RTFx\Tarnwick\TarnwickJpeg.dll"))
+    if os.path.exists(unix(chosen + r"\Plugins\RTFx\Tarnwick\TarnwickJpeg.dll")):
+        os.remove(unix(chosen + r"\Plugins\RTFx\Tarnwick\TarnwickJpeg.dll"))
     code, _ = wine(setup, "/S")
     check(code == 0, "second silent install over the first")
     check(files_under(chosen) == set(MODULE_FILES) | {UNINSTALLER}, "upgrade: the same files in the same folders")
