@@ -104,6 +104,7 @@ Function .onInit
       ${EndIf}
     ${EndIf}
   ${EndIf}
+  Call ChooseInstalledEffects
   StrCpy $DirIntro "$DirIntro$\r$\n$\r$\nKeyloom and Plateon go into its ${NODERA_DIR} folder, where their Help buttons look for their help files; Panoglide and its JPEG library into ${TARNWICK_DIR}, the plug-in folder of Panoglide's show editor. The editor loads effects from its Plugins\RTFx folder."
 FunctionEnd
 
@@ -189,6 +190,29 @@ Section "-uninstaller and list entry"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
+
+; Over an installed copy, the effects it holds are the ones ticked (a silent upgrade keeps
+; the choice made before); all three when it holds none.
+Function ChooseInstalledEffects
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 == ""
+    Return
+  ${EndIf}
+  ${IfNot} ${FileExists} "$0\${NODERA_DIR}\Keyloom.fex"
+  ${AndIfNot} ${FileExists} "$0\${NODERA_DIR}\Plateon.fex"
+  ${AndIfNot} ${FileExists} "$0\${TARNWICK_DIR}\Panoglide.fex"
+    Return
+  ${EndIf}
+  ${IfNot} ${FileExists} "$0\${NODERA_DIR}\Keyloom.fex"
+    !insertmacro UnselectSection ${SecKeyloom}
+  ${EndIf}
+  ${IfNot} ${FileExists} "$0\${NODERA_DIR}\Plateon.fex"
+    !insertmacro UnselectSection ${SecPlateon}
+  ${EndIf}
+  ${IfNot} ${FileExists} "$0\${TARNWICK_DIR}\Panoglide.fex"
+    !insertmacro UnselectSection ${SecPanoglide}
+  ${EndIf}
+FunctionEnd
 
 ; Next stays off while no effect is chosen.
 Function .onSelChange

@@ -107,10 +107,10 @@ def same_bytes(a, b):
         return fa.read() == fb.read()
 
 
-def check_installed(root, what):
+def check_installed(root, what, modules=MODULE_FILES):
     """The modules and the uninstaller under root, the modules equal to the built ones."""
     ok = check(all(os.path.isfile(unix(root + "\\" + p)) and same_bytes(unix(root + "\\" + p), os.path.join(MODULES, b))
-                   for p, b in MODULE_FILES.items()), what + ": every module byte-identical to the build")
+                   for p, b in modules.items()), what + ": every module byte-identical to the build")
     return check(os.path.isfile(unix(root + "\\" + UNINSTALLER)), what + ": the uninstaller beside the overlay modules") and ok
 
 
@@ -262,15 +262,19 @@ def main():
     check_installed(chosen, "chosen folder")
     check(not os.path.exists(unix(HOST_FOLDER + r"\Plugins\RTFx\Nodera")), "/D= install: nothing in the editor's usual folder")
 
-    # A second run, without /D= and without the editor, replaces an older copy where it is.
+    # A second run, without /D= and without the editor, replaces an older copy where it is,
+    # with the effects it holds: here one installed without Plateon.
     with open(unix(chosen + r"\Plugins\RTFx\Nodera\Keyloom.fex"), "wb") as f:
         f.write(b"an older Keyloom")
-    if os.path.exists(unix(chosen + r"\Plugins\RTFx\Tarnwick\TarnwickJpeg.dll")):
-        os.remove(unix(chosen + r"\Plugins\RTFx\Tarnwick\TarnwickJpeg.dll"))
+    for gone in (r"\Plugins\RTFx\Tarnwick\TarnwickJpeg.dll", r"\Plugins\RTFx\Nodera\Plateon.fex"):
+        if os.path.exists(unix(chosen + gone)):
+            os.remove(unix(chosen + gone))
+    without_plateon = {p: b for p, b in MODULE_FILES.items() if b != "Plateon.fex"}
     code, _ = wine(setup, "/S")
     check(code == 0, "second silent install over the first")
-    check(files_under(chosen) == set(MODULE_FILES) | {UNINSTALLER}, "upgrade: the same files in the same folders")
-    check_installed(chosen, "upgrade")
+    check(files_under(chosen) == set(without_plateon) | {UNINSTALLER},
+          "upgrade: the same effects in the same folders: %s" % sorted(files_under(chosen)))
+    check_installed(chosen, "upgrade", without_plateon)
     check_entry(chosen, "upgrade")
     check(not os.path.exists(unix(HOST_FOLDER + r"\Plugins\RTFx\Nodera")), "upgrade: nothing in the editor's usual folder")
 
