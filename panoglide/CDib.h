@@ -81,20 +81,7 @@ public:
     void LimitToVideoLevels();
     bool BlendWith(const CDib& other, double x);
 
-    // Renderer: fills the rows of a 32-bit target with what a window over this picture
-    // sees. (x0, y0) is the window's lower-left corner in pixels, y counted upward like the
-    // stored rows; rotZ turns the window, rotX and rotY tilt it into a trapezoid (degrees).
-    // fieldCode: tens digit 1 renders one field (every other row) starting at the units
-    // digit; with tens digit 0 a units digit 1 shifts the window up by half a target row.
-    // part: 0 every row, 1 the lower half, 2 the upper half (the two threads' shares).
-    bool RenderTransformed(CDib* target, float x0, float y0, float w, float h, float rotZ, float rotX,
-                           float rotY, int quality, int fieldCode) const;
-    bool RenderAxisAligned(CDib* target, float x0, float y0, float w, float h, float rotZ, float rotX,
-                           float rotY, int part, int quality, int fieldCode) const;
-    bool RenderRotated(CDib* target, float x0, float y0, float w, float h, float rotZ, float rotX,
-                       float rotY, int part, int quality, int fieldCode) const;
-
-    // Chooses the rotating renderer for this picture.
+    // Makes the renderers take the rotating path for this picture (Renderers.h).
     uint8_t useGeneralTransform = 0;
 
 private:

@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 
-#include "CDib.h"
+#include "Renderers.h"
 #include "RenderRows.h"
 #include "HorizontalBoxPass.h"
 #include "VerticalBoxPass.h"
@@ -90,16 +90,17 @@ void NearestRow(uint8_t* out, const uint8_t* source, const int32_t* columns, int
 
 }  // namespace
 
-bool CDib::RenderAxisAligned(CDib* target, float x0, float y0, float w, float h, float rotZ, float rotX,
-                             float rotY, int part, int quality, int fieldCode) const {
-    if (useGeneralTransform) {
-        return RenderRotated(target, x0, y0, w, h, rotZ, rotX, rotY, part, quality, fieldCode);
+bool RenderAxisAligned(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality,
+                       int fieldCode, const RenderSettings& settings) {
+    if (picture.useGeneralTransform) {
+        return RenderRotated(picture, target, window, part, quality, fieldCode, settings);
     }
-    if (!RenderablePair(*this, target)) {
+    if (!RenderablePair(picture, target)) {
         return false;
     }
-    const int sw = Width(), sh = Height();
-    const int bpp = BitCount() / 8;
+    const float x0 = window.x0, y0 = window.y0, w = window.w, h = window.h;
+    const int sw = picture.Width(), sh = picture.Height();
+    const int bpp = picture.BitCount() / 8;
     const int width = target->Width(), height = target->Height();
     const bool filtered = quality > 50;
 
@@ -131,7 +132,7 @@ bool CDib::RenderAxisAligned(CDib* target, float x0, float y0, float w, float h,
     const int64_t passEnd = std::min<int64_t>(sw - 1, TruncSaturated(static_cast<double>(x0) + w + 16.0));
     const bool rightOfPicture = TruncSaturated(x0) >= sw;
 
-    const RenderRows rows = RowsOfPart(height, part, fieldCode);
+    const RenderRows rows = RowsOfPart(height, part, fieldCode, settings.upperHalfRowLater);
     const double v = static_cast<double>(h) / height;
     const double start = y0 + rows.shift * v;
     for (int r = rows.first; r < rows.limit; r += rows.step) {
@@ -154,7 +155,7 @@ bool CDib::RenderAxisAligned(CDib* target, float x0, float y0, float w, float h,
             continue;
         }
         if (!filtered) {
-            NearestRow(out, RowPtr(static_cast<int>(p)), nearest.get(), width, bpp);
+            NearestRow(out, picture.RowPtr(static_cast<int>(p)), nearest.get(), width, bpp);
             continue;
         }
         int32_t c = static_cast<int32_t>(TruncSaturated((1.0 - (o - static_cast<double>(p))) * 256.0));
@@ -166,8 +167,8 @@ bool CDib::RenderAxisAligned(CDib* target, float x0, float y0, float w, float h,
             total = 1;
         }
         VerticalBox box;
-        box.firstRow = RowPtr(static_cast<int>(p));
-        box.stride = static_cast<size_t>(RowBytes());
+        box.firstRow = picture.RowPtr(static_cast<int>(p));
+        box.stride = static_cast<size_t>(picture.RowBytes());
         box.count = count;
         box.first = c;
         box.last = d;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "CDib.h"
+#include "Renderers.h"
 #include "RenderRows.h"
 
 namespace {
@@ -89,15 +89,16 @@ void SampleRow(const RowLine& line, const SourceRows& source, double hy, bool fi
 
 }  // namespace
 
-bool CDib::RenderRotated(CDib* target, float x0f, float y0f, float wf, float hf, float rotZ, float rotX,
-                         float rotY, int part, int quality, int fieldCode) const {
-    if (!RenderablePair(*this, target)) {
+bool RenderRotated(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality,
+                   int fieldCode, const RenderSettings& settings) {
+    if (!RenderablePair(picture, target)) {
         return false;
     }
-    const double x0 = x0f, y0 = y0f, w = wf, h = hf;
+    const double x0 = window.x0, y0 = window.y0, w = window.w, h = window.h;
+    const float rotZ = window.rotZ, rotX = window.rotX, rotY = window.rotY;
     const int width = target->Width(), height = target->Height();
     const bool filtered = quality >= 50;
-    const bool deep = BitCount() == 32;
+    const bool deep = picture.BitCount() == 32;
 
     // The trapezoid: a positive rotY narrows the top edge and widens the bottom one, a
     // positive rotX shortens the left edge and lengthens the right one.
@@ -106,11 +107,12 @@ bool CDib::RenderRotated(CDib* target, float x0f, float y0f, float wf, float hf,
     const double angle = rotZ * kRadiansPerDegree;
     const Rotation turn{x0 + 0.5 * w, y0 + 0.5 * h, std::cos(angle), std::sin(angle)};
 
-    const RenderRows rows = RowsOfPart(height, part, fieldCode);
+    const RenderRows rows = RowsOfPart(height, part, fieldCode, settings.upperHalfRowLater);
     const double base = y0 + rows.shift * h / height;
     const double leftRise = (h - 2 * dy) / height, rightRise = (h + 2 * dy) / height;
     const double hy = NeighbourDistance((h - 2 * dy) / height);
-    const SourceRows source{RowPtr(0), static_cast<size_t>(RowBytes()), Width(), Height()};
+    const SourceRows source{picture.RowPtr(0), static_cast<size_t>(picture.RowBytes()), picture.Width(),
+                            picture.Height()};
     for (int r = rows.first; r < rows.limit; r += rows.step) {
         if (r < 0) {
             continue;

@@ -2,9 +2,8 @@
 // (upper rows) and the render worker (lower rows). Both only read the picture and write
 // disjoint rows of the target, so the rows need no lock; the call returns only after the
 // worker's half is done.
-#include "CDib.h"
+#include "Renderers.h"
 #include "RenderWorker.h"
-#include "ShowGlobals.h"
 
 namespace {
 
@@ -12,25 +11,25 @@ namespace {
 struct HalfRender {
     const CDib* source;
     CDib* target;
-    float x0, y0, w, h, rotZ, rotX, rotY;
+    ViewWindow window;
     int part, quality, fieldCode;
+    RenderSettings settings;
 };
 
 void RenderHalf(void* context) {
     const HalfRender& r = *static_cast<const HalfRender*>(context);
-    r.source->RenderAxisAligned(r.target, r.x0, r.y0, r.w, r.h, r.rotZ, r.rotX, r.rotY, r.part, r.quality,
-                                r.fieldCode);
+    RenderAxisAligned(*r.source, r.target, r.window, r.part, r.quality, r.fieldCode, r.settings);
 }
 
 }  // namespace
 
-bool CDib::RenderTransformed(CDib* target, float x0, float y0, float w, float h, float rotZ, float rotX,
-                             float rotY, int quality, int fieldCode) const {
-    if (!gMultiProcess) {
-        RenderAxisAligned(target, x0, y0, w, h, rotZ, rotX, rotY, 0, quality, fieldCode);
+bool RenderTransformed(const CDib& picture, CDib* target, const ViewWindow& window, int quality, int fieldCode,
+                       const RenderSettings& settings) {
+    if (!settings.twoThreads) {
+        RenderAxisAligned(picture, target, window, 0, quality, fieldCode, settings);
         return true;
     }
-    HalfRender lower{this, target, x0, y0, w, h, rotZ, rotX, rotY, 1, quality, fieldCode};
+    HalfRender lower{&picture, target, window, 1, quality, fieldCode, settings};
     HalfRender upper = lower;
     upper.part = 2;
     // The worker busy with another caller's frame, or no thread to be had: the calling

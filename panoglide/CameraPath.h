@@ -20,8 +20,3 @@ PathPoint StagePoint(double x, double y, double scale, int originX, int originY)
 // 16 evenly spaced times of the interval. flags is the show's EaseType.
 void CameraPathInterval(int count, const KeyFrame* keys, int interval, int flags, double scale,
                         int originX, int originY, PathPoint out[kPiecesPerInterval + 1]);
-
-// Draws the whole path and the key marks on a device context (an HDC on Windows; nothing
-// elsewhere). colour is 0x00BBGGRR.
-void DrawCameraPath(void* dc, int count, const KeyFrame* keys, int flags, unsigned colour,
-                    int penWidth, double scale, int originX, int originY);

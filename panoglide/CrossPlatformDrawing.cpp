@@ -5,41 +5,12 @@
 #include <vector>
 
 #include "CrossPlatform.h"
+#include "PaintSurfaces.h"
 
 namespace {
 
 HDC gSurface = nullptr;
 HGDIOBJ gPreviousFont = nullptr;
-
-// Owns a GDI pen or brush.
-class GdiObject {
-public:
-    explicit GdiObject(HGDIOBJ object) : object_(object) {}
-    ~GdiObject() {
-        if (object_) DeleteObject(object_);
-    }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    HGDIOBJ get() const { return object_; }
-
-private:
-    HGDIOBJ object_;
-};
-
-// Selects an object into the surface for one figure and puts the old one back.
-class Selected {
-public:
-    Selected(HDC dc, HGDIOBJ object) : dc_(dc), old_(object ? SelectObject(dc, object) : nullptr) {}
-    ~Selected() {
-        if (old_) SelectObject(dc_, old_);
-    }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
 
 // Sets a raster operation for one figure.
 class RasterMode {

@@ -12,6 +12,9 @@ class CDib;
 // button is released over the main window.
 constexpr unsigned kEndDragMessage = 1234532;
 
+// Results of the editor's loop; any editor window may end it with one.
+enum EditorResult { kEditorApply = 0, kEditorDiscard = 1 };
+
 // Besides what the show needs, the slots carry what the main window's commands ask of the
 // other windows. Those calls have harmless defaults so that a window implements only what
 // it has.

@@ -5,9 +5,7 @@
 #include "CrossPlatform.h"
 #include "EditorSlots.h"
 #include "KeyOptionsValues.h"
-#include "OptionDialogs.h"
 #include "OptionFormLayout.h"
-#include "TimeLineGeometry.h"
 #include "Utilities.h"
 
 bool KeyOptions(int x, int y, KeyFrame* key, bool shortForm) {

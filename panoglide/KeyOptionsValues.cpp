@@ -1,8 +1,9 @@
 #include "KeyOptionsValues.h"
 
 #include <cstdio>
+#include <cstdlib>
 
-#include "TimeLineGeometry.h"
+#include "KeyEase.h"
 
 namespace {
 
@@ -55,3 +56,14 @@ void ReadKeyOptions(const FormLine values[kKeyOptionLines], KeyFrame& key) {
     if (IsSet(values[kFirstRadio + t])) type = t;
   key.ease = EncodeEase(type, TypedKeyValue(text(kSpeedLine)), IsSet(values[kNoCurvesLine]));
 }
+
+int TypedKeyValue(const char* text) {
+  // strtol rather than atoi: a number too long for an int saturates instead of being undefined.
+  if (!text) return 0;
+  const long long v = std::strtoll(text, nullptr, 10);
+  if (v > 0x7fffffffLL) return 0x7fffffff;
+  if (v < -0x7fffffffLL - 1) return -0x7fffffff - 1;
+  return static_cast<int>(v);
+}
+
+int KeyOptionsLeft(int x) { return x - 250 > 8 ? x - 250 : 8; }

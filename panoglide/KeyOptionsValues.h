@@ -14,3 +14,9 @@ void FillKeyOptions(const KeyFrame& key, FormLine labels[kKeyOptionLines], FormL
 // Writes the accepted values into `key`: whole-number position, width and rotation, and the
 // ease code from the radio buttons, the speed and the no-curves box. Other fields stay.
 void ReadKeyOptions(const FormLine values[kKeyOptionLines], KeyFrame& key);
+
+// A typed position, width or rotation: the standard decimal conversion, fraction dropped.
+int TypedKeyValue(const char* text);
+
+// Left edge of the key options form for the x its caller asks for.
+int KeyOptionsLeft(int x);

@@ -5,10 +5,12 @@
 #include <new>
 
 #include "Doc.h"
-#include "EditorWindows.h"
 #include "MainCommands.h"
 #include "OptionDialogs.h"
 #include "Settings.h"
+#include "Stage.h"
+#include "TimeLine.h"
+#include "View.h"
 #include "ShowGlobals.h"
 
 namespace {

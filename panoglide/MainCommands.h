@@ -4,6 +4,8 @@
 // runs the same with and without windows.
 #pragma once
 
+#include "EditorSlots.h"
+
 #include <cstddef>
 
 class CDoc;
@@ -52,9 +54,6 @@ enum MainCommand {
   kCmdUndo = 9004,
   kCmdRedo = 9005,
 };
-
-// Results of the editor's loop.
-enum EditorResult { kEditorApply = 0, kEditorDiscard = 1 };
 
 // Runs one command (unknown numbers do nothing).
 void ExecuteCommand(int command, CDoc& show, MainUi& ui);

@@ -17,6 +17,3 @@ void PrepPictures(CDoc& show, MainUi& ui);
 void AdvancedOptions(CDoc& show, MainUi& ui);
 // The frame aspect: square, 4:3, 16:9, the picture's own or a typed number.
 void ViewerAspect(CDoc& show, MainUi& ui);
-
-// Where the forms are drawn: the stage window, or the main window while there is no stage.
-HWND OptionFormOwner();

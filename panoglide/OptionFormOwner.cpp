@@ -1,6 +1,6 @@
 #include "CrossPlatform.h"
 #include "EditorSlots.h"
-#include "OptionDialogs.h"
+#include "Utilities.h"
 
 HWND OptionFormOwner() {
   if (gStageSlot && gStageSlot->WindowHandle()) return static_cast<HWND>(gStageSlot->WindowHandle());

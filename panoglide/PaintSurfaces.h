@@ -1,6 +1,6 @@
-// Owners of the device contexts a window's paint uses: the window's own context, a memory
-// surface the size of the client area (drawn into and copied in one go, so nothing
-// flickers), and the drawing layer's current surface.
+// Owners of what a window's paint uses: the window's own context, a memory surface the size
+// of the client area (drawn into and copied in one go, so nothing flickers), the drawing
+// layer's current surface, and the pens, brushes and bitmaps drawn with.
 #pragma once
 
 #include <windows.h>
@@ -53,4 +53,34 @@ class CurrentSurface {
   ~CurrentSurface() { SetDrawingSurface(nullptr); }
   CurrentSurface(const CurrentSurface&) = delete;
   CurrentSurface& operator=(const CurrentSurface&) = delete;
+};
+
+// Owns a GDI pen, brush or bitmap.
+class GdiObject {
+public:
+    explicit GdiObject(HGDIOBJ object) : object_(object) {}
+    ~GdiObject() {
+        if (object_) DeleteObject(object_);
+    }
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
+    HGDIOBJ get() const { return object_; }
+
+private:
+    HGDIOBJ object_;
+};
+
+// Selects an object into a device context for one figure and puts the old one back.
+class Selected {
+public:
+    Selected(HDC dc, HGDIOBJ object) : dc_(dc), old_(object ? SelectObject(dc, object) : nullptr) {}
+    ~Selected() {
+        if (old_) SelectObject(dc_, old_);
+    }
+    Selected(const Selected&) = delete;
+    Selected& operator=(const Selected&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
 };

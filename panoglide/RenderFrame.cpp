@@ -6,6 +6,7 @@
 #include "Doc.h"
 #include "Motion.h"
 #include "RenderRows.h"
+#include "ShowGlobals.h"
 
 namespace {
 
@@ -66,9 +67,9 @@ bool CDoc::RenderFrame(int time, int mode, bool flop, int width, int height, CDi
     // y of a state counts from the top; the picture's rows count from the bottom.
     const double w = s.width;
     const double h = w * windowAspect;
-    RenderTransformed(target, static_cast<float>(s.x - 0.5 * w),
-                      static_cast<float>((pictureHeight - s.y) - 0.5 * h), static_cast<float>(w),
-                      static_cast<float>(h), s.rotZ, s.rotX, s.rotY, quality, fieldCode);
+    const ViewWindow window{static_cast<float>(s.x - 0.5 * w), static_cast<float>((pictureHeight - s.y) - 0.5 * h),
+                            static_cast<float>(w), static_cast<float>(h), s.rotZ, s.rotX, s.rotY};
+    RenderTransformed(*this, target, window, quality, fieldCode, ShowRenderSettings());
   };
   if (mode == 3) {
     render(StateAt(picture, time, second), 10);

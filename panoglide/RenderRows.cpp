@@ -4,13 +4,12 @@
 #include <cstring>
 
 #include "CDib.h"
-#include "ShowGlobals.h"
 
-RenderRows RowsOfPart(int height, int part, int fieldCode) {
+RenderRows RowsOfPart(int height, int part, int fieldCode, bool upperHalfRowLater) {
     const bool oneField = (fieldCode / 10) % 10 == 1;
     const int units = fieldCode % 10;
     const int half = height / 2;
-    const int upperFirst = half + (gMultiProcOffset ? 1 : 0);
+    const int upperFirst = half + (upperHalfRowLater ? 1 : 0);
     RenderRows rows{};
     rows.first = part == 2 ? upperFirst : 0;
     rows.limit = part == 1 ? std::min(half + 1, upperFirst) : height;

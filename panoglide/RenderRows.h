@@ -17,9 +17,9 @@ struct RenderRows {
 };
 
 // Rows of one call for a target of the given height. The lower part ends where the upper
-// part begins (H / 2, one row later with the multi-processor offset), so the two threads
-// never write the same row.
-RenderRows RowsOfPart(int height, int part, int fieldCode);
+// part begins (H / 2, one row later when `upperHalfRowLater`), so the two threads never
+// write the same row.
+RenderRows RowsOfPart(int height, int part, int fieldCode, bool upperHalfRowLater);
 
 // Truncation toward zero, saturated well inside the 64-bit range so that differences of
 // two results cannot overflow; NaN gives 0.

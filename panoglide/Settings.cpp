@@ -45,11 +45,7 @@ const char* SettingsFilePath() {
   char separator;
   if (gFolder[0]) {
     std::snprintf(folder, sizeof folder, "%s", gFolder);
-#ifdef _WIN32
-    separator = '\\';
-#else
-    separator = '/';
-#endif
+    separator = FolderSeparator();
   } else {
     separator = DefaultSettingsFolder(folder, sizeof folder);
   }

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "Doc.h"
-#include "EditorWindows.h"
 #include "Settings.h"
 
 namespace {

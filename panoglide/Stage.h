@@ -76,3 +76,8 @@ LRESULT CALLBACK StageWindowProcedure(HWND window, UINT message, WPARAM wparam, 
 
 // The open stage, or null.
 StageWindow* TheStageWindow();
+
+// Opened by the main window when the editor opens, closed before it; while open the stage
+// sits in its slot (EditorSlots.h).
+bool OpenStageWindow(WindowObject& mainWindow, CDoc& show);
+void CloseStageWindow();

@@ -2,6 +2,7 @@
 // of the client's size and copied to the window in one go, so nothing flickers while a
 // frame is dragged. The rubber band of a drag is XOR-drawn on the window itself.
 #include "CameraPath.h"
+#include "CameraPathDraw.h"
 #include "Doc.h"
 #include "PaintSurfaces.h"
 #include "Stage.h"

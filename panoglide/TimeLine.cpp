@@ -5,8 +5,6 @@
 #include <new>
 
 #include "Doc.h"
-#include "EditorWindows.h"
-#include "MainCommands.h"
 #include "ShowGlobals.h"
 #include "TimeLineGeometry.h"
 

@@ -84,3 +84,8 @@ class TimelineWindow final : public WindowObject, public TimelineSlot {
 // The window procedure of the timeline: it hands messages to the open timeline, then always
 // to the default procedure.
 LRESULT CALLBACK TimelineWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Opened by the main window after the stage, closed before it; while open the timeline sits
+// in its slot (EditorSlots.h).
+bool OpenTimelineWindow(WindowObject& mainWindow, CDoc& show);
+void CloseTimelineWindow();

@@ -117,26 +117,6 @@ std::string EaseGlyph(float ease) {
   }
 }
 
-EaseChoice DecodeEase(float ease) {
-  EaseChoice c;
-  const int type = TruncateFloat(ease * 0.001 + 0.5);
-  c.type = type < 0 ? 0 : Min(type, 4);
-  const int whole = TruncateFloat(ease);
-  c.speed = (whole % 1000) & 0xfe;
-  c.noCurves = (whole & 1) != 0;
-  return c;
-}
-
-float EncodeEase(int type, int typedSpeed, bool noCurves) {
-  const int base = type >= 1 && type <= 4 ? 1000 * type : 0;
-  return static_cast<float>(base + (noCurves ? 1 : 0) + (typedSpeed & 0xfe));
-}
-
-int TypedKeyValue(const char* text) {
-  // strtol rather than atoi: a number too long for an int saturates instead of being undefined.
-  return text ? ClampToInt(std::strtoll(text, nullptr, 10)) : 0;
-}
-
 std::string PictureDisplayName(const std::string& path) {
   const std::string::size_type slash = path.find_last_of("\\:");
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -156,8 +136,6 @@ TimelinePlace TimelineLayout(int ownerLeft, int ownerTop, int ownerRight, int ow
 }
 
 int CurrentTimeLineX(int contentX) { return Max(contentX, 3); }
-
-int KeyOptionsLeft(int x) { return Max(x - 250, 8); }
 
 HoldSpan HoldSpanBefore(int k, int previousContentX, int contentX, int nameWidth) {
   return {k == 1 ? previousContentX + nameWidth + 22 : previousContentX + 8, contentX - 8};

@@ -54,19 +54,6 @@ RingBox OverlapRing(int markerLeft);
 // The text beside a marker for a key's ease code: "<>", "<", ">", "=", or "" for none.
 std::string EaseGlyph(float ease);
 
-// A key's ease code split for the key options form.
-struct EaseChoice {
-  int type = 0;   // 0 the show's default, 1 in and out, 2 in, 3 out, 4 none
-  int speed = 0;  // even, 0..254
-  bool noCurves = false;
-};
-EaseChoice DecodeEase(float ease);
-// The ease code the form stores: `type` 1..4 from the first selected radio button (0 for
-// none), the typed speed with bit 0 cleared and only its low 8 bits kept.
-float EncodeEase(int type, int typedSpeed, bool noCurves);
-// A typed position, width or rotation: the standard decimal conversion, fraction dropped.
-int TypedKeyValue(const char* text);
-
 // The name the picture band shows for a picture file: no folder (after the last "\" or
 // ":"), cut at its first ".".
 std::string PictureDisplayName(const std::string& path);
@@ -83,9 +70,6 @@ TimelinePlace TimelineLayout(int ownerLeft, int ownerTop, int ownerRight, int ow
 
 // x of the red current-time line for the time's content x.
 int CurrentTimeLineX(int contentX);
-
-// Left edge of the key options form for the x its caller asks for.
-int KeyOptionsLeft(int x);
 
 // Ends of the HOLD stretch before key k: from 8 pixels after the previous marker (after
 // the picture's name for k = 1) to 8 pixels before this one.

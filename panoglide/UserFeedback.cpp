@@ -1,22 +1,6 @@
 #include "UserFeedback.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace {
-
-void PlatformCursor(bool wait) {
-#ifdef _WIN32
-  SetCursor(LoadCursor(nullptr, wait ? IDC_WAIT : IDC_ARROW));
-#endif
-}
-
-void PlatformBeep() {
-#ifdef _WIN32
-  MessageBeep(MB_OK);
-#endif
-}
 
 CursorFunction gCursor = PlatformCursor;
 BeepFunction gBeep = PlatformBeep;

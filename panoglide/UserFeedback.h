@@ -12,3 +12,7 @@ void SoundMessageBeep();
 // Replace the platform's own behaviour; null restores it. Each returns the previous one.
 CursorFunction SetCursorFunction(CursorFunction f);
 BeepFunction SetBeepFunction(BeepFunction f);
+
+// The platform's own behaviour (UserFeedbackWin32.cpp, UserFeedbackNative.cpp).
+void PlatformCursor(bool wait);
+void PlatformBeep();

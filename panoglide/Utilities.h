@@ -24,3 +24,6 @@ void PaintPanel(uint32_t colour, int cx, int top, int model);
 // The chooser's remembered model (starts as HLS).
 int RememberedChooserModel();
 void SetRememberedChooserModel(int model);
+
+// Where the forms are drawn: the stage window, or the main window while there is no stage.
+HWND OptionFormOwner();

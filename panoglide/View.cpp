@@ -7,7 +7,6 @@
 #include <string>
 
 #include "Doc.h"
-#include "EditorWindows.h"
 #include "Settings.h"
 #include "ShowGlobals.h"
 #include "TimeCode.h"

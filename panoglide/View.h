@@ -99,3 +99,8 @@ LRESULT CALLBACK ViewerWindowProcedure(HWND window, UINT message, WPARAM wparam,
 
 // The open viewer, or null.
 ViewerWindow* TheViewerWindow();
+
+// Opened by the main window after the timeline, closed first; while open the viewer sits in
+// its slot (EditorSlots.h).
+bool OpenViewerWindow(WindowObject& mainWindow, CDoc& show);
+void CloseViewerWindow();

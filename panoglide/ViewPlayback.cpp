@@ -65,13 +65,13 @@ void ViewerWindow::HandlePlaybackMessage(const MSG& message) {
   const int x = static_cast<short>(LOWORD(message.lParam)), y = static_cast<short>(HIWORD(message.lParam));
   const int button = ViewerButtonAt(x, y, ClientBottom());
   const bool onTransport = button == kPlayBackwardsButton || button == kStopButton || button == kPlayButton;
-  const PlaybackDecision decision = DecidePlaybackMessage(
-      kind, where, x, onTransport, gTimelineSlot ? gTimelineSlot->FramesPer60Pixels() : 1);
+  // The timeline knows its own scale and margin; its answer decides the time.
+  const int timelineTime = where == PlaybackWindow::Timeline ? gTimelineSlot->TimeAtWindowX(x) : 0;
+  const PlaybackDecision decision = DecidePlaybackMessage(kind, where, timelineTime, onTransport);
   switch (decision.action) {
     case PlaybackAction::Stop: Play(0); break;
     case PlaybackAction::JumpTo:
-      // The timeline knows its own scale and margin; its answer decides the time.
-      gCurrentTime = gTimelineSlot ? gTimelineSlot->TimeAtWindowX(x) : decision.time;
+      gCurrentTime = decision.time;
       startTime_ = gCurrentTime;
       startCounter_ = Counter();
       break;

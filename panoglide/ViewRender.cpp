@@ -79,13 +79,14 @@ void ViewerWindow::Render(bool full) {
 
   const KeyFrame& key = gWorkingKey;
   const SourceRect s = ViewerSourceRect(key, show_.aspect, show_.Height());
+  const ViewWindow window{static_cast<float>(s.left), static_cast<float>(s.bottom), static_cast<float>(s.width),
+                          static_cast<float>(s.height), key.rotZ, key.rotX, key.rotY};
   if (!full && key.rotZ == 0.0f) {
     // Dragging and scrubbing: one thread, nearest pixel.
-    show_.RenderAxisAligned(&frameBuffer_, s.left, s.bottom, s.width, s.height, key.rotZ, key.rotX, key.rotY, 0,
-                            kDraftQuality, 0);
+    RenderAxisAligned(show_, &frameBuffer_, window, 0, kDraftQuality, 0, ShowRenderSettings());
   } else {
-    show_.RenderTransformed(&frameBuffer_, s.left, s.bottom, s.width, s.height, key.rotZ, key.rotX, key.rotY,
-                            show_.DraftRender ? kDraftQuality : kFullQuality, 0);
+    RenderTransformed(show_, &frameBuffer_, window, show_.DraftRender ? kDraftQuality : kFullQuality, 0,
+                      ShowRenderSettings());
   }
 
   TakeWindowSurface(window_);

@@ -103,8 +103,8 @@ int ViewerButtonAt(int px, int py, int clientBottom) {
   return -1;
 }
 
-PlaybackDecision DecidePlaybackMessage(PlaybackMessage message, PlaybackWindow window, int x, bool onTransport,
-                                       int timelineScale) {
+PlaybackDecision DecidePlaybackMessage(PlaybackMessage message, PlaybackWindow window, int timelineTime,
+                                       bool onTransport) {
   PlaybackDecision d;
   if (message == PlaybackMessage::KeyDown) {
     d.action = PlaybackAction::Stop;
@@ -112,7 +112,7 @@ PlaybackDecision DecidePlaybackMessage(PlaybackMessage message, PlaybackWindow w
     switch (window) {
       case PlaybackWindow::Timeline:
         d.action = PlaybackAction::JumpTo;
-        d.time = ContentXToTime(x, timelineScale);
+        d.time = timelineTime;
         break;
       case PlaybackWindow::Viewer: d.action = onTransport ? PlaybackAction::Stop : PlaybackAction::Drop; break;
       case PlaybackWindow::Elsewhere: d.action = PlaybackAction::Stop; break;

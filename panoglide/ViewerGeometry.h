@@ -7,7 +7,6 @@
 
 #include "EditorGeometry.h"
 #include "KeyFrame.h"
-#include "TimeLineGeometry.h"
 
 // The saved place of the viewer; a missing value takes its default.
 struct ViewerSettings {
@@ -70,8 +69,9 @@ enum class PlaybackWindow { Timeline, Viewer, Elsewhere };
 enum class PlaybackAction { Drop, Stop, JumpTo };
 struct PlaybackDecision {
   PlaybackAction action = PlaybackAction::Drop;
-  int time = 0;  // for JumpTo: the time at the timeline x, without its scroll position
+  int time = 0;  // for JumpTo: the time under the release in the timeline
 };
-// `onTransport` says whether a release in the viewer lies on play backwards, stop or play.
-PlaybackDecision DecidePlaybackMessage(PlaybackMessage message, PlaybackWindow window, int x, bool onTransport,
-                                       int timelineScale);
+// `onTransport` says whether a release in the viewer lies on play backwards, stop or play;
+// `timelineTime` is the time the timeline gives for the release's x.
+PlaybackDecision DecidePlaybackMessage(PlaybackMessage message, PlaybackWindow window, int timelineTime,
+                                       bool onTransport);

@@ -7,57 +7,27 @@
 // the sanitizers and the thread checker understand.
 #pragma once
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#endif
-
 class WorkerSync {
 public:
     enum Condition { kJobPosted, kJobDone };
 
-    WorkerSync() = default;
+    WorkerSync();
+    ~WorkerSync();
     WorkerSync(const WorkerSync&) = delete;
     WorkerSync& operator=(const WorkerSync&) = delete;
 
-#ifdef _WIN32
-    void Lock() { AcquireSRWLockExclusive(&lock_); }
-    void Unlock() { ReleaseSRWLockExclusive(&lock_); }
+    void Lock();
+    void Unlock();
     // Waits with the lock held (released while waiting); may return early, so callers test
     // their state again. False when the time ran out.
-    bool Wait(Condition c, int milliseconds = -1) {
-        const DWORD timeout = milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds);
-        return SleepConditionVariableSRW(&conditions_[c], &lock_, timeout, 0) != FALSE;
-    }
-    void Signal(Condition c) { WakeConditionVariable(&conditions_[c]); }
+    bool Wait(Condition c, int milliseconds = -1);
+    void Signal(Condition c);
 
 private:
-    SRWLOCK lock_ = SRWLOCK_INIT;
-    CONDITION_VARIABLE conditions_[2] = {CONDITION_VARIABLE_INIT, CONDITION_VARIABLE_INIT};
-#else
-    void Lock() { mutex_.lock(); }
-    void Unlock() { mutex_.unlock(); }
-    bool Wait(Condition c, int milliseconds = -1) {
-        std::unique_lock<std::mutex> held(mutex_, std::adopt_lock);
-        bool signalled = true;
-        if (milliseconds < 0) {
-            conditions_[c].wait(held);
-        } else {
-            signalled = conditions_[c].wait_for(held, std::chrono::milliseconds(milliseconds)) ==
-                        std::cv_status::no_timeout;
-        }
-        held.release();
-        return signalled;
-    }
-    void Signal(Condition c) { conditions_[c].notify_one(); }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable conditions_[2];
-#endif
+    // The platform's state (WorkerSyncWin32.cpp, WorkerSyncNative.cpp): on Windows the lock
+    // and the two conditions themselves, each one pointer wide and all zero when new;
+    // elsewhere the first slot points to the standard ones.
+    void* state_[3] = {};
 };
 
 // Holds the lock for one scope.

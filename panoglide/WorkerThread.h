@@ -2,24 +2,18 @@
 // waiting for it to end.
 #pragma once
 
-#ifndef _WIN32
 #include <thread>
-#endif
 
 class RenderWorker;
 
 class WorkerThread {
 public:
-#ifdef _WIN32
     // A Windows worker holds its own reference on the module and leaves by itself after its
     // idle time (FreeLibraryAndExitThread); nobody ever waits for it, least of all the
     // module's unload, which runs under the loader lock and may run on the worker itself.
-    static constexpr bool kLeavesByItself = true;
-#else
     // Elsewhere the thread is joined: before the next one starts, and when its worker is
     // destroyed at static destruction (threads are still running then).
-    static constexpr bool kLeavesByItself = false;
-#endif
+    static const bool kLeavesByItself;
 
     WorkerThread() = default;
     WorkerThread(const WorkerThread&) = delete;
@@ -34,9 +28,8 @@ public:
     void Join();
 
 private:
-#ifndef _WIN32
+    // The joined thread; unused on Windows.
     std::thread thread_;
-#endif
 };
 
 // The default way a RenderWorker starts its thread.

@@ -2,6 +2,8 @@
 // joined before the next one starts and when its worker is destroyed.
 #include "RenderWorker.h"
 
+const bool WorkerThread::kLeavesByItself = false;
+
 bool WorkerThread::Start(RenderWorker& worker) {
     // An earlier thread has left Serve, released the lock for the last time and is ending:
     // joining it here, with the lock held, cannot wait on this caller.

@@ -24,6 +24,8 @@ DWORD WINAPI ServeThenLeave(void* worker) {
 
 }  // namespace
 
+const bool WorkerThread::kLeavesByItself = true;
+
 bool WorkerThread::Start(RenderWorker& worker) {
     HMODULE self = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&ServeThenLeave),

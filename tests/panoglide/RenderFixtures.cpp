@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "ShowGlobals.h"
 
 void FillRandom(CDib& dib, uint32_t seed) {
     std::mt19937 random(seed);
@@ -40,13 +39,7 @@ std::vector<uint8_t> AllBytes(const CDib& dib) {
 
 void RenderWithThreads(const CDib& source, CDib& target, const Window& win, int quality, int fieldCode,
                        bool multiProcess, bool offset) {
-    const bool savedThreads = gMultiProcess, savedOffset = gMultiProcOffset;
-    gMultiProcess = multiProcess;
-    gMultiProcOffset = offset;
-    source.RenderTransformed(&target, win.x0, win.y0, win.w, win.h, win.rotZ, win.rotX, win.rotY, quality,
-                             fieldCode);
-    gMultiProcess = savedThreads;
-    gMultiProcOffset = savedOffset;
+    RenderTransformed(source, &target, win, quality, fieldCode, RenderSettings{multiProcess, offset});
 }
 
 void ReferenceBoxFilter(const CDib& source, CDib& target, const Window& win, int fieldCode) {

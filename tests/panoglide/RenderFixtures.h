@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "CDib.h"
+#include "Renderers.h"
 
-struct Window {
-    float x0, y0, w, h;
-    float rotZ = 0, rotX = 0, rotY = 0;
-};
+// A window with its turn and tilts left out is level.
+using Window = ViewWindow;
 
 // Every byte random (alpha included at 32 bits).
 void FillRandom(CDib& dib, uint32_t seed);
@@ -21,7 +20,7 @@ void FillColour(CDib& dib, uint8_t blue, uint8_t green, uint8_t red, uint8_t alp
 const uint8_t* PixelAt(const CDib& dib, int x, int row);
 std::vector<uint8_t> AllBytes(const CDib& dib);
 
-// RenderTransformed with the two-thread settings given, restored afterwards.
+// RenderTransformed with the two-thread settings given.
 void RenderWithThreads(const CDib& source, CDib& target, const Window& win, int quality, int fieldCode,
                        bool multiProcess, bool offset = false);
 

@@ -24,6 +24,7 @@
 #include "MainCommands.h"
 #include "OptionDialogValues.h"
 #include "OptionDialogs.h"
+#include "Utilities.h"
 #include "Settings.h"
 #include "ShowGlobals.h"
 #include "TimeLineGeometry.h"

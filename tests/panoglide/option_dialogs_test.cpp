@@ -21,6 +21,7 @@
 #include "MainCommands.h"
 #include "OptionDialogValues.h"
 #include "OptionDialogs.h"
+#include "Utilities.h"
 #include "Settings.h"
 #include "ShowGlobals.h"
 #include "UserFeedback.h"

@@ -116,12 +116,8 @@ TEST(RenderWorker, RefusesOtherCallersWhileBusyAndWhenNoThreadCanStart) {
     EXPECT_FALSE(threadless.Serving());
 }
 
-// Two-thread settings for the length of a test, set before any other thread starts.
-class TwoThreads : public ::testing::Test {
-protected:
-    void SetUp() override { gMultiProcess = true; }
-    void TearDown() override { gMultiProcess = false; }
-};
+// Lower half on the worker, upper half on the caller.
+const RenderSettings kTwoThreads{true, false};
 
 // A path of windows over the picture, as consecutive frames of a show would ask for.
 Window FrameWindow(int i, bool general) {
@@ -135,7 +131,7 @@ Window FrameWindow(int i, bool general) {
     return win;
 }
 
-TEST_F(TwoThreads, ManyConsecutiveFramesEqualOneThreadFrames) {
+TEST(TwoThreads, ManyConsecutiveFramesEqualOneThreadFrames) {
     CDib source(300, 200, 24);
     FillRandom(source, 29);
     for (bool general : {false, true}) {
@@ -147,14 +143,14 @@ TEST_F(TwoThreads, ManyConsecutiveFramesEqualOneThreadFrames) {
             FillRandom(one, 100 + i);
             FillRandom(two, 100 + i);
             RenderWithThreads(source, one, win, 100, code, false);
-            source.RenderTransformed(&two, win.x0, win.y0, win.w, win.h, win.rotZ, win.rotX, win.rotY, 100, code);
+            RenderTransformed(source, &two, win, 100, code, kTwoThreads);
             ASSERT_EQ(AllBytes(one), AllBytes(two)) << (general ? "rotated " : "axis-aligned ") << i;
         }
     }
     EXPECT_TRUE(TheRenderWorker().Serving());
 }
 
-TEST_F(TwoThreads, CallersOnTwoThreadsBothGetTheirFrames) {
+TEST(TwoThreads, CallersOnTwoThreadsBothGetTheirFrames) {
     CDib source(300, 200, 32);
     FillRandom(source, 31);
     constexpr int kFrames = 40;
@@ -167,13 +163,12 @@ TEST_F(TwoThreads, CallersOnTwoThreadsBothGetTheirFrames) {
             expected[caller].push_back(AllBytes(one));
         }
     }
-    gMultiProcess = true;
     int mismatches[2] = {0, 0};
     auto renderAll = [&](int caller) {
         for (int i = 0; i < kFrames; ++i) {
             CDib two(64 + 8 * caller, 48, 32);
             const Window win = FrameWindow(i + 50 * caller, false);
-            source.RenderTransformed(&two, win.x0, win.y0, win.w, win.h, 0, 0, 0, 100, 0);
+            RenderTransformed(source, &two, win, 100, 0, kTwoThreads);
             if (AllBytes(two) != expected[caller][i]) ++mismatches[caller];
         }
     };

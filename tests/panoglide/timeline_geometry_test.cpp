@@ -3,6 +3,8 @@
 
 #include <climits>
 
+#include "KeyEase.h"
+#include "KeyOptionsValues.h"
 #include "TimeLineGeometry.h"
 
 namespace {

@@ -150,9 +150,10 @@ TEST(ViewerPlayback, StopsOnKeysAndClicksButJumpsOnTheTimeline) {
       {"anything else", PlaybackMessage::Other, PlaybackWindow::Elsewhere, false, PlaybackAction::Drop},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(DecidePlaybackMessage(c.message, c.window, 124, c.onTransport, 10).action, c.action) << c.what;
-  EXPECT_EQ(DecidePlaybackMessage(PlaybackMessage::LeftButtonUp, PlaybackWindow::Timeline, 124, false, 10).time, 20);
-  EXPECT_EQ(DecidePlaybackMessage(PlaybackMessage::LeftButtonUp, PlaybackWindow::Timeline, 0, false, 10).time, 0);
+    EXPECT_EQ(DecidePlaybackMessage(c.message, c.window, 20, c.onTransport).action, c.action) << c.what;
+  // A click in the timeline jumps to the time the timeline gives for it.
+  EXPECT_EQ(DecidePlaybackMessage(PlaybackMessage::LeftButtonUp, PlaybackWindow::Timeline, 20, false).time, 20);
+  EXPECT_EQ(DecidePlaybackMessage(PlaybackMessage::LeftButtonUp, PlaybackWindow::Timeline, 0, false).time, 0);
 }
 
 }  // namespace
