@@ -7,7 +7,6 @@
 
 #include "CDib.h"
 #include "RenderFixtures.h"
-#include "ShowGlobals.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "CDib.h"
 #include "RenderFixtures.h"
 #include "RenderWorker.h"
-#include "ShowGlobals.h"
 
 namespace {
 
