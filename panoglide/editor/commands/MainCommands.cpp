@@ -199,6 +199,66 @@ void About() {
               kNoMessageCode);
 }
 
+// The on/off commands: each flips its state and gives the new one; the check mark and the
+// setting follow, then whatever shows the state is drawn again. A state kept by a window
+// that is not open lives in the setting alone.
+struct Toggle {
+  int command;
+  const char* setting;
+  bool (*flip)(CDoc& show);
+  void (*redraw)(MainUi& ui);
+};
+
+bool FlipAutoAddKey(CDoc& show) { return show.AutoAddKey = !show.AutoAddKey; }
+bool FlipRescaleShow(CDoc& show) { return show.RescaleShow = !show.RescaleShow; }
+bool FlipDraftRender(CDoc& show) { return show.DraftRender = !show.DraftRender; }
+bool FlipMotionBlur(CDoc& show) {
+  show.BlurFrames = show.BlurFrames ? 0 : 1;
+  return show.BlurFrames != 0;
+}
+bool FlipTwoThreads(CDoc&) { return gMultiProcess = !gMultiProcess; }
+bool FlipCameraPath(CDoc&) {
+  const bool on = !(gStageSlot ? gStageSlot->ShowCameraPath() : GetSettingInt("ShowCameraPath", 0) != 0);
+  if (gStageSlot) gStageSlot->SetShowCameraPath(on);
+  return on;
+}
+bool FlipCenterPicture(CDoc&) {
+  const bool on = !(gStageSlot ? gStageSlot->CenterPicture() : GetSettingInt("CenterPic", 0) != 0);
+  if (gStageSlot) gStageSlot->SetCenterPicture(on);
+  return on;
+}
+bool FlipTvSafe(CDoc&) {
+  const bool on = !(gViewerSlot ? gViewerSlot->ShowTvSafe() : GetSettingInt("ShowTVSafe", 0) != 0);
+  if (gViewerSlot) gViewerSlot->SetShowTvSafe(on);
+  return on;
+}
+
+void RepaintStage(MainUi&) {
+  if (gStageSlot) gStageSlot->Repaint();
+}
+// The status line shows draft quality and motion blur.
+void RepaintMainWindow(MainUi& ui) { ui.RepaintMain(); }
+void RenderViewerFull(MainUi&) {
+  if (gViewerSlot) gViewerSlot->RenderFull();
+}
+
+const Toggle kToggles[] = {
+    {kCmdAutoAddKeys, "AutoAddKey", FlipAutoAddKey, nullptr},
+    {kCmdShowCameraPath, "ShowCameraPath", FlipCameraPath, RepaintStage},
+    {kCmdAutoRescale, "RescaleShow", FlipRescaleShow, nullptr},
+    {kCmdDraftQuality, "DraftRender", FlipDraftRender, RepaintMainWindow},
+    {kCmdMotionBlur, "BlurFrames", FlipMotionBlur, RepaintMainWindow},
+    {kCmdMultiProcessors, "MultiProcess", FlipTwoThreads, nullptr},
+    {kCmdCenterPic, "CenterPic", FlipCenterPicture, RepaintStage},
+    {kCmdShowTvSafe, "ShowTVSafe", FlipTvSafe, RenderViewerFull},
+};
+
+const Toggle* FindToggle(int command) {
+  for (const Toggle& t : kToggles)
+    if (t.command == command) return &t;
+  return nullptr;
+}
+
 }  // namespace
 
 void QuickSave(CDoc& show, MainUi& ui) {
@@ -225,6 +285,13 @@ void ShowFrameInViewer(CDoc& show, int time) {
 
 void ExecuteCommand(int command, CDoc& show, MainUi& ui) {
   const int picture = show.PictureAt(gCurrentTime);
+  if (const Toggle* toggle = FindToggle(command)) {
+    const bool on = toggle->flip(show);
+    ui.CheckItem(command, on);
+    SetFlag(toggle->setting, on);
+    if (toggle->redraw) toggle->redraw(ui);
+    return;
+  }
   switch (command) {
     // --- file ---
     case kCmdLoadPicture: LoadPictureCommand(show, ui); break;
@@ -265,25 +332,6 @@ void ExecuteCommand(int command, CDoc& show, MainUi& ui) {
     case kCmdViewerAspect: ui.OpenOptionDialog(command); break;
 
     // --- options ---
-    case kCmdAutoAddKeys:
-      show.AutoAddKey = !show.AutoAddKey;
-      ui.CheckItem(command, show.AutoAddKey);
-      SetFlag("AutoAddKey", show.AutoAddKey);
-      break;
-    case kCmdShowCameraPath: {
-      // Without a stage the setting alone remembers the choice.
-      const bool on = !(gStageSlot ? gStageSlot->ShowCameraPath() : GetSettingInt("ShowCameraPath", 0) != 0);
-      if (gStageSlot) gStageSlot->SetShowCameraPath(on);
-      ui.CheckItem(command, on);
-      SetFlag("ShowCameraPath", on);
-      if (gStageSlot) gStageSlot->Repaint();
-      break;
-    }
-    case kCmdAutoRescale:
-      show.RescaleShow = !show.RescaleShow;
-      ui.CheckItem(command, show.RescaleShow);
-      SetFlag("RescaleShow", show.RescaleShow);
-      break;
     case kCmdEaseInOut:
     case kCmdEaseIn:
     case kCmdEaseOut:
@@ -301,41 +349,8 @@ void ExecuteCommand(int command, CDoc& show, MainUi& ui) {
     case kCmdAspect43:
     case kCmdAspect169:
     case kCmdLetterBox169: SetAspect(show, ui, command); break;
-    case kCmdDraftQuality:
-      show.DraftRender = !show.DraftRender;
-      ui.CheckItem(command, show.DraftRender);
-      SetFlag("DraftRender", show.DraftRender);
-      ui.RepaintMain();
-      break;
-    case kCmdMotionBlur:
-      show.BlurFrames = show.BlurFrames ? 0 : 1;
-      ui.CheckItem(command, show.BlurFrames != 0);
-      SetSettingInt("BlurFrames", show.BlurFrames);
-      ui.RepaintMain();
-      break;
-    case kCmdMultiProcessors:
-      gMultiProcess = !gMultiProcess;
-      ui.CheckItem(command, gMultiProcess);
-      SetFlag("MultiProcess", gMultiProcess);
-      break;
 
     // --- view ---
-    case kCmdCenterPic: {
-      const bool on = !(gStageSlot ? gStageSlot->CenterPicture() : GetSettingInt("CenterPic", 0) != 0);
-      if (gStageSlot) gStageSlot->SetCenterPicture(on);
-      ui.CheckItem(command, on);
-      SetFlag("CenterPic", on);
-      if (gStageSlot) gStageSlot->Repaint();
-      break;
-    }
-    case kCmdShowTvSafe: {
-      const bool on = !(gViewerSlot ? gViewerSlot->ShowTvSafe() : GetSettingInt("ShowTVSafe", 0) != 0);
-      if (gViewerSlot) gViewerSlot->SetShowTvSafe(on);
-      ui.CheckItem(command, on);
-      SetFlag("ShowTVSafe", on);
-      if (gViewerSlot) gViewerSlot->RenderFull();
-      break;
-    }
     case kCmdStageZoomIn:
       if (gStageSlot) SetStageScale(StageZoomIn(gStageSlot->Scale()));
       break;
