@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include "PictureFixtures.h"
+
 #include <gdiplus.h>
 
 #include <cstdio>
@@ -194,22 +196,18 @@ void EditorEnvironment::SetUp() {
 void EditorEnvironment::TearDown() { StopPlatform(); }
 
 void WriteBmp24(const std::string& path, int width, int height, const std::function<uint32_t(int, int)>& colour) {
-    const int stride = (width * 3 + 3) & ~3;
-    std::vector<uint8_t> f(54 + static_cast<size_t>(stride) * height, 0);
-    auto put32 = [&](int at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) f[at + i] = (v >> (8 * i)) & 255;
-    };
-    f[0] = 'B', f[1] = 'M';
-    put32(2, static_cast<uint32_t>(f.size())), put32(10, 54), put32(14, 40), put32(18, width), put32(22, height);
-    f[26] = 1, f[28] = 24;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            // Rows are stored bottom-up, blue first.
-            const uint32_t c = colour(x, y);
-            uint8_t* p = &f[54 + static_cast<size_t>(height - 1 - y) * stride + x * 3];
-            p[0] = c & 255, p[1] = c >> 8 & 255, p[2] = c >> 16 & 255;
-        }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), f.size());
+    BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colour = colour;
+    WriteFileBytes(path, MakeBmp(spec));
+}
+
+void WriteGradientBmp(const std::string& path, int w, int h) {
+    WriteBmp24(path, w, h, [w, h](int x, int y) {
+        const uint32_t blue = 255 * (h - 1 - y) / h, green = 255 * x / w, red = (x / 16) % 4 == 0 ? 230 : 90;
+        return red << 16 | green << 8 | blue;
+    });
 }
 
 }  // namespace editor_test

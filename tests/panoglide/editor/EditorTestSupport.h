@@ -83,5 +83,8 @@ private:
 // Writes a 24-bit BMP whose pixel (x, y), y counted from the top, has the colour
 // colour(x, y) as 0x00RRGGBB.
 void WriteBmp24(const std::string& path, int width, int height, const std::function<uint32_t(int, int)>& colour);
+// The editor tests' usual picture: blue fading downward, green rightward, red stripes every
+// 64 columns.
+void WriteGradientBmp(const std::string& path, int width, int height);
 
 }  // namespace editor_test

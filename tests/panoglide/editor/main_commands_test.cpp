@@ -1,6 +1,7 @@
 // The editor's commands and keys on a show, with the window layer and the other windows
 // replaced by fakes that answer questions and record what they are asked to do.
 #include "MainCommands.h"
+#include "PictureFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -130,15 +131,11 @@ class FakeTimeline : public TimelineSlot {
 
 // A 24-bit BMP of one grey level.
 void WriteBmp(const std::string& path, int width, int height) {
-  const int stride = (width * 3 + 3) & ~3;
-  std::vector<uint8_t> f(54 + stride * height, 0x80);
-  auto put32 = [&](int at, uint32_t v) { for (int i = 0; i < 4; ++i) f[at + i] = (v >> (8 * i)) & 255; };
-  std::memset(f.data(), 0, 54);
-  f[0] = 'B', f[1] = 'M';
-  put32(2, static_cast<uint32_t>(f.size()));
-  put32(10, 54), put32(14, 40), put32(18, width), put32(22, height);
-  f[26] = 1, f[28] = 24;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), f.size());
+  BmpSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.colour = [](int, int) { return 0x808080u; };
+  WriteFileBytes(path, MakeBmp(spec));
 }
 
 class MainCommandsTest : public ::testing::Test {

@@ -45,12 +45,6 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new editor_
 
 // A 24-bit BMP with a soft diagonal gradient and a few bright bars, so the stage has a
 // picture worth looking at.
-void WriteBmp(const std::string& path, int w, int h) {
-  editor_test::WriteBmp24(path, w, h, [w, h](int x, int y) {
-    const uint32_t blue = 255 * (h - 1 - y) / h, green = 255 * x / w, red = (x / 16) % 4 == 0 ? 230 : 90;
-    return red << 16 | green << 8 | blue;
-  });
-}
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -348,7 +342,7 @@ void SavePng(const std::string& path, std::vector<uint32_t> pixels, int w, int h
 TEST_F(MainWindowTest, ScreenshotWithAPicture) {
   std::filesystem::create_directories(kFolder);
   const std::string picture = std::string(kFolder) + "\\harbour.bmp";
-  WriteBmp(picture, 320, 240);
+  editor_test::WriteGradientBmp(picture, 320, 240);
   show_->LoadPicture(MakeFileRef(picture.c_str()), 0, 0);
   gWorkingKey = show_->keys[0];
   show_->DraftRender = true;

@@ -39,12 +39,6 @@ bool CancelFile(bool, HWND, FileRef*, const char*, const char*, const FileRef*) 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new editor_test::EditorEnvironment(kFolder));
 
 // A 24-bit BMP with a gradient, so that a tint or a blur changes its pixels.
-void WriteBmp(const std::string& path, int w, int h) {
-  editor_test::WriteBmp24(path, w, h, [w, h](int x, int y) {
-    const uint32_t blue = 255 * (h - 1 - y) / h, green = 255 * x / w, red = (x / 16) % 4 == 0 ? 230 : 90;
-    return red << 16 | green << 8 | blue;
-  });
-}
 
 // Stands in for the viewer window: what the dialogs ask of it.
 class FakeViewer final : public ViewerSlot {
@@ -109,7 +103,7 @@ class OptionDialogsTest : public ::testing::Test {
 
   void LoadPicture(int border) {
     const std::string path = std::string(kFolder) + "\\picture.bmp";
-    WriteBmp(path, 640, 480);
+    editor_test::WriteGradientBmp(path, 640, 480);
     show_->borderSize = border;
     show_->LoadPicture(MakeFileRef(path.c_str()), 0, 0);
   }

@@ -37,12 +37,6 @@ constexpr uint32_t kGrey = 0xC0C0C0, kGridGrey = 0xA0A0A0, kYellow = 0xFFFF00, k
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new editor_test::EditorEnvironment(kFolder));
 
 // A 24-bit BMP whose red is 230 or 90 in bands, so no pixel of it is the stage's grey.
-void WriteBmp(const std::string& path, int w, int h) {
-  editor_test::WriteBmp24(path, w, h, [w, h](int x, int y) {
-    const uint32_t blue = 255 * (h - 1 - y) / h, green = 255 * x / w, red = (x / 16) % 4 == 0 ? 230 : 90;
-    return red << 16 | green << 8 | blue;
-  });
-}
 
 bool IsPicture(uint32_t rgb) {
   const uint32_t red = rgb >> 16;
@@ -114,7 +108,7 @@ class StageWindowTest : public ::testing::Test {
 
   void Load(int w, int h) {
     const std::string picture = std::string(kFolder) + "\\stage.bmp";
-    WriteBmp(picture, w, h);
+    editor_test::WriteGradientBmp(picture, w, h);
     show_->LoadPicture(MakeFileRef(picture.c_str()), 0, 0);
   }
 

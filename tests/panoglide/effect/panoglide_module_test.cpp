@@ -16,12 +16,12 @@
 #include "Effect.h"
 #include "HostPath.h"
 #include "ImageFile.h"
+#include "PictureFixtures.h"
 
 using namespace fexhost;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 
 std::wstring Scratch(const char* name) {
     const std::wstring dir = WindowsPath(Widen(SCRATCH));
@@ -33,18 +33,11 @@ std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end(
 
 // A 24-bit bottom-up BMP; colour(x, y) with y from the top gives blue, green, red.
 void WriteBmp(const std::wstring& path, int w, int h, const std::function<uint32_t(int, int)>& colour) {
-    const int stride = (w * 3 + 3) & ~3;
-    Bytes f(54 + stride * h, 0);
-    auto put32 = [&](int at, uint32_t v) { for (int i = 0; i < 4; ++i) f[at + i] = (v >> (8 * i)) & 255; };
-    f[0] = 'B'; f[1] = 'M';
-    put32(2, f.size()); put32(10, 54); put32(14, 40); put32(18, w); put32(22, h);
-    f[26] = 1; f[28] = 24;
-    for (int row = 0; row < h; ++row)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t c = colour(x, h - 1 - row);
-            uint8_t* p = &f[54 + row * stride + x * 3];
-            p[0] = c & 255; p[1] = (c >> 8) & 255; p[2] = (c >> 16) & 255;
-        }
+    BmpSpec spec;
+    spec.width = w;
+    spec.height = h;
+    spec.colour = colour;
+    const Bytes f = MakeBmp(spec);
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     WriteFile(file, f.data(), static_cast<DWORD>(f.size()), &written, nullptr);

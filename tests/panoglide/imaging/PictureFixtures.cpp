@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 ByteWriter& ByteWriter::u8(unsigned v) {
     bytes.push_back(static_cast<uint8_t>(v));
@@ -43,7 +44,11 @@ Bytes MakeBmp(const BmpSpec& s) {
     w.zeros(headerSize - 40);
     if (s.bits == 8) {
         for (int i = 0; i < 256; ++i) {
-            w.u8(i).u8(255 - i).u8(i / 2).u8(0);
+            if (s.greyPalette) {
+                w.u8(i).u8(i).u8(i).u8(0);
+            } else {
+                w.u8(i).u8(255 - i).u8(i / 2).u8(0);
+            }
         }
     }
     for (int row = 0; row < rows; ++row) {
@@ -51,6 +56,11 @@ Bytes MakeBmp(const BmpSpec& s) {
         size_t start = w.bytes.size();
         for (int x = 0; x < s.width; ++x) {
             Colour c = PatternColour(x, y);
+            if (s.colour) {
+                const uint32_t rgb = s.colour(x, y);
+                c = Colour{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), 255};
+                if (s.bits == 8) c.red = c.green;
+            }
             switch (s.bits) {
             case 8: w.u8(c.red); break;
             case 16: w.le16((c.blue >> 3) | ((c.green >> 3) << 5) | ((c.red >> 3) << 10)); break;
@@ -218,4 +228,10 @@ Bytes MakePsd(const PsdSpec& s) {
         w.bytes.resize(w.bytes.size() - 2);
     }
     return w.bytes;
+}
+
+bool WriteFileBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct Colour {
 };
 Colour PatternColour(int x, int y);
 
+// A picture's colour at (x, y), y counted from the top line, as 0xRRGGBB.
+using PixelColour = std::function<uint32_t(int x, int y)>;
+
 struct BmpSpec {
     int width = 3;
     int height = 2;
@@ -36,9 +40,16 @@ struct BmpSpec {
     uint32_t compression = 0;
     bool declareShortFile = false;  // file size field ends half way through the rows
     uint32_t headerSize = 40;       // 108 and 124: the later headers, their extra fields zero
+    // Null: the test pattern. Given: these colours, alpha 255; at 8 bits the green byte is
+    // the index.
+    PixelColour colour;
+    bool greyPalette = false;  // 8 bits: entry i is (i, i, i)
 };
-// Rows bottom-up, padded, blue first; 8-bit files get a palette of (i, 255 - i, i / 2).
+// Rows bottom-up, padded, blue first; 8-bit files get a palette of (i, 255 - i, i / 2)
+// unless it is grey.
 Bytes MakeBmp(const BmpSpec& spec);
+// Writes bytes to a file; false when it cannot.
+bool WriteFileBytes(const std::string& path, const Bytes& bytes);
 
 struct TargaSpec {
     int width = 3;

@@ -1,4 +1,5 @@
 #include "Doc.h"
+#include "PictureFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -35,28 +36,16 @@ struct Bgr { uint8_t b, g, r; };
 // Writes an uncompressed bottom-up BMP; pixel(x, y) gives the colour, y counted from the top.
 void WriteBmp(const std::string& path, int width, int height, int bits,
               const std::function<Bgr(int, int)>& pixel) {
-  const int bpp = bits / 8;
-  const int stride = (width * bpp + 3) & ~3;
-  const int palette = bits == 8 ? 1024 : 0;
-  const uint32_t offset = 54 + palette;
-  const uint32_t size = offset + stride * height;
-  std::vector<uint8_t> f(size, 0);
-  auto put16 = [&](int at, uint32_t v) { f[at] = v & 255; f[at + 1] = (v >> 8) & 255; };
-  auto put32 = [&](int at, uint32_t v) { put16(at, v & 0xffff); put16(at + 2, v >> 16); };
-  f[0] = 'B'; f[1] = 'M';
-  put32(2, size); put32(10, offset); put32(14, 40); put32(18, width); put32(22, height);
-  put16(26, 1); put16(28, bits);
-  for (int i = 0; i < palette / 4; ++i) f[54 + 4 * i] = f[55 + 4 * i] = f[56 + 4 * i] = i;
-  for (int row = 0; row < height; ++row) {
-    for (int x = 0; x < width; ++x) {
-      const Bgr c = pixel(x, height - 1 - row);
-      uint8_t* p = &f[offset + row * stride + x * bpp];
-      if (bits == 8) { p[0] = c.g; continue; }
-      p[0] = c.b; p[1] = c.g; p[2] = c.r;
-      if (bits == 32) p[3] = 255;
-    }
-  }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), size);
+  BmpSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.bits = bits;
+  spec.greyPalette = true;
+  spec.colour = [&pixel](int x, int y) {
+    const Bgr c = pixel(x, y);
+    return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+  };
+  WriteFileBytes(path, MakeBmp(spec));
 }
 
 // Pixel (x, y from the top) of a 24- or 32-bit picture.
