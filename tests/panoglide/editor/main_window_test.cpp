@@ -43,9 +43,6 @@ void Seams() {
 }
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new editor_test::EditorEnvironment(kFolder, Seams));
 
-// A 24-bit BMP with a soft diagonal gradient and a few bright bars, so the stage has a
-// picture worth looking at.
-
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {

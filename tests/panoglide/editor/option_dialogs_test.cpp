@@ -38,8 +38,6 @@ bool CancelFile(bool, HWND, FileRef*, const char*, const char*, const FileRef*) 
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new editor_test::EditorEnvironment(kFolder));
 
-// A 24-bit BMP with a gradient, so that a tint or a blur changes its pixels.
-
 // Stands in for the viewer window: what the dialogs ask of it.
 class FakeViewer final : public ViewerSlot {
  public:

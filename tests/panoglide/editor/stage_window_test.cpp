@@ -36,8 +36,6 @@ constexpr uint32_t kGrey = 0xC0C0C0, kGridGrey = 0xA0A0A0, kYellow = 0xFFFF00, k
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new editor_test::EditorEnvironment(kFolder));
 
-// A 24-bit BMP whose red is 230 or 90 in bands, so no pixel of it is the stage's grey.
-
 bool IsPicture(uint32_t rgb) {
   const uint32_t red = rgb >> 16;
   return red == 230 || red == 90;
