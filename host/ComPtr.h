@@ -1,9 +1,8 @@
-// The one owner of a COM interface pointer.
+// The one owner of a COM interface pointer, for every module that uses COM (header-only, so
+// each module compiles its own and none links another).
 #pragma once
 
 #include <unknwn.h>
-
-namespace keyloom {
 
 template <class T>
 class ComPtr {
@@ -52,5 +51,3 @@ public:
 private:
     T* p_ = nullptr;
 };
-
-}  // namespace keyloom
