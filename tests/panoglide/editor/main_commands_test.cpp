@@ -1,5 +1,6 @@
 // The editor's commands and keys on a show, with the window layer and the other windows
 // replaced by fakes that answer questions and record what they are asked to do.
+#include "FakeSlots.h"
 #include "MainCommands.h"
 #include "PictureFixtures.h"
 
@@ -81,53 +82,8 @@ class FakeUi : public MainUi {
   }
 };
 
-class FakeStage : public StageSlot {
- public:
-  void Repaint() override { ++repaints; }
-  double Scale() const override { return scale; }
-  void SetScale(double s) override { scale = s; }
-  bool ShowCameraPath() const override { return cameraPath; }
-  void SetShowCameraPath(bool on) override { cameraPath = on; }
-  bool CenterPicture() const override { return center; }
-  void SetCenterPicture(bool on) override { center = on; }
-  double scale = 0.5;
-  bool cameraPath = false, center = false;
-  int repaints = 0;
-};
 
-class FakeViewer : public ViewerSlot {
- public:
-  void RenderCurrentFrame() override {}
-  void UpdateTimeCode() override { ++timecodes; }
-  void Play(int direction) override { plays.push_back(direction); }
-  void Show(bool on) override { log += on ? "show;" : "hide;"; }
-  bool ClientSize(int* w, int* h) const override { *w = 64; *h = 73; return true; }
-  void DrawPicture(const CDib& picture) override {
-    drawnWidth = picture.Width();
-    drawnHeight = picture.Height();
-  }
-  bool ShowTvSafe() const override { return tvSafe; }
-  void SetShowTvSafe(bool on) override { tvSafe = on; }
-  void RenderFull() override { log += "full;"; }
-  void Relayout() override { log += "layout;"; }
-  std::vector<int> plays;
-  std::string log;
-  bool tvSafe = false;
-  int timecodes = 0, drawnWidth = 0, drawnHeight = 0;
-};
 
-// Like the real timeline, it finds the key under the time cursor whenever it is redrawn.
-class FakeTimeline : public TimelineSlot {
- public:
-  explicit FakeTimeline(CDoc& show) : show_(show) {}
-  void KeepCursorVisible() override { show_.currentKey = show_.KeyNear(gCurrentTime); }
-  int FramesPer60Pixels() const override { return scale; }
-  void SetFramesPer60Pixels(int s) override { scale = s; }
-  int scale = 30;
-
- private:
-  CDoc& show_;
-};
 
 // A 24-bit BMP of one grey level.
 void WriteBmp(const std::string& path, int width, int height) {
@@ -187,7 +143,7 @@ class MainCommandsTest : public ::testing::Test {
 
 TEST_F(MainCommandsTest, KeysReachTheirCommandsAndThePlayer) {
   FakeViewer viewer;
-  FakeTimeline timeline(*show_);
+  FakeTimeline timeline(30, show_.get());
   gViewerSlot = &viewer;
   gTimelineSlot = &timeline;
   struct Case {
@@ -249,7 +205,7 @@ TEST_F(MainCommandsTest, DigitZeroPlaysFromTheStart) {
 
 TEST_F(MainCommandsTest, FrameStepsHomeEndAndEnter) {
   FakeViewer viewer;
-  FakeTimeline timeline(*show_);
+  FakeTimeline timeline(30, show_.get());
   gViewerSlot = &viewer;
   gTimelineSlot = &timeline;
   gCurrentTime = 10;
@@ -292,7 +248,7 @@ TEST_F(MainCommandsTest, TabGoesToTheNextKeyAndWrapsToTheStart) {
 }
 
 TEST_F(MainCommandsTest, PeriodKeyContractsTheTimelineAndItsCharacterDeletes) {
-  FakeTimeline timeline(*show_);
+  FakeTimeline timeline(30, show_.get());
   gTimelineSlot = &timeline;
   AddKey(90, 10);
   show_->currentKey = 1;
@@ -306,7 +262,7 @@ TEST_F(MainCommandsTest, PeriodKeyContractsTheTimelineAndItsCharacterDeletes) {
 }
 
 TEST_F(MainCommandsTest, BackspaceDeletesTwiceOnlyWhenAnotherKeyIsUnderTheCursor) {
-  FakeTimeline timeline(*show_);
+  FakeTimeline timeline(30, show_.get());
   gTimelineSlot = &timeline;
   AddKey(100, 10);
   AddKey(200, 20);
@@ -515,7 +471,7 @@ TEST_F(MainCommandsTest, EachToggleReachesItsSettingAndItsCheckMark) {
     }
   }
   EXPECT_EQ(stage.repaints, 4);  // camera path and centre, twice each
-  EXPECT_EQ(viewer.log, "full;full;");
+  EXPECT_EQ(viewer.calls, "full;full;");
   EXPECT_NE(ui_.log.find("repaint;"), std::string::npos);  // the status line shows draft and blur
 }
 
@@ -568,7 +524,7 @@ TEST_F(MainCommandsTest, AspectCommandsSetModeAspectAndMarks) {
     EXPECT_EQ(GetSettingInt("AspectMode", -1), c.mode);
     for (int m = kCmdAspect43; m <= kCmdLetterBox169; ++m) EXPECT_EQ(ui_.checks[m], m == c.command);
   }
-  EXPECT_EQ(viewer.log, "layout;layout;layout;");
+  EXPECT_EQ(viewer.calls, "layout;layout;layout;");
 }
 
 TEST_F(MainCommandsTest, MenuStartsFromTheSettings) {
@@ -703,7 +659,7 @@ TEST_F(MainCommandsTest, LoadPictureAsksToMatchMovesOnlyForAKeyedShowOfAnotherSi
   ui_.log.clear();
   Run(kCmdLoadPicture);  // cancelled
   EXPECT_EQ(ui_.log, "open;repaint;");
-  EXPECT_EQ(viewer.log, "hide;show;");
+  EXPECT_EQ(viewer.calls, "hide;show;");
   EXPECT_EQ(gCurrentTime, 40);
 }
 

@@ -20,6 +20,7 @@
 #include "EditorTestSupport.h"
 #include "MainCommands.h"
 #include "OptionDialogValues.h"
+#include "FakeSlots.h"
 #include "OptionDialogs.h"
 #include "Utilities.h"
 #include "Settings.h"
@@ -38,19 +39,6 @@ bool CancelFile(bool, HWND, FileRef*, const char*, const char*, const FileRef*) 
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new editor_test::EditorEnvironment(kFolder));
 
-// Stands in for the viewer window: what the dialogs ask of it.
-class FakeViewer final : public ViewerSlot {
- public:
-  void RenderCurrentFrame() override {}
-  void UpdateTimeCode() override {}
-  void Show(bool show) override { visible = show; }
-  void Relayout() override { ++relayouts; }
-  bool DualScreen() const override { return dualScreen; }
-  void SetDualScreen(bool on) override { dualScreen = on; }
-  bool visible = true;
-  int relayouts = 0;
-  bool dualScreen = false;
-};
 
 // What the marker's actions see and use.
 struct HookState {

@@ -1,6 +1,7 @@
 // The viewer window inside the real main window, driven by posted messages: where it opens
 // and what it saves, playback and the messages that steer it, the timecode entry, the
 // add-key button, the keys it hands on, and the pixels it renders under the working key.
+#include "FakeSlots.h"
 #include "View.h"
 
 #include <gtest/gtest.h>
@@ -88,12 +89,6 @@ class FakeTimeline : public editor_test::TestWindow, public TimelineSlot {
   mutable int askedX = -1;
 };
 
-class FakeStage : public StageSlot {
- public:
-  void Repaint() override {}
-  void HandleOwnerMessage(unsigned message, uintptr_t, intptr_t) override { endDrags += message == kEndDragMessage; }
-  int endDrags = 0;
-};
 
 class ViewerWindowTest : public ::testing::Test {
  protected:

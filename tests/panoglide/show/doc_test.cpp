@@ -1,4 +1,5 @@
 #include "Doc.h"
+#include "FakeSlots.h"
 #include "PictureFixtures.h"
 
 #include <gtest/gtest.h>
@@ -54,30 +55,8 @@ Bgr PixelAt(const CDib& dib, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
-class RecordingStage : public StageSlot {
- public:
-  void Repaint() override { calls += "stage "; }
-  std::string calls;
-};
 
-class RecordingViewer : public ViewerSlot {
- public:
-  explicit RecordingViewer(std::string& log) : log_(log) {}
-  void RenderCurrentFrame() override { log_ += "viewer "; }
-  void UpdateTimeCode() override { log_ += "timecode "; }
- private:
-  std::string& log_;
-};
 
-class FixedTimeline : public TimelineSlot {
- public:
-  FixedTimeline(int scale, std::string& log) : scale_(scale), log_(log) {}
-  void KeepCursorVisible() override { log_ += "timeline "; }
-  int FramesPer60Pixels() const override { return scale_; }
- private:
-  int scale_;
-  std::string& log_;
-};
 
 class DocTest : public ::testing::Test {
  protected:
@@ -398,10 +377,10 @@ TEST_F(DocTest, GoToTimeClampsAndRefreshesOnlyWindowsThatExist) {
   EXPECT_EQ(gCurrentTime, 0);
   EXPECT_EQ(gWorkingKey.x, 200);
 
-  RecordingStage stage;
+  FakeStage stage;
   std::string log;
-  RecordingViewer viewer(log);
-  FixedTimeline timeline(30, log);
+  FakeViewer viewer(&log);
+  FakeTimeline timeline(30, nullptr, &log);
   gStageSlot = &stage;
   gViewerSlot = &viewer;
   gTimelineSlot = &timeline;
@@ -412,12 +391,12 @@ TEST_F(DocTest, GoToTimeClampsAndRefreshesOnlyWindowsThatExist) {
   doc.GoToTime(5000, true);
   EXPECT_EQ(gCurrentTime, 1800);
   EXPECT_EQ(gWorkingKey.x, 300);
-  EXPECT_EQ(stage.calls, "stage ");
+  EXPECT_EQ(stage.repaints, 1);
   EXPECT_EQ(log, "viewer timeline timecode ");
   doc.GoToTime(50, false);
   EXPECT_EQ(gCurrentTime, 50);
   EXPECT_FLOAT_EQ(gWorkingKey.x, doc.StateAt(0, 50, false).x);
-  EXPECT_EQ(stage.calls, "stage ");
+  EXPECT_EQ(stage.repaints, 1);
 }
 
 TEST_F(DocTest, AddingAKeyTakesTheWorkingKey) {
@@ -474,8 +453,7 @@ TEST_F(DocTest, AKeyWithinToleranceIsReplacedInsteadOfAdded) {
   };
   for (const Case& c : cases) {
     CDoc doc;
-    std::string log;
-    FixedTimeline timeline(c.timelineScale, log);
+    FakeTimeline timeline(c.timelineScale);
     gTimelineSlot = c.timelineScale ? &timeline : nullptr;
     AddKeyAt(doc, 60, 10);
     gBeeps = 0;
@@ -768,8 +746,7 @@ TEST_F(DocTest, RemovePictureResetsTheShow) {
 // access outside the show, and the invariants below must hold throughout.
 TEST_F(DocTest, RandomOperationsStayInBounds) {
   CDoc doc;
-  std::string log;
-  FixedTimeline timeline(3, log);
+  FakeTimeline timeline(3);
   uint32_t seed = 12345;
   auto next = [&seed]() { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
   auto anyInt = [&]() -> int {
