@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "HostPath.h"
+
 #include <cwchar>
 
 namespace fexhost {
@@ -106,6 +108,26 @@ bool FramePath(const std::wstring& pattern, int32_t frame, std::wstring& out, bo
         i = j;
     }
     return true;
+}
+
+std::string ApplyOptions(const std::vector<std::wstring>& args, size_t first, const std::vector<Option>& options,
+                         const std::string& verb) {
+    for (size_t i = first; i < args.size(); ++i) {
+        const std::wstring& a = args[i];
+        const Option* option = nullptr;
+        for (const Option& o : options)
+            if (a == o.name) option = &o;
+        const std::string narrow = Utf8(a);
+        if (option == nullptr) return verb + ": unknown option " + narrow;
+        std::wstring value;
+        if (option->takesValue) {
+            if (i + 1 >= args.size()) return verb + ": " + narrow + " needs a value";
+            value = args[++i];
+        }
+        const std::string error = option->apply(value);
+        if (!error.empty()) return error;
+    }
+    return {};
 }
 
 }  // namespace fexhost

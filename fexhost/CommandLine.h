@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace fexhost {
 
@@ -19,5 +21,17 @@ bool ParseColour(const std::wstring& text, uint8_t& red, uint8_t& green, uint8_t
 // The output file of one frame: the first %d, %0Nd or %Nd in the pattern becomes the frame
 // number. False when the pattern holds another % sequence.
 bool FramePath(const std::wstring& pattern, int32_t frame, std::wstring& out, bool& numbered);
+
+// One option of a verb, named once: its handler takes the value (empty for a flag) and
+// returns an empty text, or the error.
+struct Option {
+    const wchar_t* name;
+    bool takesValue;
+    std::function<std::string(const std::wstring& value)> apply;
+};
+// Applies args[first..] through the verb's option table. Returns an empty text, or the error
+// ("render: unknown option --x", "render: --size needs a value", or a handler's own).
+std::string ApplyOptions(const std::vector<std::wstring>& args, size_t first, const std::vector<Option>& options,
+                         const std::string& verb);
 
 }  // namespace fexhost

@@ -59,7 +59,9 @@ const char* const kCommonUsage =
     "A message box a module opens during info, render or record is answered with its default\n"
     "button and printed on stderr as 'Title: text'; --interactive leaves it to a person.\n"
     "Options take their value as --opt VALUE or --opt=VALUE. Paths may be Windows or Unix\n"
-    "paths. Exit codes: 0 done, 1 failed, 2 bad command line, 130 interrupted.\n";
+    "paths. A MODULE given by file name alone that is not in the current folder is taken\n"
+    "from the modules folder beside fexhost.exe (Plateon.fex, Keyloom.fex, Panoglide.fex).\n"
+    "Exit codes: 0 done, 1 failed, 2 bad command line, 130 interrupted.\n";
 
 }  // namespace
 
@@ -106,16 +108,14 @@ int Record(const std::vector<std::wstring>& args) {
     std::wstring from, out;
     bool print = false;
     std::vector<std::wstring> sets;
-    for (size_t i = 2; i < args.size(); ++i) {
-        const std::wstring& a = args[i];
-        if (a == L"--print") { print = true; continue; }
-        if (a != L"--from" && a != L"--set" && a != L"--out") return Fail(2, "record: unknown option " + Utf8(a));
-        if (i + 1 >= args.size()) return Fail(2, "record: " + Utf8(a) + " needs a value");
-        const std::wstring& v = args[++i];
-        if (a == L"--from") from = v;
-        else if (a == L"--out") out = v;
-        else sets.push_back(v);
-    }
+    const std::vector<Option> options = {
+        {L"--from", true, [&](const std::wstring& v) { from = v; return std::string(); }},
+        {L"--out", true, [&](const std::wstring& v) { out = v; return std::string(); }},
+        {L"--set", true, [&](const std::wstring& v) { sets.push_back(v); return std::string(); }},
+        {L"--print", false, [&](const std::wstring&) { print = true; return std::string(); }},
+    };
+    const std::string optionError = ApplyOptions(args, 2, options, "record");
+    if (!optionError.empty()) return Fail(2, optionError);
     if (out.empty() && !print) return Fail(2, "record needs --out FILE or --print");
     Loaded l;
     if (int rc = LoadEffect(args[1], l)) return rc;
@@ -147,21 +147,23 @@ int Ui(const std::vector<std::wstring>& args) {
     std::wstring recordFile, sample;
     auto position = MakeHost<HostPosition>();
     int64_t duration = 300;
-    for (size_t i = 2; i < args.size(); ++i) {
-        const std::wstring& a = args[i];
-        if (a != L"--record" && a != L"--sample" && a != L"--rate" && a != L"--duration")
-            return Fail(2, "ui: unknown option " + Utf8(a));
-        if (i + 1 >= args.size()) return Fail(2, "ui: " + Utf8(a) + " needs a value");
-        const std::wstring& v = args[++i];
-        if (a == L"--rate") {
-            if (!ParseRate(v, position->rateNumerator, position->rateDenominator))
-                return Fail(2, "bad rate '" + Utf8(v) + "' (NUM/DEN)");
-        } else if (a == L"--duration") {
-            if (!ParseInteger(v, 1, 100000000, duration)) return Fail(2, "bad duration '" + Utf8(v) + "' (frames, 1 or more)");
-        } else {
-            (a == L"--record" ? recordFile : sample) = v;
-        }
-    }
+    const std::vector<Option> options = {
+        {L"--record", true, [&](const std::wstring& v) { recordFile = v; return std::string(); }},
+        {L"--sample", true, [&](const std::wstring& v) { sample = v; return std::string(); }},
+        {L"--rate", true,
+         [&](const std::wstring& v) {
+             if (!ParseRate(v, position->rateNumerator, position->rateDenominator))
+                 return "bad rate '" + Utf8(v) + "' (NUM/DEN)";
+             return std::string();
+         }},
+        {L"--duration", true,
+         [&](const std::wstring& v) {
+             if (!ParseInteger(v, 1, 100000000, duration)) return "bad duration '" + Utf8(v) + "' (frames, 1 or more)";
+             return std::string();
+         }},
+    };
+    const std::string optionError = ApplyOptions(args, 2, options, "ui");
+    if (!optionError.empty()) return Fail(2, optionError);
     if (recordFile.empty()) return Fail(2, "ui needs --record FILE");
     Loaded l;
     if (int rc = LoadEffect(args[1], l)) return rc;

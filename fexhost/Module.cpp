@@ -18,8 +18,24 @@ std::string SystemMessage(DWORD code) {
     return Utf8(message) + " (" + std::to_string(code) + ")";
 }
 
+// A bare file name that is not in the current folder names one of the build's modules:
+// "Plateon.fex" is found in the modules folder beside fexhost.exe, from any folder.
+static std::wstring ModuleFile(const std::wstring& path) {
+    std::wstring file = WindowsPath(path);
+    if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) return file;
+    if (path.find_first_of(L"\\/:") != std::wstring::npos) return file;
+    wchar_t exe[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return file;
+    std::wstring folder(exe, length);
+    const size_t slash = folder.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return file;
+    const std::wstring beside = folder.substr(0, slash + 1) + L"modules\\" + path;
+    return GetFileAttributesW(beside.c_str()) != INVALID_FILE_ATTRIBUTES ? beside : file;
+}
+
 std::shared_ptr<Module> Module::Load(const std::wstring& path, std::string& error) {
-    const std::wstring file = WindowsPath(path);
+    const std::wstring file = ModuleFile(path);
     if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
         error = "module not found: " + Utf8(path);
         return nullptr;

@@ -41,46 +41,60 @@ std::string SizeLimitText() {
 int ParseRender(const std::vector<std::wstring>& args, RenderOptions& o) {
     if (args.size() < 2 || args[1].compare(0, 2, L"--") == 0) return Fail(2, "render needs a MODULE");
     o.module = args[1];
-    for (size_t i = 2; i < args.size(); ++i) {
-        const std::wstring& a = args[i];
-        auto value = [&](std::wstring& v) {
-            if (i + 1 >= args.size()) return false;
-            v = args[++i];
-            return true;
-        };
-        std::wstring v;
-        if (a == L"--top-down") { o.topDown = true; continue; }
-        if (a == L"--bench") { o.bench = true; continue; }
-        if (a != L"--record" && a != L"--save-record" && a != L"--input" && a != L"--size" && a != L"--bits" &&
-            a != L"--frames" && a != L"--field" && a != L"--rate" && a != L"--duration" && a != L"--out" &&
-            a != L"--warmup")
-            return Fail(2, "render: unknown option " + Utf8(a));
-        if (!value(v)) return Fail(2, "render: " + Utf8(a) + " needs a value");
-        int64_t n = 0;
-        if (a == L"--record") o.recordFile = v;
-        else if (a == L"--save-record") o.saveRecord = v;
-        else if (a == L"--input") o.input = v;
-        else if (a == L"--out") o.out = v;
-        else if (a == L"--size") {
-            if (!ParseSize(v, o.width, o.height)) return Fail(2, "bad size '" + Utf8(v) + "' (WxH, " + SizeLimitText() + ")");
-            o.sizeGiven = true;
-        } else if (a == L"--bits") {
-            if (!ParseInteger(v, 24, 32, n) || (n != 24 && n != 32)) return Fail(2, "bad bits '" + Utf8(v) + "' (24 or 32)");
-            o.bits = int32_t(n);
-        } else if (a == L"--frames") {
-            if (!ParseFrames(v, o.first, o.last)) return Fail(2, "bad frame range '" + Utf8(v) + "' (A or A-B, 0 <= A <= B)");
-            o.framesGiven = true;
-        } else if (a == L"--field") {
-            if (!ParseInteger(v, -1, 2, n)) return Fail(2, "bad field '" + Utf8(v) + "' (-1, 0, 1 or 2)");
-            o.field = int32_t(n);
-        } else if (a == L"--rate") {
-            if (!ParseRate(v, o.rateNum, o.rateDen)) return Fail(2, "bad rate '" + Utf8(v) + "' (NUM/DEN, both positive)");
-        } else if (a == L"--duration") {
-            if (!ParseInteger(v, 0, 100000000, o.duration)) return Fail(2, "bad duration '" + Utf8(v) + "' (frames, 0 or more)");
-        } else if (a == L"--warmup") {
-            if (!ParseInteger(v, 0, 100000, o.warmup)) return Fail(2, "bad warm-up count '" + Utf8(v) + "'");
-        }
-    }
+    auto text = [](std::wstring& field) {
+        return [&field](const std::wstring& v) { field = v; return std::string(); };
+    };
+    const std::vector<Option> options = {
+        {L"--record", true, text(o.recordFile)},
+        {L"--save-record", true, text(o.saveRecord)},
+        {L"--input", true, text(o.input)},
+        {L"--out", true, text(o.out)},
+        {L"--top-down", false, [&](const std::wstring&) { o.topDown = true; return std::string(); }},
+        {L"--bench", false, [&](const std::wstring&) { o.bench = true; return std::string(); }},
+        {L"--size", true,
+         [&](const std::wstring& v) {
+             if (!ParseSize(v, o.width, o.height)) return "bad size '" + Utf8(v) + "' (WxH, " + SizeLimitText() + ")";
+             o.sizeGiven = true;
+             return std::string();
+         }},
+        {L"--bits", true,
+         [&](const std::wstring& v) {
+             int64_t n = 0;
+             if (!ParseInteger(v, 24, 32, n) || (n != 24 && n != 32)) return "bad bits '" + Utf8(v) + "' (24 or 32)";
+             o.bits = int32_t(n);
+             return std::string();
+         }},
+        {L"--frames", true,
+         [&](const std::wstring& v) {
+             if (!ParseFrames(v, o.first, o.last)) return "bad frame range '" + Utf8(v) + "' (A or A-B, 0 <= A <= B)";
+             o.framesGiven = true;
+             return std::string();
+         }},
+        {L"--field", true,
+         [&](const std::wstring& v) {
+             int64_t n = 0;
+             if (!ParseInteger(v, -1, 2, n)) return "bad field '" + Utf8(v) + "' (-1, 0, 1 or 2)";
+             o.field = int32_t(n);
+             return std::string();
+         }},
+        {L"--rate", true,
+         [&](const std::wstring& v) {
+             if (!ParseRate(v, o.rateNum, o.rateDen)) return "bad rate '" + Utf8(v) + "' (NUM/DEN, both positive)";
+             return std::string();
+         }},
+        {L"--duration", true,
+         [&](const std::wstring& v) {
+             if (!ParseInteger(v, 0, 100000000, o.duration)) return "bad duration '" + Utf8(v) + "' (frames, 0 or more)";
+             return std::string();
+         }},
+        {L"--warmup", true,
+         [&](const std::wstring& v) {
+             if (!ParseInteger(v, 0, 100000, o.warmup)) return "bad warm-up count '" + Utf8(v) + "'";
+             return std::string();
+         }},
+    };
+    const std::string error = ApplyOptions(args, 2, options, "render");
+    if (!error.empty()) return Fail(2, error);
     if (o.bench == !o.out.empty()) return Fail(2, "render needs exactly one of --out PATTERN and --bench");
     if (o.bench && !o.framesGiven) {
         o.first = 0;

@@ -14,6 +14,15 @@ public:
     ~HostRef() { Reset(); }
     HostRef(const HostRef&) = delete;
     HostRef& operator=(const HostRef&) = delete;
+    HostRef(HostRef&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    HostRef& operator=(HostRef&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            p_ = o.p_;
+            o.p_ = nullptr;
+        }
+        return *this;
+    }
     // For out parameters: releases what is held and gives the slot.
     void** Out() {
         Reset();

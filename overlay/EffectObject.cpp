@@ -44,7 +44,7 @@ EffectObject::EffectObject(const EffectIdentity& identity, void* record, size_t 
 
 EffectObject::~EffectObject() {
     // The session shuts GDI+ down after the bitmaps went.
-    if (settings_.sample) settings_.sample->Release();
+    settings_.sample.Reset();
 }
 
 RTFx::Code EffectObject::QueryInterface(const GUID& iid, void** out) {

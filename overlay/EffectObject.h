@@ -4,6 +4,7 @@
 #pragma once
 
 #include "RTFx.h"
+#include "RTFxHelpers.h"
 
 #include "GdiPlusObjects.h"
 #include "PlacementEditor.h"
@@ -35,7 +36,7 @@ struct DialogLayout {
 struct SettingsState {
     int editMode = 0;
     RTFx::ICustomUICallback* callback = nullptr;  // the host's, while the window is open
-    RTFx::IImage* sample = nullptr;              // held while the window is open
+    RTFx::HostRef<RTFx::IImage> sample;          // held while the window is open
     bool dirty = false;
     bool showTvSafe = false;
     PlacementEditor editor;       // its lockAspect is the "Lock Aspect Ratio" setting

@@ -70,20 +70,16 @@ void EffectObject::Repaint(HWND dialog) {
 
 void SettingsDialog::FetchSample(SettingsState& state, RTFx::IServices* services, RTFx::ICustomUICallback* callback) {
     if (!services || !callback) return;
-    RTFx::IFormat* format = nullptr;
-    services->CreateFormat(RTFx::IID_IFormat, reinterpret_cast<void**>(&format), 720, 480, 4, 0, 1, 1, 1.0f, 0);
+    RTFx::HostRef<RTFx::IFormat> format;
+    services->CreateFormat(RTFx::IID_IFormat, format.Out(), 720, 480, 4, 0, 1, 1, 1.0f, 0);
     RTFx::IImage* image = nullptr;  // the host's; not ours to release
     int32_t first = 0, second = 0, third = 0;
     const RTFx::TimeValue time{0, 29970, 1000};
-    if (callback->GetSampleImage(0, time, &image, format, &first, &second, &third) && image) {
-        RTFx::IImage* sample = nullptr;
-        if (services->CreateImage(RTFx::IID_SampleImage, reinterpret_cast<void**>(&sample), image, first, format,
-                                  second, third) == RTFx::kOk)
-            state.sample = sample;
-        else if (sample)
-            sample->Release();
+    if (callback->GetSampleImage(0, time, &image, format.get(), &first, &second, &third) && image) {
+        if (services->CreateImage(RTFx::IID_SampleImage, state.sample.Out(), image, first, format.get(), second,
+                                  third) != RTFx::kOk)
+            state.sample.Reset();
     }
-    if (format) format->Release();
 }
 
 BOOL SettingsDialog::Run(EffectObject& e, RTFx::IParameterSet* parameters, RTFx::IServices* services,
@@ -97,8 +93,7 @@ BOOL SettingsDialog::Run(EffectObject& e, RTFx::IParameterSet* parameters, RTFx:
             s.sampleBitmap.reset();
             s.overlay.reset();
             e.ClosePreview();
-            if (s.sample) s.sample->Release();
-            s.sample = nullptr;
+            s.sample.Reset();
             s.callback = nullptr;
             s.editor.Cancel();
         }

@@ -789,11 +789,20 @@ KEY_NAMES = ['x', 'formatVersion', 'y', 'width', 'height', 'rotX', 'rotY', 'rotZ
              'overlap', 'showLength', 'time', 'markerLow', 'markerHigh']
 
 
+def wrap_key_ints(key):
+    """A mutated time or marker wraps as the stored integer would, instead of failing to pack."""
+    k = list(key)
+    k[12] = (int(k[12]) + 2**31) % 2**32 - 2**31
+    k[13] = (int(k[13]) + 2**15) % 2**16 - 2**15
+    k[14] = (int(k[14]) + 2**15) % 2**16 - 2**15
+    return k
+
+
 def show_record(path, keys, trailer, sound=None, big=False, length_delta=0, key_count=None):
     e = '>' if big else '<'
     fileref = struct.pack(e + 'hi', 0, 0) + path[:256].ljust(256, b'\0')
     body = fileref + struct.pack(e + 'i', len(keys) if key_count is None else key_count)
-    body += b''.join(struct.pack(e + KEY_FMT, *k) for k in keys)
+    body += b''.join(struct.pack(e + KEY_FMT, *wrap_key_ints(k)) for k in keys)
     if sound is not None:
         body += struct.pack(e + 'hi', 0, 0) + sound[:256].ljust(256, b'\0') + struct.pack(e + 'i', 0)
     tail = struct.pack(e + 'iiihh', *trailer) + b'\0' * 4

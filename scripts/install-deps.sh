@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the cross compiler, Wine (with its 32-bit half and the 32-bit GStreamer plugins
-# its DirectShow decodes with), the build tools and the media tools, when any is missing.
+# its DirectShow decodes with), the build tools, the media tools and the packaging tools,
+# when any is missing.
 set -euo pipefail
 
 need=()
@@ -18,6 +19,9 @@ command -v g++ >/dev/null || need+=(gxx)
 # clang with libFuzzer for the picture-reader fuzz targets (scripts/fuzz.sh).
 command -v clang++ >/dev/null || need+=(clang)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libfuzzer)
+# NSIS for the Windows setup program, zip for the release package (scripts/package.sh).
+command -v makensis >/dev/null || need+=(nsis)
+command -v zip >/dev/null || need+=(zip)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 
@@ -37,3 +41,4 @@ apt-get install -y -qq wine wine32:i386 \
   gstreamer1.0-plugins-bad:i386 gstreamer1.0-plugins-ugly:i386 gstreamer1.0-libav:i386 \
   ffmpeg imagemagick >/dev/null
 apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/null
+apt-get install -y -qq --no-install-recommends nsis zip >/dev/null

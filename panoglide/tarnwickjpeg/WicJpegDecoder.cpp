@@ -7,32 +7,9 @@
 #include <new>
 #include <vector>
 
+#include "ComPtr.h"
+
 namespace {
-
-// Owns one COM interface pointer.
-template <class T>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr() { Reset(); }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    T* Get() const { return p_; }
-    T* operator->() const { return p_; }
-    T** Out() {
-        Reset();
-        return &p_;
-    }
-    void Reset() {
-        if (p_) {
-            p_->Release();
-            p_ = nullptr;
-        }
-    }
-
-private:
-    T* p_ = nullptr;
-};
 
 // COM for the length of one call, on whatever thread the caller uses. A thread already in
 // another apartment keeps it (and COM stays usable).
@@ -71,11 +48,11 @@ IJLERR Open(const char* path, OpenJpeg* jpeg) {
     std::vector<wchar_t> widePath(static_cast<size_t>(length));
     MultiByteToWideChar(CP_ACP, 0, path, -1, widePath.data(), length);
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(jpeg->factory.Out())))) {
+                                reinterpret_cast<void**>(jpeg->factory.out())))) {
         return IJL_INTERNAL_ERROR;
     }
     if (FAILED(jpeg->factory->CreateDecoderFromFilename(widePath.data(), nullptr, GENERIC_READ,
-                                                        WICDecodeMetadataCacheOnDemand, jpeg->decoder.Out()))) {
+                                                        WICDecodeMetadataCacheOnDemand, jpeg->decoder.out()))) {
         return GetFileAttributesW(widePath.data()) == INVALID_FILE_ATTRIBUTES ? IJL_INVALID_FILENAME
                                                                                : IJL_ERR_NOT_JPEG;
     }
@@ -84,7 +61,7 @@ IJLERR Open(const char* path, OpenJpeg* jpeg) {
     if (FAILED(jpeg->decoder->GetContainerFormat(&container)) || !IsEqualGUID(container, GUID_ContainerFormatJpeg)) {
         return IJL_ERR_NOT_JPEG;
     }
-    if (FAILED(jpeg->decoder->GetFrame(0, jpeg->frame.Out())) ||
+    if (FAILED(jpeg->decoder->GetFrame(0, jpeg->frame.out())) ||
         FAILED(jpeg->frame->GetSize(&jpeg->width, &jpeg->height)) ||
         FAILED(jpeg->frame->GetPixelFormat(&jpeg->format))) {
         return IJL_ERR_DATA;
@@ -173,8 +150,8 @@ IJLERR DecodeJpeg(const char* path, unsigned char* pixels, int width, int height
     } else {
         // Colour decoder output converts to 32-bit BGRA; the layout asked for is made from that.
         ComPtr<IWICFormatConverter> converter;
-        if (FAILED(jpeg.factory->CreateFormatConverter(converter.Out())) ||
-            FAILED(converter->Initialize(jpeg.frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+        if (FAILED(jpeg.factory->CreateFormatConverter(converter.out())) ||
+            FAILED(converter->Initialize(jpeg.frame.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
                                          nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
             return IJL_UNSUPPORTED_BYTES_PER_PIXEL;
         }

@@ -1,5 +1,6 @@
 // Editing records by field name, and the command line's value parsers.
 #include <CommandLine.h>
+#include <HostPath.h>
 #include <RecordFields.h>
 
 #include <OverlayRecord.h>
@@ -116,6 +117,27 @@ TEST(CommandLine, ValueParsersAcceptExactlyTheirForms) {
     EXPECT_EQ(bl, 1);
     EXPECT_FALSE(ParseColour(L"colour:FF80", r, g, bl));
     EXPECT_FALSE(ParseColour(L"colour:GG0000", r, g, bl));
+}
+
+TEST(CommandLine, OptionsGoThroughTheirTableInOrder) {
+    std::vector<std::wstring> seen;
+    const std::vector<Option> options = {
+        {L"--out", true, [&](const std::wstring& v) { seen.push_back(L"out=" + v); return std::string(); }},
+        {L"--flag", false, [&](const std::wstring& v) { seen.push_back(L"flag" + v); return std::string(); }},
+        {L"--bad", true, [&](const std::wstring& v) { return "bad value '" + Utf8(v) + "'"; }},
+    };
+    EXPECT_EQ(ApplyOptions({L"verb", L"M", L"--flag", L"--out", L"a.bmp", L"--out", L"--flag"}, 2, options, "verb"), "");
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"flag", L"out=a.bmp", L"out=--flag"}));
+    const struct {
+        std::vector<std::wstring> args;
+        std::string error;
+    } refused[] = {
+        {{L"verb", L"M", L"--outs", L"x"}, "verb: unknown option --outs"},
+        {{L"verb", L"M", L"x"}, "verb: unknown option x"},
+        {{L"verb", L"M", L"--flag", L"--out"}, "verb: --out needs a value"},
+        {{L"verb", L"M", L"--bad", L"7"}, "bad value '7'"},
+    };
+    for (const auto& c : refused) EXPECT_EQ(ApplyOptions(c.args, 2, options, "verb"), c.error);
 }
 
 TEST(CommandLine, FramePathNumbersTheFirstPlaceholder) {

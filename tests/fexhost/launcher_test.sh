@@ -28,6 +28,12 @@ check "--version from another folder" grep -q '^fexhost ' version.txt
 check "no Wine prefix made in the current folder or the home" \
   test ! -e "$HOME/.wine" -a ! -e "$work/wine-prefix" -a ! -e "$work/drive_c"
 
+# The README's examples name modules by file name alone, from any folder.
+"$fexhost" render Plateon.fex --size 64x48 --out out/bare.bmp >bare.out 2>bare.err
+rc=$?
+check "a module named by file name alone is found in the build (got $rc)" test $rc -eq 0 -a -s out/bare.bmp
+rm -f out/bare.bmp
+
 env -u DISPLAY "$fexhost" ui "$module" --record out/x.rec >ui.out 2>ui.err
 rc=$?
 check "ui without a display exits 1 (got $rc)" test $rc -eq 1

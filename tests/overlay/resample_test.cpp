@@ -224,7 +224,9 @@ TEST(ArgbScaler, ATransparentPixelLendsNoColourToItsNeighbours) {
     for (uint32_t px : l.argb) {
         const uint32_t a = px >> 24;
         EXPECT_LE(a, lastAlpha);
-        if (a != 0) EXPECT_EQ(px & 0xFFFFFFu, 0xFF0000u);
+        if (a != 0) {
+            EXPECT_EQ(px & 0xFFFFFFu, 0xFF0000u);
+        }
         lastAlpha = a;
     }
     EXPECT_EQ(l.argb.front(), 0xFFFF0000u);

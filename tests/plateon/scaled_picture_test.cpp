@@ -3,13 +3,20 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "GdiPlusObjects.h"
-#include "PlateonHarness.h"
 #include "ScaledPicture.h"
 
-using plateon_test::Fixture;
-
 namespace {
+
+std::wstring Fixture(const char* name) {
+    std::wstring path = L"Z:";  // the build gives a Unix path; Wine shows the Unix root as drive Z
+    for (const char* p = FIXTURES; *p; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
+    path += L'\\';
+    while (*name) path += static_cast<wchar_t>(*name++);
+    return path;
+}
 
 class ScaledPictureWork : public ::testing::Test {
 protected:

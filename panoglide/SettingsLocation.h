@@ -1,8 +1,0 @@
-// Where the platform keeps the settings file when no folder has been chosen.
-#pragma once
-
-#include <cstddef>
-
-// Writes the default folder (no trailing separator) into out and returns the separator to
-// put between it and the file name.
-char DefaultSettingsFolder(char* out, std::size_t size);

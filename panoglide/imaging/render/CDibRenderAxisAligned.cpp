@@ -1,0 +1,183 @@
+// RenderAxisAligned: pan and zoom without rotation or tilt. A fixed-point box filter: each
+// target pixel is the area average of the source pixels under its cell, taken first down
+// the rows into a scratch row (only over the columns the window touches) and then across,
+// with per-column offsets and weights computed once per call. Weights are in 1/256 of a
+// pixel; sums are scaled by a 20-bit reciprocal of the total weight.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "Renderers.h"
+#include "RenderRows.h"
+#include "HorizontalBoxPass.h"
+#include "VerticalBoxPass.h"
+
+namespace {
+
+constexpr int64_t kFixedOne = int64_t{1} << 20;
+// Beyond the source row the scratch row holds this many bytes of outside colour.
+constexpr int kGuardBytes = 64;
+// Spare bytes after the guard for the vector loads of the passes.
+constexpr int kScratchSlack = 32;
+
+// The value a box of guard pixels averages to. The guard column's reads are not made:
+// a window many times wider than the target would need a guard of any length.
+uint8_t GuardAverage(int64_t total) {
+    const int64_t reciprocal = kFixedOne / total;
+    if (reciprocal == 0) {
+        return 0;
+    }
+    return static_cast<uint8_t>((kOutsideGrey * total * reciprocal) >> 20);
+}
+
+void BuildColumnTaps(ColumnTap* taps, int width, double x0, double w, int sourceWidth, int bpp) {
+    const double k = w / width;
+    // Columns the vertical pass fills; the column sourceWidth - 1 always holds the guard.
+    const int64_t passBegin = std::max<int64_t>(TruncSaturated(x0), 0);
+    const int64_t passEnd = std::min<int64_t>(sourceWidth - 1, TruncSaturated(x0 + w + 16.0));
+    for (int j = 0; j < width; ++j) {
+        const double l = x0 + j * k;
+        const int64_t m = TruncSaturated(l);
+        const double n = l + k;
+        const int64_t nWhole = TruncSaturated(n);
+        const int64_t q = nWhole - m;
+        int64_t a = TruncSaturated(256.0 * (1.0 - (l - static_cast<double>(m))));
+        const int64_t b = TruncSaturated(256.0 * (n - static_cast<double>(nWhole)));
+        // Beyond 2^20 the reciprocal is 0 whatever the count; keep the sum from overflowing.
+        const int64_t middle = 256 * std::max<int64_t>(std::min<int64_t>(q, int64_t{1} << 22) - 1, 0);
+        int64_t total = a + b + middle;
+        if (total == 0) {
+            // A cell narrower than 1/256 pixel whose two weights both round to 0.
+            a += 1;
+            total = 1;
+        }
+        // Columns that would read scratch bytes the vertical pass did not fill (windows of
+        // negative width) see the guard, like columns outside the picture.
+        const int64_t lastFilled = m + q == sourceWidth - 1 ? m + q - 1 : m + q;
+        const bool readsPass = q >= 0 && m >= passBegin && lastFilled >= m && lastFilled < passEnd;
+        const bool guard = m < 0 || m >= sourceWidth - q || !readsPass;
+        ColumnTap& tap = taps[j];
+        if (guard) {
+            tap = ColumnTap{-1, 0, 0, 0, 0, GuardAverage(total), 0, 0, 0};
+        } else {
+            tap.offset = static_cast<int32_t>(bpp * m);
+            tap.count = static_cast<int32_t>(q);
+            // A cell inside one pixel: that pixel carries both weights.
+            tap.first = static_cast<int32_t>(q == 0 ? a + b : a);
+            tap.last = static_cast<int32_t>(q == 0 ? 0 : b);
+            tap.reciprocal = static_cast<int32_t>(kFixedOne / total);
+            tap.guardGrey = 0;
+            PackColumnWeights(tap);
+        }
+    }
+}
+
+void NearestRow(uint8_t* out, const uint8_t* source, const int32_t* columns, int width, int bpp) {
+    for (int j = 0; j < width; ++j, out += 4) {
+        const int32_t at = columns[j];
+        if (at < 0) {
+            out[0] = out[1] = out[2] = kOutsideGrey;
+            out[3] = bpp == 4 ? 0 : 255;
+            continue;
+        }
+        out[0] = source[at];
+        out[1] = source[at + 1];
+        out[2] = source[at + 2];
+        out[3] = bpp == 4 ? source[at + 3] : 255;
+    }
+}
+
+}  // namespace
+
+bool RenderAxisAligned(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality,
+                       int fieldCode, const RenderSettings& settings) {
+    if (picture.useGeneralTransform) {
+        return RenderRotated(picture, target, window, part, quality, fieldCode, settings);
+    }
+    if (!RenderablePair(picture, target)) {
+        return false;
+    }
+    const float x0 = window.x0, y0 = window.y0, w = window.w, h = window.h;
+    const int sw = picture.Width(), sh = picture.Height();
+    const int bpp = picture.BitCount() / 8;
+    const int width = target->Width(), height = target->Height();
+    const bool filtered = quality > 50;
+
+    std::unique_ptr<ColumnTap[]> taps(new (std::nothrow) ColumnTap[width]);
+    std::unique_ptr<int32_t[]> nearest(new (std::nothrow) int32_t[width]);
+    const size_t scratchBytes = static_cast<size_t>(sw) * bpp + kGuardBytes + kScratchSlack;
+    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[scratchBytes]);
+    if (!taps || !nearest || !scratch) {
+        return false;
+    }
+    // The guard: the last source pixel and what follows it read as the outside colour
+    // (alpha 0 at 32 bits).
+    std::memset(scratch.get(), 0, scratchBytes);
+    for (size_t i = static_cast<size_t>(sw - 1) * bpp; i < scratchBytes; ++i) {
+        const bool alphaByte = bpp == 4 && i % 4 == 3;
+        scratch[i] = alphaByte ? 0 : kOutsideGrey;
+    }
+
+    const double k = static_cast<double>(w) / width;
+    if (filtered) {
+        BuildColumnTaps(taps.get(), width, x0, w, sw, bpp);
+    } else {
+        for (int j = 0; j < width; ++j) {
+            const double r = x0 + j * k;
+            nearest[j] = r >= 0 && r < sw ? static_cast<int32_t>(r) * bpp : -1;
+        }
+    }
+    const int64_t passBegin = std::max<int64_t>(TruncSaturated(x0), 0);
+    const int64_t passEnd = std::min<int64_t>(sw - 1, TruncSaturated(static_cast<double>(x0) + w + 16.0));
+    const bool rightOfPicture = TruncSaturated(x0) >= sw;
+
+    const RenderRows rows = RowsOfPart(height, part, fieldCode, settings.upperHalfRowLater);
+    const double v = static_cast<double>(h) / height;
+    const double start = y0 + rows.shift * v;
+    for (int r = rows.first; r < rows.limit; r += rows.step) {
+        if (r < 0) {
+            continue;
+        }
+        uint8_t* out = target->RowPtr(r);
+        // From the row number, not accumulated: both threads place their rows alike.
+        const double o = start + v * r;
+        const int64_t p = TruncSaturated(o);
+        const int64_t oEndWhole = TruncSaturated(o + v);
+        const int64_t span = oEndWhole - p;
+        // A row is usable only while rows P .. P + span stay below the top two rows.
+        // Windows of negative height give rows read downward: nearest keeps row P when it
+        // lies in the picture; the filter, which has no such cell, shows the outside.
+        bool outside = rightOfPicture || p < 0 || p >= sh - span - 1;
+        outside = outside || (filtered ? span < 0 : p > sh - 1);
+        if (outside) {
+            FillOutsideRow(out, width, bpp);
+            continue;
+        }
+        if (!filtered) {
+            NearestRow(out, picture.RowPtr(static_cast<int>(p)), nearest.get(), width, bpp);
+            continue;
+        }
+        int32_t c = static_cast<int32_t>(TruncSaturated((1.0 - (o - static_cast<double>(p))) * 256.0));
+        const int32_t d = static_cast<int32_t>(TruncSaturated((o + v - static_cast<double>(oEndWhole)) * 256.0));
+        const int32_t count = static_cast<int32_t>(span);
+        int64_t total = c + d + 256 * std::max<int64_t>(count - 1, 0);
+        if (total == 0) {
+            c += 1;
+            total = 1;
+        }
+        VerticalBox box;
+        box.firstRow = picture.RowPtr(static_cast<int>(p));
+        box.stride = static_cast<size_t>(picture.RowBytes());
+        box.count = count;
+        box.first = c;
+        box.last = d;
+        box.reciprocal = static_cast<int32_t>(kFixedOne / total);
+        if (passBegin < passEnd) {
+            VerticalBoxPass(scratch.get(), box, static_cast<size_t>(passBegin) * bpp,
+                            static_cast<size_t>(passEnd) * bpp);
+        }
+        HorizontalBoxPass(out, taps.get(), width, scratch.get(), bpp);
+    }
+    return true;
+}

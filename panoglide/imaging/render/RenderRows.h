@@ -1,0 +1,33 @@
+// What the two window renderers share: which target rows one call renders, the colour of
+// what lies outside the picture, and float-to-integer truncation that cannot overflow.
+#pragma once
+
+#include <cstdint>
+
+class CDib;
+
+// Blue, green and red of pixels whose source position lies outside the usable picture.
+constexpr uint8_t kOutsideGrey = 17;
+
+struct RenderRows {
+    int first;     // first storage row (row 0 is the bottom line)
+    int limit;     // exclusive
+    int step;      // 2 for one field, else 1
+    double shift;  // upward shift of the window in target rows (0 or half a row)
+};
+
+// Rows of one call for a target of the given height. The lower part ends where the upper
+// part begins (H / 2, one row later when `upperHalfRowLater`), so the two threads never
+// write the same row.
+RenderRows RowsOfPart(int height, int part, int fieldCode, bool upperHalfRowLater);
+
+// Truncation toward zero, saturated well inside the 64-bit range so that differences of
+// two results cannot overflow; NaN gives 0.
+int64_t TruncSaturated(double v);
+
+// Every pixel of one target row in the outside colour; the alpha is 255 in front of a
+// 24-bit picture and 0 in front of a 32-bit one.
+void FillOutsideRow(uint8_t* row, int width, int sourceBytesPerPixel);
+
+// The source and target a renderer accepts: a 24- or 32-bit picture and a 32-bit target.
+bool RenderablePair(const CDib& source, const CDib* target);

@@ -1,0 +1,34 @@
+// The three renderers: each fills the rows of a 32-bit target with what a window over a
+// picture sees. RenderTransformed is the one callers use; it splits the frame between the
+// calling thread and the render worker when the settings ask for two threads and hands
+// each half to RenderAxisAligned, which passes turned and tilted windows (or pictures
+// marked for the general transform) on to RenderRotated.
+#pragma once
+
+#include "CDib.h"
+
+// The window over the picture, in picture pixels: (x0, y0) its lower-left corner, y counted
+// upward like the stored rows; w and h its size; rotZ turns it, rotX and rotY tilt it into
+// a trapezoid (degrees).
+struct ViewWindow {
+    float x0, y0, w, h;
+    float rotZ = 0, rotX = 0, rotY = 0;
+};
+
+// How a frame is shared between threads; the show fills it from its settings.
+struct RenderSettings {
+    // The lower half on the render worker, the upper half on the calling thread.
+    bool twoThreads = false;
+    // The upper half starts one row later.
+    bool upperHalfRowLater = false;
+};
+
+// fieldCode: tens digit 1 renders one field (every other row) starting at the units digit;
+// with tens digit 0 a units digit 1 shifts the window up by half a target row.
+bool RenderTransformed(const CDib& picture, CDib* target, const ViewWindow& window, int quality, int fieldCode,
+                       const RenderSettings& settings);
+// part: 0 every row, 1 the lower half, 2 the upper half (the two threads' shares).
+bool RenderAxisAligned(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality,
+                       int fieldCode, const RenderSettings& settings = RenderSettings());
+bool RenderRotated(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality,
+                   int fieldCode, const RenderSettings& settings = RenderSettings());

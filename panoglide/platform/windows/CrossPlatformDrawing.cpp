@@ -1,0 +1,284 @@
+// Drawing on the current surface with GDI: figures, inverted outlines, the slider, bitmap
+// resources, image buttons, fonts and text.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "CrossPlatform.h"
+#include "PaintSurfaces.h"
+
+namespace {
+
+HDC gSurface = nullptr;
+HGDIOBJ gPreviousFont = nullptr;
+
+// Sets a raster operation for one figure.
+class RasterMode {
+public:
+    RasterMode(HDC dc, int mode) : dc_(dc), old_(SetROP2(dc, mode)) {}
+    ~RasterMode() { SetROP2(dc_, old_); }
+    RasterMode(const RasterMode&) = delete;
+    RasterMode& operator=(const RasterMode&) = delete;
+
+private:
+    HDC dc_;
+    int old_;
+};
+
+HPEN MakePen(COLORREF colour, int width, int style) { return CreatePen(style, width, colour); }
+
+std::vector<POINT> ToPoints(int count, const Point* points) {
+    std::vector<POINT> out;
+    if (count <= 0 || !points) return out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) out.push_back({points[i].x, points[i].y});
+    return out;
+}
+
+void Outline(HDC dc, int figure, const Rect& r, int corner) {
+    Selected brush(dc, GetStockObject(NULL_BRUSH));
+    switch (figure) {
+        case 0: Rectangle(dc, r.left, r.top, r.right, r.bottom); break;
+        case 1: RoundRect(dc, r.left, r.top, r.right, r.bottom, corner, corner); break;
+        default: Ellipse(dc, r.left, r.top, r.right, r.bottom); break;
+    }
+}
+
+void OutlineWithPen(COLORREF colour, int figure, const Rect& r, int corner, int width, int style) {
+    if (!gSurface) return;
+    GdiObject pen(MakePen(colour, width, style));
+    Selected p(gSurface, pen.get());
+    Outline(gSurface, figure, r, corner);
+}
+
+// A filled figure: the pen of the same colour keeps the right and bottom edges outside,
+// as for FillRect.
+void Filled(COLORREF colour, int figure, const Rect& r, int corner) {
+    if (!gSurface) return;
+    GdiObject pen(MakePen(colour, 1, PS_SOLID));
+    GdiObject brush(CreateSolidBrush(colour));
+    Selected p(gSurface, pen.get());
+    Selected b(gSurface, brush.get());
+    switch (figure) {
+        case 1: RoundRect(gSurface, r.left, r.top, r.right, r.bottom, corner, corner); break;
+        default: Ellipse(gSurface, r.left, r.top, r.right, r.bottom); break;
+    }
+}
+
+void Inverted(int figure, const Rect& r, int width, int style) {
+    if (!gSurface) return;
+    RasterMode rop(gSurface, R2_NOT);
+    GdiObject pen(MakePen(RGB(0, 0, 0), width, style));
+    Selected p(gSurface, pen.get());
+    if (figure == 3) {
+        MoveToEx(gSurface, r.left, r.top, nullptr);
+        LineTo(gSurface, r.right, r.bottom);
+    } else {
+        Outline(gSurface, figure, r, 0);
+    }
+}
+
+}  // namespace
+
+void SetDrawingSurface(HDC surface) {
+    gSurface = surface;
+    gPreviousFont = nullptr;
+}
+
+HDC DrawingSurface() { return gSurface; }
+
+HDC TakeWindowSurface(HWND window) {
+    SetDrawingSurface(window ? GetDC(window) : nullptr);
+    return gSurface;
+}
+
+void ReleaseWindowSurface(HWND window) {
+    if (gSurface) {
+        if (gPreviousFont) SelectObject(gSurface, gPreviousFont);
+        ReleaseDC(window, gSurface);
+    }
+    SetDrawingSurface(nullptr);
+}
+
+void SetDrawingOrigin(int x, int y) {
+    if (gSurface) SetViewportOrgEx(gSurface, x, y, nullptr);
+}
+
+void FrameRect(COLORREF colour, const Rect& rect, int width, int style) {
+    OutlineWithPen(colour, 0, rect, 0, width, style);
+}
+
+void FillRect(COLORREF colour, const Rect& rect) {
+    if (!gSurface) return;
+    GdiObject brush(CreateSolidBrush(colour));
+    RECT r = {rect.left, rect.top, rect.right, rect.bottom};
+    ::FillRect(gSurface, &r, static_cast<HBRUSH>(brush.get()));
+}
+
+void Line(COLORREF colour, const Rect& rect, int width, int style) {
+    Line(colour, rect.left, rect.top, rect.right, rect.bottom, width, style);
+}
+
+void Line(COLORREF colour, int x1, int y1, int x2, int y2, int width, int style) {
+    if (!gSurface) return;
+    GdiObject pen(MakePen(colour, width, style));
+    Selected p(gSurface, pen.get());
+    MoveToEx(gSurface, x1, y1, nullptr);
+    LineTo(gSurface, x2, y2);
+}
+
+void FrameRoundRect(COLORREF colour, const Rect& rect, int corner, int width, int style) {
+    OutlineWithPen(colour, 1, rect, corner, width, style);
+}
+
+void FillRoundRect(COLORREF colour, const Rect& rect, int corner) { Filled(colour, 1, rect, corner); }
+
+void FrameEllipse(COLORREF colour, const Rect& rect, int width, int style) {
+    OutlineWithPen(colour, 2, rect, 0, width, style);
+}
+
+void FillEllipse(COLORREF colour, const Rect& rect) { Filled(colour, 2, rect, 0); }
+
+void Polyline(COLORREF colour, int width, int count, const Point* points, int style) {
+    if (!gSurface) return;
+    const std::vector<POINT> pts = ToPoints(count, points);
+    if (pts.empty()) return;
+    GdiObject pen(MakePen(colour, width, style));
+    Selected p(gSurface, pen.get());
+    ::Polyline(gSurface, pts.data(), static_cast<int>(pts.size()));
+}
+
+void Triangle(COLORREF colour, int x, int y, int size, int direction) {
+    if (!gSurface) return;
+    Point corners[3];
+    TriangleCorners(x, y, size, direction, corners);
+    const std::vector<POINT> pts = ToPoints(3, corners);
+    GdiObject pen(MakePen(colour, 1, PS_SOLID));
+    GdiObject brush(CreateSolidBrush(colour));
+    Selected p(gSurface, pen.get());
+    Selected b(gSurface, brush.get());
+    Polygon(gSurface, pts.data(), 3);
+}
+
+void InvertFrameRect(const Rect& rect, int width, int style) { Inverted(0, rect, width, style); }
+void InvertEllipse(const Rect& rect, int width, int style) { Inverted(2, rect, width, style); }
+void InvertLine(const Rect& rect, int width, int style) { Inverted(3, rect, width, style); }
+
+void InvertPolyline(int count, const Point* points, int width, int style) {
+    if (!gSurface) return;
+    const std::vector<POINT> pts = ToPoints(count, points);
+    if (pts.empty()) return;
+    RasterMode rop(gSurface, R2_NOT);
+    GdiObject pen(MakePen(RGB(0, 0, 0), width, style));
+    Selected p(gSurface, pen.get());
+    ::Polyline(gSurface, pts.data(), static_cast<int>(pts.size()));
+}
+
+void Bevel(COLORREF light, COLORREF dark, const Rect& r, int width) {
+    Line(light, r.left, r.bottom, r.left, r.top, width, 0);
+    Line(light, r.left, r.top, r.right, r.top, width, 0);
+    Line(dark, r.right, r.top, r.right, r.bottom, width, 0);
+    Line(dark, r.right, r.bottom, r.left - 1, r.bottom, width, 0);
+}
+
+void RadioCircle(COLORREF colour, const Rect& rect, bool selected) {
+    FrameEllipse(colour, rect, 1, 0);
+    if (selected) FillEllipse(colour, {rect.left + 2, rect.top + 2, rect.right - 1, rect.bottom - 1});
+}
+
+void CheckBox(COLORREF colour, const Rect& rect, bool checked) {
+    FillRect(colour, rect);
+    FrameRect(RGB(0, 0, 0), rect, 1, 0);
+    if (!checked) return;
+    const Rect s = {rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2};
+    Line(RGB(0, 0, 0), s.left, s.top, s.right, s.bottom, 1, 0);
+    Line(RGB(0, 0, 0), s.right - 1, s.top, s.left - 1, s.bottom, 1, 0);
+}
+
+void Slider(COLORREF trackColour, COLORREF barColour, const Rect& r, int value, int maximum, bool centredText) {
+    Rect track = r;
+    track.right += TextWidth("100") + 6;
+    FillRect(trackColour, track);
+    FillRect(barColour, {r.left + 4, r.bottom - 3, r.right - 4, r.bottom});
+    Triangle(barColour, SliderMarkX(r, value), r.top + 3, 3, 180);
+    char number[24];
+    std::snprintf(number, sizeof number, "%ld", SliderNumber(value, maximum));
+    if (centredText) {
+        DrawText(RGB(0, 0, 0), number, r.right + 12, r.top - 2, TA_CENTER);
+    } else {
+        DrawText(RGB(0, 0, 0), number, r.right + 2, r.top - 2, TA_LEFT);
+    }
+}
+
+void DrawBitmapResource(const Rect& rect, int resourceNumber, DWORD rasterOperation) {
+    if (!gSurface) return;
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImageA(ResourceInstance(), MAKEINTRESOURCEA(resourceNumber), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!bitmap) return;
+    GdiObject owned(bitmap);
+    BITMAP info = {};
+    GetObjectA(bitmap, sizeof info, &info);
+    HDC memory = CreateCompatibleDC(gSurface);
+    if (memory) {
+        {
+            Selected b(memory, bitmap);
+            BitBlt(gSurface, rect.left, rect.top, info.bmWidth, info.bmHeight, memory, 0, 0, rasterOperation);
+        }
+        DeleteDC(memory);
+    }
+}
+
+void ImageButton::SetBitmaps(int normal, int pressed, int active, int disabled) {
+    bitmaps_[kNormal] = normal;
+    bitmaps_[kPressed] = pressed;
+    bitmaps_[kActive] = active;
+    bitmaps_[kDisabled] = disabled;
+}
+
+void ImageButton::SetRect(const Rect& rect) {
+    rect_ = rect;
+    Draw();
+}
+
+void ImageButton::Draw() const {
+    if (state_ < 0 || state_ > 3 || !bitmaps_[state_]) return;
+    DrawBitmapResource(rect_, bitmaps_[state_], SRCCOPY);
+}
+
+bool ImageButton::Press(int x, int y, int newState) {
+    if (state_ == kDisabled) return false;
+    if (x < rect_.left || x > rect_.right || y < rect_.top || y > rect_.bottom) return false;
+    state_ = newState;
+    Draw();
+    return true;
+}
+
+void SelectFont(EditorFont font, long backgroundColour, int backgroundMode) {
+    if (!gSurface) return;
+    if (font == kNoFont) {
+        if (gPreviousFont) SelectObject(gSurface, gPreviousFont);
+        gPreviousFont = nullptr;
+    } else if (HFONT h = PlatformFont(font)) {
+        HGDIOBJ old = SelectObject(gSurface, h);
+        // Only the surface's own font is remembered, so switching between the editor's
+        // fonts still restores the original one.
+        if (!gPreviousFont) gPreviousFont = old;
+    }
+    if (backgroundColour != -1) SetBkColor(gSurface, static_cast<COLORREF>(backgroundColour));
+    if (backgroundMode == 1) SetBkMode(gSurface, TRANSPARENT);
+    if (backgroundMode == 2) SetBkMode(gSurface, OPAQUE);
+}
+
+void DrawText(COLORREF colour, const char* text, int x, int y, int alignment) {
+    if (!gSurface || !text) return;
+    SetTextColor(gSurface, colour);
+    SetTextAlign(gSurface, static_cast<UINT>(alignment));
+    TextOutA(gSurface, x, y, text, static_cast<int>(std::strlen(text)));
+}
+
+int TextWidth(const char* text) {
+    if (!gSurface || !text || !*text) return 0;
+    SIZE size = {};
+    if (!GetTextExtentPoint32A(gSurface, text, static_cast<int>(std::strlen(text)), &size)) return 0;
+    return size.cx;
+}

@@ -1,0 +1,121 @@
+#include "RenderFixtures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+
+void FillRandom(CDib& dib, uint32_t seed) {
+    std::mt19937 random(seed);
+    for (int row = 0; row < dib.Height(); ++row) {
+        uint8_t* p = dib.RowPtr(row);
+        for (int i = 0; i < dib.RowBytes(); ++i) {
+            p[i] = static_cast<uint8_t>(random());
+        }
+    }
+}
+
+void FillColour(CDib& dib, uint8_t blue, uint8_t green, uint8_t red, uint8_t alpha) {
+    const int bpp = dib.BitCount() / 8;
+    for (int row = 0; row < dib.Height(); ++row) {
+        for (int x = 0; x < dib.Width(); ++x) {
+            uint8_t* p = dib.RowPtr(row) + x * bpp;
+            p[0] = blue;
+            p[1] = green;
+            p[2] = red;
+            if (bpp == 4) {
+                p[3] = alpha;
+            }
+        }
+    }
+}
+
+const uint8_t* PixelAt(const CDib& dib, int x, int row) { return dib.RowPtr(row) + x * (dib.BitCount() / 8); }
+
+std::vector<uint8_t> AllBytes(const CDib& dib) {
+    const uint8_t* p = dib.RowPtr(0);
+    return std::vector<uint8_t>(p, p + dib.PixelBytes());
+}
+
+void RenderWithThreads(const CDib& source, CDib& target, const Window& win, int quality, int fieldCode,
+                       bool multiProcess, bool offset) {
+    RenderTransformed(source, &target, win, quality, fieldCode, RenderSettings{multiProcess, offset});
+}
+
+void ReferenceBoxFilter(const CDib& source, CDib& target, const Window& win, int fieldCode) {
+    const int sw = source.Width(), sh = source.Height(), bpp = source.BitCount() / 8;
+    const int W = target.Width(), H = target.Height();
+    const double x0 = win.x0, w = win.w, K = w / W;
+    struct Column {
+        long long offset, Q, a, b, total;
+    };
+    std::vector<Column> columns(W);
+    long long longest = 0;
+    for (int j = 0; j < W; ++j) {
+        const double L = x0 + j * K, N = L + K;
+        const long long M = static_cast<long long>(std::trunc(L));
+        const long long Q = static_cast<long long>(std::trunc(N)) - M;
+        long long a = static_cast<long long>(256 * (1 - (L - M)));
+        const long long b = static_cast<long long>(256 * (N - std::trunc(N)));
+        long long total = a + b + 256 * std::max(Q - 1, 0LL);
+        if (total == 0) {
+            a = total = 1;
+        }
+        const long long offset = (M < 0 || M >= sw - Q) ? bpp * static_cast<long long>(sw) : bpp * M;
+        columns[j] = {offset, Q, a, b, total};
+        longest = std::max(longest, Q + 1);
+    }
+    // Scratch: the source row, then outside colour from the last source pixel on.
+    std::vector<uint8_t> scratch(static_cast<size_t>(bpp) * (sw + longest + 1), 0);
+    for (size_t i = static_cast<size_t>(bpp) * (sw - 1); i < scratch.size(); ++i) {
+        scratch[i] = bpp == 4 && i % 4 == 3 ? 0 : 17;
+    }
+    const bool field = fieldCode / 10 == 1;
+    const int units = fieldCode % 10;
+    const double V = static_cast<double>(win.h) / H;
+    const double start = win.y0 + (field ? 0 : units * 0.5 * V);
+    for (int r = field ? units : 0; r < H; r += field ? 2 : 1) {
+        uint8_t* out = target.RowPtr(r);
+        const double O = start + V * r;
+        const long long P = static_cast<long long>(std::trunc(O));
+        const long long v = static_cast<long long>(std::trunc(O + V)) - P;
+        if (P < 0 || P >= sh - v - 1 || static_cast<long long>(std::trunc(x0)) >= sw) {
+            for (int j = 0; j < W; ++j) {
+                out[4 * j] = out[4 * j + 1] = out[4 * j + 2] = 17;
+                out[4 * j + 3] = bpp == 4 ? 0 : 255;
+            }
+            continue;
+        }
+        long long c = static_cast<long long>((1 - (O - P)) * 256);
+        const long long d = static_cast<long long>((O + V - std::trunc(O + V)) * 256);
+        long long vt = c + d + 256 * std::max(v - 1, 0LL);
+        if (vt == 0) {
+            c = vt = 1;
+        }
+        const long long begin = std::max(static_cast<long long>(std::trunc(x0)), 0LL);
+        const long long end = std::min(static_cast<long long>(sw - 1), static_cast<long long>(std::trunc(x0 + w + 16)));
+        for (long long k = begin * bpp; k < end * bpp; ++k) {
+            long long sum = 0;
+            for (long long i = 0; i <= v; ++i) {
+                const long long weight = (i == 0 ? c : 0) + (i == v ? d : 0) + (i > 0 && i < v ? 256 : 0);
+                sum += weight * source.RowPtr(static_cast<int>(P + i))[k];
+            }
+            scratch[k] = static_cast<uint8_t>((sum * (1048576 / vt)) >> 20);
+        }
+        for (int j = 0; j < W; ++j) {
+            const Column& col = columns[j];
+            for (int ch = 0; ch < bpp; ++ch) {
+                long long sum = 0;
+                for (long long i = 0; i <= col.Q; ++i) {
+                    const long long weight =
+                        (i == 0 ? col.a : 0) + (i == col.Q ? col.b : 0) + (i > 0 && i < col.Q ? 256 : 0);
+                    sum += weight * scratch[col.offset + i * bpp + ch];
+                }
+                out[4 * j + ch] = static_cast<uint8_t>((sum * (1048576 / col.total)) >> 20);
+            }
+            if (bpp == 3) {
+                out[4 * j + 3] = 255;
+            }
+        }
+    }
+}
