@@ -39,14 +39,18 @@ public:
     // Longest wait for the graph to deliver one frame in seek mode.
     static constexpr DWORD kSeekWaitMs = MediaGraph::kSeekWaitMs;
     // Longest waits for the graph thread: building the graph up to its first paused frame
-    // (the first use of the system's splitters and decoders in a process loads them), one
-    // frame (a seek and a step, each bounded inside), and closing.
-    static constexpr DWORD kOpenWaitMs = 20000;
+    // (the first use of the system's splitters and decoders in a process loads them; a
+    // sound clip's graph opens within a few tenths of a second), the first frame asked for
+    // and any later one (a seek and a step, each bounded inside), and closing. Each bound
+    // runs out at most once: a graph that let one pass is given up.
+    static constexpr DWORD kOpenWaitMs = 4000;
+    static constexpr DWORD kFirstFrameWaitMs = MediaGraph::kFirstFrameWaitMs + 1500;
     static constexpr DWORD kFrameWaitMs = kSeekWaitMs + 3000;
-    static constexpr DWORD kCloseWaitMs = 5000;
+    static constexpr DWORD kCloseWaitMs = 2000;
 
 private:
-    // Called when the graph thread did not answer in time: the graph is left to it.
+    // Called when the graph did not answer in time: the graph is left to its thread, which
+    // is never given another job nor waited for.
     void Abandon();
 
     std::unique_ptr<GraphWorker> worker_;
@@ -56,6 +60,7 @@ private:
     int seeks_ = 0;
     bool fileSourceForMpeg_ = false;
     bool stalled_ = false;
+    bool delivered_ = false;  // whether a frame came
 };
 
 }  // namespace keyloom
