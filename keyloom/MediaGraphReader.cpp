@@ -13,7 +13,7 @@ long MediaGraphReader::Open(const wchar_t* path) {
     isAvi_ = EndsWithAvi(path);
     // The system's splitters and decoders take a file's sizes and counts on trust, and
     // fault, fail assertions or hang on damaged ones: only a sound file reaches them.
-    if (!path || CheckMovieFileAt(path, isAvi_)) return VFW_E_INVALID_FILE_FORMAT;
+    if (!path || check_(path, isAvi_)) return VFW_E_INVALID_FILE_FORMAT;
     try {
         worker_.reset(new GraphWorker);
         graph_ = std::make_shared<MediaGraph>();

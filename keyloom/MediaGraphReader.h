@@ -9,6 +9,7 @@
 
 #include "GraphWorker.h"
 #include "MediaGraph.h"
+#include "MovieFileBytes.h"
 #include "MovieSource.h"
 
 namespace keyloom {
@@ -17,7 +18,10 @@ class MediaGraphReader final : public MovieSource {
 public:
     using Mode = MediaGraph::Mode;
 
-    MediaGraphReader() = default;
+    // The check a file must pass before a graph is built for it: the movie file check;
+    // tests replace it to drive the graph with a file the check refuses.
+    using FileCheck = const char* (*)(const wchar_t* path, bool avi);
+    explicit MediaGraphReader(FileCheck check = &CheckMovieFileAt) : check_(check) {}
     ~MediaGraphReader() override { Close(); }
 
     long Open(const wchar_t* path) override;
@@ -53,6 +57,7 @@ private:
     // is never given another job nor waited for.
     void Abandon();
 
+    FileCheck check_;
     std::unique_ptr<GraphWorker> worker_;
     std::shared_ptr<MediaGraph> graph_;
     Mode mode_ = Mode::Seek;

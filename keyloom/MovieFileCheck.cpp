@@ -226,6 +226,10 @@ const char* AviWalk::StreamHeader(const uint8_t* strh, uint32_t strhSize, const 
     s.type = Le32(strh);
     s.video = s.type == FourCC("vids");
     if (Le32(strh + 20) == 0 || Le32(strh + 24) == 0) return "a stream without a rate";
+    // The system's AVI library takes the start and length for signed frame positions, and
+    // fails an assertion on a start past their range.
+    const uint64_t start = Le32(strh + 28), length = Le32(strh + 32);
+    if (start + length > 0x7FFFFFFF) return "a stream start or length beyond the readers' limits";
     if (!s.video) return nullptr;
 
     // The video format: a bitmap information header.
