@@ -168,16 +168,17 @@ const std::vector<Damage>& MpegDamages() {
          "no MPEG video sequence header"},
         {"not a program stream", "counter-mpeg1.mpg", [](Bytes& b) { b[3] = 0xB9; }, "not an MPEG"},
         // The system's splitter waits for the rest of a cut packet, and its graph never
-        // answers; with another file's start inside a packet the host's process did not end.
+        // answers (under load, for longer than any render may take); with another clip
+        // spliced into a packet, the graph got stuck so that the host's process never ended.
         {"program stream cut at its second picture", "counter-mpeg1.mpg",
          [](Bytes& b) { b.resize(StartCode(b, 0x00, 1)); }, "the file is cut"},
         {"program stream cut in its third pack (the committed cut clip)", "truncated.mpg", [](Bytes&) {},
          "the file is cut"},
-        {"program stream with its own start spliced into its third pack", "counter-mpeg1.mpg",
+        {"another clip spliced into the third pack of a cut program stream", "truncated.mpg",
          [](Bytes& b) {
-             const Bytes whole = b;
+             const Bytes other = ReadFixture("testsrc-bframes.mpg");
              b.resize(StartCode(b, 0xBA, 2) + 68);
-             b.insert(b.end(), whole.begin(), whole.end());
+             b.insert(b.end(), other.begin(), other.end());
          },
          "packet without its start code"},
     };
