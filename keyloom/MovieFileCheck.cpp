@@ -41,6 +41,8 @@ struct Stream {
     bool mjpeg = false;
     uint64_t rawFrameBytes = 0;  // an uncompressed frame's size; 0 for compressed video
     int width = 0, height = 0;
+    uint32_t length = 0;  // frames, by the stream header
+    uint64_t frames = 0;  // frame chunks in the movie lists
 };
 
 // Four-character codes compared without regard to case.
@@ -158,6 +160,10 @@ const char* AviWalk::Run() {
         if (why) return why;
         at += 8 + uint64_t(s) + (s & 1);
     }
+    // The system's AVI library sizes its frame tables by the header's length and reads
+    // past what the file holds: a video stream has no more frames than chunks.
+    for (const Stream& s : streams_)
+        if (s.video && s.length > s.frames) return "a video stream longer than the frames the file holds";
     return nullptr;
 }
 
@@ -230,6 +236,7 @@ const char* AviWalk::StreamHeader(const uint8_t* strh, uint32_t strhSize, const 
     // fails an assertion on a start past their range.
     const uint64_t start = Le32(strh + 28), length = Le32(strh + 32);
     if (start + length > 0x7FFFFFFF) return "a stream start or length beyond the readers' limits";
+    s.length = static_cast<uint32_t>(length);
     if (!s.video) return nullptr;
 
     // The video format: a bitmap information header.
@@ -297,11 +304,13 @@ const char* AviWalk::Movie(uint64_t begin, uint64_t end, int depth) {
         const int stream = StreamOf(id);
         if (stream < 0) return nullptr;
         if (static_cast<size_t>(stream) >= streams_.size()) return "a data chunk of a stream the header does not have";
-        const Stream& s = streams_[stream];
+        Stream& s = streams_[stream];
         // Frames are "db" (uncompressed) or "dc" chunks; palette changes ("pc") and the
         // chunks of other streams are not looked into. An empty chunk is a dropped frame.
         const uint16_t what = uint16_t(id >> 16);
-        if (!s.video || size == 0 || (what != ('d' | 'b' << 8) && what != ('d' | 'c' << 8))) return nullptr;
+        if (!s.video || (what != ('d' | 'b' << 8) && what != ('d' | 'c' << 8))) return nullptr;
+        ++s.frames;
+        if (size == 0) return nullptr;
         // A decoder handed frames of another codec than the format names never delivers a
         // picture, and the media graph waits for it: each frame must be what the format says.
         if (s.rawFrameBytes && size != s.rawFrameBytes) return "an uncompressed frame whose size disagrees with its format";

@@ -136,6 +136,8 @@ const std::vector<Damage>& AviDamages() {
          [](Bytes& b) { PutLe32(b, Strf(b) + 16, Code("MJPG")); }, "Motion JPEG frame that does not start"},
         {"stream start 4,294,967,295", "counter-cinepak.avi", [](Bytes& b) { PutLe32(b, Strh(b) + 28, 0xFFFFFFFF); },
          "stream start or length beyond the readers' limits"},
+        {"stream length 1,073,741,824", "counter-cinepak.avi", [](Bytes& b) { PutLe32(b, Strh(b) + 32, 1u << 30); },
+         "video stream longer than the frames the file holds"},
         {"uncompressed frames shorter than their format", "counter-32x24.avi", [](Bytes& b) { b[Strf(b) + 14] = 32; },
          "uncompressed frame whose size disagrees with its format"},
     };
