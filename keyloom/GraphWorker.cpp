@@ -72,11 +72,17 @@ bool GraphWorker::Run(std::function<void()> job, DWORD ms) {
     shared_->job = std::move(job);
     SetEvent(shared_->wake);
     if (WaitForSingleObject(shared_->done, ms) == WAIT_OBJECT_0) return true;
-    // Should the job ever finish, the thread ends instead of waiting for another.
+    Abandon();
+    return false;
+}
+
+void GraphWorker::Abandon() {
+    if (abandoned_) return;
     abandoned_ = true;
+    if (!thread_) return;
+    // Should the job ever finish, the thread ends instead of waiting for another.
     InterlockedExchange(&shared_->quit, 1);
     SetEvent(shared_->wake);
-    return false;
 }
 
 GraphWorker::~GraphWorker() {

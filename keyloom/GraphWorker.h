@@ -27,6 +27,9 @@ public:
     // not finish in time (the worker is then abandoned) or the worker could not start; a
     // job's exceptions do not leave it.
     bool Run(std::function<void()> job, DWORD ms);
+    // Gives the worker up as a time-out does: for a graph that stopped answering inside a
+    // job that did return (a frame that never came), whose teardown would hang as well.
+    void Abandon();
     bool abandoned() const { return abandoned_; }
 
 private:

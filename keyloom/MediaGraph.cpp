@@ -226,9 +226,13 @@ HRESULT MediaGraph::Build(const wchar_t* path) {
     if (FAILED(hr)) return hr;
     hr = control->Pause();
     if (FAILED(hr)) return hr;
-    // Let the first frame settle in the renderer before frames are asked for.
+    // Let the first frame settle in the renderer before frames are asked for. A graph
+    // still paused half-way has no frame to give: its parser or decoder is stuck on the file.
     OAFilterState state;
-    control->GetState(kSeekWaitMs, &state);
+    if (control->GetState(kFirstFrameWaitMs, &state) != S_OK) {
+        stalled_ = true;
+        return VFW_E_TIMEOUT;
+    }
     mode_ = Mode::Seek;
     if (isAvi_) return S_OK;
     ComPtr<IVideoFrameStep> step;
@@ -248,6 +252,8 @@ void MediaGraph::Close() {
     source_.Reset();
     graph_.Reset();
     mode_ = Mode::Seek;
+    stalled_ = false;
+    delivered_ = false;
 }
 
 bool MediaGraph::SeekTo(int n) {
@@ -309,12 +315,14 @@ bool MediaGraph::DecodeFrame(int n, ClipFrame& out) {
             arrival_->Disarm();
             return false;
         }
-        if (!arrival_->Wait(kSeekWaitMs)) {
+        if (!arrival_->Wait(delivered_ ? kSeekWaitMs : kFirstFrameWaitMs)) {
             arrival_->Disarm();
             stalled_ = true;
             return false;
         }
-        return CopySample(arrival_->sample().data(), arrival_->sample().size(), out);
+        if (!CopySample(arrival_->sample().data(), arrival_->sample().size(), out)) return false;
+        delivered_ = true;
+        return true;
     }
     ComPtr<IMediaSeeking> seeking;
     if (FAILED(graph_.As(IID_IMediaSeeking, seeking))) return false;
@@ -323,8 +331,9 @@ bool MediaGraph::DecodeFrame(int n, ClipFrame& out) {
     const LONGLONG current = position / frameDuration_;
     if (n - current != 1 && !SeekTo(n)) return false;
     // A step that never completes leaves the buffer holding an earlier frame: no frame.
-    if (!StepOne()) return false;
-    return Grab(out);
+    if (!StepOne() || !Grab(out)) return false;
+    delivered_ = true;
+    return true;
 }
 
 }  // namespace keyloom

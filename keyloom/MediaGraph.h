@@ -67,11 +67,16 @@ public:
     bool isAvi() const { return isAvi_; }
     int seekCount() const { return seeks_; }
     bool usedFileSourceForMpeg() const { return fileSourceForMpeg_; }
-    // Whether a frame did not come within its bounded wait.
+    // Whether a frame did not come within its bounded wait, the first one while opening
+    // included: the graph is then stuck, and stopping it would hang too.
     bool stalled() const { return stalled_; }
 
     // Longest wait for the graph to deliver one frame in seek mode.
     static constexpr DWORD kSeekWaitMs = 3000;
+    // Longest wait for the first frame, when the graph is paused while it opens and for the
+    // first frame asked for: a sound clip's comes within a fraction of that, even on a busy
+    // machine, and a graph that has not delivered one yet may never deliver any.
+    static constexpr DWORD kFirstFrameWaitMs = 2000;
 
 private:
     HRESULT Build(const wchar_t* path);
@@ -95,6 +100,7 @@ private:
     int seeks_ = 0;
     bool fileSourceForMpeg_ = false;
     bool stalled_ = false;
+    bool delivered_ = false;  // whether a frame was asked for and came
 };
 
 // Whether a path names an AVI file for the graph reader: its last three characters are

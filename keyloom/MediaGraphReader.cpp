@@ -13,7 +13,7 @@ long MediaGraphReader::Open(const wchar_t* path) {
     isAvi_ = EndsWithAvi(path);
     // The system's splitters and decoders take a file's sizes and counts on trust, and
     // fault, fail assertions or hang on damaged ones: only a sound file reaches them.
-    if (!path || CheckMovieFileAt(path, isAvi_)) return VFW_E_INVALID_FILE_FORMAT;
+    if (!path || check_(path, isAvi_)) return VFW_E_INVALID_FILE_FORMAT;
     try {
         worker_.reset(new GraphWorker);
         graph_ = std::make_shared<MediaGraph>();
@@ -24,7 +24,13 @@ long MediaGraphReader::Open(const wchar_t* path) {
             Abandon();
             return kSourceTimedOut;
         }
-        if (FAILED(*result)) return *result;
+        if (FAILED(*result)) {
+            // Stuck before its first frame: torn down, it would hang; opened again, it
+            // would make the next render wait as long.
+            if (!graph_->stalled()) return *result;
+            Abandon();
+            return kSourceTimedOut;
+        }
         width_ = graph_->width();
         height_ = graph_->height();
         count_ = graph_->count();
@@ -42,14 +48,15 @@ void MediaGraphReader::Abandon() {
     // calls that just hung: it is leaked on purpose, with the thread that holds it.
     if (graph_) new (std::nothrow) std::shared_ptr<MediaGraph>(std::move(graph_));
     graph_.reset();
+    if (worker_) worker_->Abandon();
 }
 
 void MediaGraphReader::Close() {
     if (graph_ && worker_ && !worker_->abandoned()) {
-        // Stopped and released on its own thread; the job holds the last reference.
-        auto graph = std::move(graph_);
+        // Stopped and released on its own thread; the job holds the only reference, or
+        // this thread would release it last and stop the graph here, unbounded.
         try {
-            worker_->Run([graph]() mutable { graph.reset(); }, kCloseWaitMs);
+            worker_->Run([graph = std::move(graph_)]() mutable { graph.reset(); }, kCloseWaitMs);
         } catch (...) {
             // without memory for the job the graph goes with this reference
         }
@@ -59,6 +66,7 @@ void MediaGraphReader::Close() {
     width_ = height_ = count_ = 0;
     mode_ = Mode::Seek;
     stalled_ = false;
+    delivered_ = false;
 }
 
 bool MediaGraphReader::DecodeFrame(int n, ClipFrame& out) {
@@ -67,15 +75,22 @@ bool MediaGraphReader::DecodeFrame(int n, ClipFrame& out) {
         auto graph = graph_;
         auto frame = std::make_shared<ClipFrame>();
         auto ok = std::make_shared<bool>(false);
-        if (!worker_->Run([graph, frame, ok, n] { *ok = graph->DecodeFrame(n, *frame); }, kFrameWaitMs)) {
+        if (!worker_->Run([graph, frame, ok, n] { *ok = graph->DecodeFrame(n, *frame); },
+                          delivered_ ? kFrameWaitMs : kFirstFrameWaitMs)) {
             Abandon();
             return false;
         }
         seeks_ = graph_->seekCount();
         // A graph that let one frame's wait run out is not waited for again: every later
-        // frame would cost the same wait inside the host's render.
-        stalled_ = graph_->stalled();
+        // frame would cost the same wait inside the host's render, and stopping it at the
+        // end could hang.
+        if (graph_->stalled()) {
+            stalled_ = true;
+            Abandon();
+            return false;
+        }
         if (!*ok) return false;
+        delivered_ = true;
         out = std::move(*frame);
         return true;
     } catch (...) {

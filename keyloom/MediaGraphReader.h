@@ -9,6 +9,7 @@
 
 #include "GraphWorker.h"
 #include "MediaGraph.h"
+#include "MovieFileBytes.h"
 #include "MovieSource.h"
 
 namespace keyloom {
@@ -17,7 +18,10 @@ class MediaGraphReader final : public MovieSource {
 public:
     using Mode = MediaGraph::Mode;
 
-    MediaGraphReader() = default;
+    // The check a file must pass before a graph is built for it: the movie file check;
+    // tests replace it to drive the graph with a file the check refuses.
+    using FileCheck = const char* (*)(const wchar_t* path, bool avi);
+    explicit MediaGraphReader(FileCheck check = &CheckMovieFileAt) : check_(check) {}
     ~MediaGraphReader() override { Close(); }
 
     long Open(const wchar_t* path) override;
@@ -39,16 +43,21 @@ public:
     // Longest wait for the graph to deliver one frame in seek mode.
     static constexpr DWORD kSeekWaitMs = MediaGraph::kSeekWaitMs;
     // Longest waits for the graph thread: building the graph up to its first paused frame
-    // (the first use of the system's splitters and decoders in a process loads them), one
-    // frame (a seek and a step, each bounded inside), and closing.
-    static constexpr DWORD kOpenWaitMs = 20000;
+    // (the first use of the system's splitters and decoders in a process loads them; a
+    // sound clip's graph opens within a few tenths of a second), the first frame asked for
+    // and any later one (a seek and a step, each bounded inside), and closing. Each bound
+    // runs out at most once: a graph that let one pass is given up.
+    static constexpr DWORD kOpenWaitMs = 4000;
+    static constexpr DWORD kFirstFrameWaitMs = MediaGraph::kFirstFrameWaitMs + 1500;
     static constexpr DWORD kFrameWaitMs = kSeekWaitMs + 3000;
-    static constexpr DWORD kCloseWaitMs = 5000;
+    static constexpr DWORD kCloseWaitMs = 2000;
 
 private:
-    // Called when the graph thread did not answer in time: the graph is left to it.
+    // Called when the graph did not answer in time: the graph is left to its thread, which
+    // is never given another job nor waited for.
     void Abandon();
 
+    FileCheck check_;
     std::unique_ptr<GraphWorker> worker_;
     std::shared_ptr<MediaGraph> graph_;
     Mode mode_ = Mode::Seek;
@@ -56,6 +65,7 @@ private:
     int seeks_ = 0;
     bool fileSourceForMpeg_ = false;
     bool stalled_ = false;
+    bool delivered_ = false;  // whether a frame came
 };
 
 }  // namespace keyloom

@@ -38,8 +38,15 @@ struct Stream {
     uint32_t type = 0;
     bool video = false;
     bool cinepak = false;
+    bool mjpeg = false;
+    uint64_t rawFrameBytes = 0;  // an uncompressed frame's size; 0 for compressed video
     int width = 0, height = 0;
+    uint32_t length = 0;  // frames, by the stream header
+    uint64_t frames = 0;  // frame chunks in the movie lists
 };
+
+// Four-character codes compared without regard to case.
+bool SameCode(uint32_t code, uint32_t other) { return (code | 0x20202020) == (other | 0x20202020); }
 
 // One walk over an AVI file. Positions are 64-bit: a 32-bit size added to a position
 // cannot wrap.
@@ -153,6 +160,10 @@ const char* AviWalk::Run() {
         if (why) return why;
         at += 8 + uint64_t(s) + (s & 1);
     }
+    // The system's AVI library sizes its frame tables by the header's length and reads
+    // past what the file holds: a video stream has no more frames than chunks.
+    for (const Stream& s : streams_)
+        if (s.video && s.length > s.frames) return "a video stream longer than the frames the file holds";
     return nullptr;
 }
 
@@ -221,6 +232,11 @@ const char* AviWalk::StreamHeader(const uint8_t* strh, uint32_t strhSize, const 
     s.type = Le32(strh);
     s.video = s.type == FourCC("vids");
     if (Le32(strh + 20) == 0 || Le32(strh + 24) == 0) return "a stream without a rate";
+    // The system's AVI library takes the start and length for signed frame positions, and
+    // fails an assertion on a start past their range.
+    const uint64_t start = Le32(strh + 28), length = Le32(strh + 32);
+    if (start + length > 0x7FFFFFFF) return "a stream start or length beyond the readers' limits";
+    s.length = static_cast<uint32_t>(length);
     if (!s.video) return nullptr;
 
     // The video format: a bitmap information header.
@@ -230,7 +246,15 @@ const char* AviWalk::StreamHeader(const uint8_t* strh, uint32_t strhSize, const 
     const int32_t width = Le32s(strf + 4), height = Le32s(strf + 8);
     const uint16_t bits = Le16(strf + 14);
     const uint32_t compression = Le32(strf + 16);
-    s.cinepak = (compression | 0x20202020) == FourCC("cvid");
+    s.cinepak = SameCode(compression, FourCC("cvid"));
+    s.mjpeg = SameCode(compression, FourCC("mjpg"));
+    // For an uncompressed format the media graph's splitter takes the stream header's
+    // handler for the codec: a codec's name there sends raw frames to that codec's
+    // decoder, which fails an assertion in the system's parser or never delivers a frame.
+    const uint32_t handler = Le32(strh + 4);
+    if (compression == 0 && handler != 0 && !SameCode(handler, FourCC("dib ")) && !SameCode(handler, FourCC("rgb ")) &&
+        !SameCode(handler, FourCC("raw ")))
+        return "the stream header names a codec for an uncompressed format";
     if (width <= 0 || width > kMaxFrameSide || height == 0 || height < -kMaxFrameSide || height > kMaxFrameSide)
         return "a video frame size beyond the readers' limits";
     const int32_t rows = height < 0 ? -height : height;
@@ -239,6 +263,8 @@ const char* AviWalk::StreamHeader(const uint8_t* strh, uint32_t strhSize, const 
     if (bits == 0 || bits > 32) return "an impossible pixel depth";
     if (compression == 0 && bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return "an impossible pixel depth";
+    const uint64_t frameBytes = ((uint64_t(width) * bits + 31) / 32) * 4 * uint64_t(rows);
+    if (compression == 0) s.rawFrameBytes = frameBytes;
 
     // The frame rectangle, when the header has one, must be the format's frame.
     if (strhSize >= 56) {
@@ -253,7 +279,6 @@ const char* AviWalk::StreamHeader(const uint8_t* strh, uint32_t strhSize, const 
     // means the same thing.
     const uint32_t sampleSize = Le32(strh + 44);
     if (sampleSize != 0) {
-        const uint64_t frameBytes = ((uint64_t(width) * bits + 31) / 32) * 4 * uint64_t(rows);
         if (compression != 0 || sampleSize != frameBytes)
             return "the video stream's sample size disagrees with its frame size";
     }
@@ -279,14 +304,31 @@ const char* AviWalk::Movie(uint64_t begin, uint64_t end, int depth) {
         const int stream = StreamOf(id);
         if (stream < 0) return nullptr;
         if (static_cast<size_t>(stream) >= streams_.size()) return "a data chunk of a stream the header does not have";
-        if (!streams_[stream].cinepak || size == 0) return nullptr;  // an empty chunk is a dropped frame
+        Stream& s = streams_[stream];
+        // Frames are "db" (uncompressed) or "dc" chunks; palette changes ("pc") and the
+        // chunks of other streams are not looked into. An empty chunk is a dropped frame.
+        const uint16_t what = uint16_t(id >> 16);
+        if (!s.video || (what != ('d' | 'b' << 8) && what != ('d' | 'c' << 8))) return nullptr;
+        ++s.frames;
+        if (size == 0) return nullptr;
+        // A decoder handed frames of another codec than the format names never delivers a
+        // picture, and the media graph waits for it: each frame must be what the format says.
+        if (s.rawFrameBytes && size != s.rawFrameBytes) return "an uncompressed frame whose size disagrees with its format";
+        if (s.mjpeg) {
+            uint8_t soi[2];
+            if (size < 2) return "a Motion JPEG frame that does not start a JPEG picture";
+            if (!Get(body, soi, 2)) return "the file cannot be read";
+            if (soi[0] != 0xFF || soi[1] != 0xD8) return "a Motion JPEG frame that does not start a JPEG picture";
+            return nullptr;
+        }
+        if (!s.cinepak) return nullptr;
         // The system's parser fails an assertion when a Cinepak frame's own length differs
         // from its chunk's; its decoder faults on sizes inside the frame.
         if (size < 10) return "a Cinepak frame shorter than its header";
         if (size > kMaxCinepakFrame) return "a Cinepak frame larger than any encoder writes";
         frame_.resize(size);
         if (!Get(body, frame_.data(), size)) return "the file cannot be read";
-        return CinepakFrame(frame_.data(), size, streams_[stream]);
+        return CinepakFrame(frame_.data(), size, s);
     });
 }
 
@@ -375,6 +417,84 @@ const char* SequenceHeader(const uint8_t* p) {
     return nullptr;
 }
 
+// A program stream's packs and packets from `at` (a start code) to `end`: each whole and of
+// a kind a program stream has. The system's splitter waits for the rest of a packet that the
+// file cuts short, and its graph never answers. Stops early, with no reason, at the first
+// start code past `stopAfter`.
+const char* ProgramStream(MovieBytes& file, uint64_t at, uint64_t end, uint64_t stopAfter) {
+    uint8_t h[16];
+    while (at < end) {
+        if (at > stopAfter) return nullptr;
+        const uint64_t left = end - at;
+        if (left < 4 || !file.Read(at, h, 4) || h[0] != 0 || h[1] != 0 || h[2] != 1) {
+            // Zero bytes after the last packet are padding; anything else is a cut packet's
+            // remains or a packet that lost its start code.
+            uint8_t rest[256];
+            while (at < end) {
+                const size_t n = end - at < sizeof rest ? static_cast<size_t>(end - at) : sizeof rest;
+                if (!file.Read(at, rest, n)) return "the file cannot be read";
+                for (size_t i = 0; i < n; ++i)
+                    if (rest[i]) return "a program stream packet without its start code";
+                at += n;
+            }
+            return nullptr;
+        }
+        const uint8_t code = h[3];
+        if (code == 0xB9) return nullptr;  // the end code: no reader looks further
+        if (code == 0xBA) {
+            // Pack header: MPEG-1 (12 bytes) or MPEG-2 (14 and its stuffing), with marker bits.
+            if (left < 12 || !file.Read(at, h, 12)) return "the file is cut: a pack header runs past the end";
+            if ((h[4] & 0xF0) == 0x20) {
+                if (!(h[4] & 1) || !(h[6] & 1) || !(h[8] & 1) || !(h[9] & 0x80) || !(h[11] & 1))
+                    return "a damaged MPEG pack header";
+                at += 12;
+            } else if ((h[4] & 0xC0) == 0x40) {
+                if (left < 14 || !file.Read(at, h, 14)) return "the file is cut: a pack header runs past the end";
+                if (!(h[4] & 0x04) || !(h[6] & 0x04) || !(h[8] & 0x04) || !(h[9] & 0x01) || (h[12] & 0x03) != 0x03)
+                    return "a damaged MPEG pack header";
+                const uint64_t length = 14 + (h[13] & 7);
+                if (length > left) return "the file is cut: a pack header runs past the end";
+                at += length;
+            } else {
+                return "a damaged MPEG pack header";
+            }
+            continue;
+        }
+        if (code < 0xBB) return "an MPEG start code out of place in a program stream";
+        if (left < 6 || !file.Read(at, h, 6)) return "the file is cut: a packet runs past the end";
+        const uint32_t length = uint32_t(h[4]) << 8 | h[5];
+        if (length > left - 6) return "the file is cut: a packet runs past the end";
+        if (code == 0xBB) {
+            // System header: rate bound, audio and video bounds, then 3 bytes a stream.
+            if (length < 6 || (length - 6) % 3 || !file.Read(at + 6, h, 6)) return "a damaged MPEG system header";
+            if (!(h[0] & 0x80) || !(h[2] & 0x01) || !(h[4] & 0x20)) return "a damaged MPEG system header";
+        }
+        at += 6 + uint64_t(length);
+    }
+    return nullptr;
+}
+
+// The program stream's start and its end: a file cut anywhere ends in a packet cut short.
+const char* CheckProgramStream(MovieBytes& file) {
+    // Walked whole only near the start; the end is found again from a pack header near it.
+    constexpr uint64_t kHead = 1u << 20, kTail = 256u << 10;
+    const uint64_t size = file.Size();
+    if (size <= kHead + kTail) return ProgramStream(file, 0, size, size);
+    if (const char* why = ProgramStream(file, 0, size, kHead)) return why;
+    const uint64_t from = size - kTail;
+    std::vector<uint8_t> tail(static_cast<size_t>(kTail));
+    if (!file.Read(from, tail.data(), tail.size())) return "the file cannot be read";
+    const char* why = "no MPEG pack header near the end of the file";
+    for (size_t i = 0; i + 4 <= tail.size(); ++i) {
+        if (tail[i] != 0 || tail[i + 1] != 0 || tail[i + 2] != 1 || tail[i + 3] != 0xBA) continue;
+        // A pack start code can also occur by chance inside a packet: the first pack header
+        // from which the walk reaches the end is the real one.
+        why = ProgramStream(file, from + i, size, size);
+        if (!why) return nullptr;
+    }
+    return why;
+}
+
 }  // namespace
 
 const char* CheckAviFile(MovieBytes& file) { return AviWalk(file).Run(); }
@@ -389,6 +509,9 @@ const char* CheckMpegFile(MovieBytes& file) {
     const bool pack = head[0] == 0 && head[1] == 0 && head[2] == 1 && head[3] == 0xBA;
     const bool sequence = head[0] == 0 && head[1] == 0 && head[2] == 1 && head[3] == 0xB3;
     if (!pack && !sequence) return "not an MPEG program or video stream";
+    if (pack) {
+        if (const char* why = CheckProgramStream(file)) return why;
+    }
     for (size_t i = 0; i + 11 <= head.size(); ++i) {
         if (head[i] == 0 && head[i + 1] == 0 && head[i + 2] == 1 && head[i + 3] == 0xB3)
             return SequenceHeader(&head[i + 4]);

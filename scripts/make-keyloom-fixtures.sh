@@ -92,6 +92,9 @@ raw=(-f rawvideo -pix_fmt rgb24 -s 64x48 -r 25)
 ffmpeg -loglevel error -y "${raw[@]}" -i "$tmp/counter-64x48.rgb" -c:v cinepak "$out/counter-cinepak.avi"
 ffmpeg -loglevel error -y "${raw[@]}" -i "$tmp/counter-64x48x64.rgb" \
   -c:v mpeg1video -q:v 2 -g 1 -bf 0 -f mpeg "$out/counter-mpeg1.mpg"
+# A program stream with B-frames (no frame counter): a damage spliced into it.
+ffmpeg -loglevel error -y -f lavfi -i "testsrc2=s=48x32:r=25:d=0.4" \
+  -c:v mpeg1video -g 4 -bf 2 -f mpeg "$out/testsrc-bframes.mpg"
 
 # Damaged files: opening or reading them must fail cleanly, never crash or hang.
 python3 - "$out" <<'PY'

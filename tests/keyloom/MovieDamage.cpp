@@ -52,6 +52,18 @@ size_t FirstFrame(const Bytes& b) { return FindTag(b, "movi") + 4; }
 
 void Cut(Bytes& b, double fraction) { b.resize(static_cast<size_t>(b.size() * fraction)); }
 
+uint32_t Code(const char* fourcc) {
+    return uint32_t(uint8_t(fourcc[0])) | uint32_t(uint8_t(fourcc[1])) << 8 | uint32_t(uint8_t(fourcc[2])) << 16 |
+           uint32_t(uint8_t(fourcc[3])) << 24;
+}
+
+// Where the `n`th MPEG start code 00 00 01 `code` begins (counting from 0), or the size.
+size_t StartCode(const Bytes& b, uint8_t code, int n = 0) {
+    for (size_t i = 0; i + 4 <= b.size(); ++i)
+        if (b[i] == 0 && b[i + 1] == 0 && b[i + 2] == 1 && b[i + 3] == code && n-- == 0) return i;
+    return b.size();
+}
+
 }  // namespace
 
 const std::vector<Damage>& AviDamages() {
@@ -112,6 +124,22 @@ const std::vector<Damage>& AviDamages() {
          [](Bytes& b) { b[FirstFrame(b) + 8 + 19] = 0xF0; }, "Cinepak strips taller than their frame"},
         {"Cinepak frame of 64 strips", "counter-cinepak.avi", [](Bytes& b) { b[FirstFrame(b) + 8 + 9] = 0x40; },
          "more strips than its decoders take"},
+        // The media graph's splitter takes the handler for the codec of an uncompressed
+        // format: the system's parser then fails an assertion, or a decoder never answers.
+        {"uncompressed format whose stream header names Cinepak", "counter-32x24.avi",
+         [](Bytes& b) { PutLe32(b, Strh(b) + 4, Code("cvid")); }, "names a codec for an uncompressed format"},
+        {"uncompressed format whose stream header names Motion JPEG", "counter-32x24.avi",
+         [](Bytes& b) { PutLe32(b, Strh(b) + 4, Code("MJPG")); }, "names a codec for an uncompressed format"},
+        {"Motion JPEG format over uncompressed frames", "counter-32x24.avi",
+         [](Bytes& b) { PutLe32(b, Strf(b) + 16, Code("MJPG")); }, "Motion JPEG frame that does not start"},
+        {"Motion JPEG format over Cinepak frames", "counter-cinepak.avi",
+         [](Bytes& b) { PutLe32(b, Strf(b) + 16, Code("MJPG")); }, "Motion JPEG frame that does not start"},
+        {"stream start 4,294,967,295", "counter-cinepak.avi", [](Bytes& b) { PutLe32(b, Strh(b) + 28, 0xFFFFFFFF); },
+         "stream start or length beyond the readers' limits"},
+        {"stream length 1,073,741,824", "counter-cinepak.avi", [](Bytes& b) { PutLe32(b, Strh(b) + 32, 1u << 30); },
+         "video stream longer than the frames the file holds"},
+        {"uncompressed frames shorter than their format", "counter-32x24.avi", [](Bytes& b) { b[Strf(b) + 14] = 32; },
+         "uncompressed frame whose size disagrees with its format"},
     };
     return damages;
 }
@@ -141,6 +169,20 @@ const std::vector<Damage>& MpegDamages() {
          },
          "no MPEG video sequence header"},
         {"not a program stream", "counter-mpeg1.mpg", [](Bytes& b) { b[3] = 0xB9; }, "not an MPEG"},
+        // The system's splitter waits for the rest of a cut packet, and its graph never
+        // answers (under load, for longer than any render may take); with another clip
+        // spliced into a packet, the graph got stuck so that the host's process never ended.
+        {"program stream cut at its second picture", "counter-mpeg1.mpg",
+         [](Bytes& b) { b.resize(StartCode(b, 0x00, 1)); }, "the file is cut"},
+        {"program stream cut in its third pack (the committed cut clip)", "truncated.mpg", [](Bytes&) {},
+         "the file is cut"},
+        {"another clip spliced into the third pack of a cut program stream", "truncated.mpg",
+         [](Bytes& b) {
+             const Bytes other = ReadFixture("testsrc-bframes.mpg");
+             b.resize(StartCode(b, 0xBA, 2) + 68);
+             b.insert(b.end(), other.begin(), other.end());
+         },
+         "packet without its start code"},
     };
     return damages;
 }

@@ -36,7 +36,7 @@ TEST(MovieFileCheck, TheCommittedClipsPass) {
         ASSERT_FALSE(b.empty()) << name;
         EXPECT_EQ(CheckAvi(b), "") << name;
     }
-    for (const char* name : {"counter-mpeg1.mpg", "truncated.mpg"}) {
+    for (const char* name : {"counter-mpeg1.mpg"}) {
         const Bytes b = ReadFixture(name);
         ASSERT_FALSE(b.empty()) << name;
         EXPECT_EQ(CheckMpeg(b), "") << name;
@@ -66,6 +66,36 @@ TEST(MovieFileCheck, EveryDamagedMpegIsRefusedWithItsReason) {
     }
     EXPECT_NE(CheckMpeg({}), "");
     EXPECT_NE(CheckMpeg(ReadFixture("not-a-movie.avi")), "");
+}
+
+TEST(MovieFileCheck, ALongProgramStreamIsCheckedAtItsStartAndItsEnd) {
+    // The clip's first pack (with the system header), its second pack repeated past the
+    // length walked from the start, then its last packs.
+    const Bytes clip = ReadFixture("counter-mpeg1.mpg");
+    ASSERT_EQ(clip.size(), 12288u);
+    Bytes b(clip.begin(), clip.begin() + 2048);
+    while (b.size() < (3u << 20)) b.insert(b.end(), clip.begin() + 2048, clip.begin() + 4096);
+    b.insert(b.end(), clip.begin() + 4096, clip.end());
+    EXPECT_EQ(CheckMpeg(b), "");
+    // A pack start code inside each packet's data near the end, as one can occur by
+    // chance: the walk to the end starts again from the next pack header.
+    Bytes chance = b;
+    for (size_t pack = chance.size() - 8192 - (1u << 20); pack + 2048 < chance.size() - 8192; pack += 2048) {
+        const size_t at = pack + 12 + 6 + 100;
+        chance[at] = 0, chance[at + 1] = 0, chance[at + 2] = 1, chance[at + 3] = 0xBA;
+    }
+    EXPECT_EQ(CheckMpeg(chance), "");
+    for (size_t cut : {size_t(1), size_t(100), size_t(3000), size_t(70000)}) {
+        SCOPED_TRACE(cut);
+        EXPECT_NE(CheckMpeg(Bytes(b.begin(), b.end() - static_cast<long>(cut))).find("the file is cut"),
+                  std::string::npos);
+    }
+    // Zero bytes after the last packet are padding; other bytes are not.
+    Bytes padded = b;
+    padded.resize(b.size() + 64, 0);
+    EXPECT_EQ(CheckMpeg(padded), "");
+    padded.back() = 7;
+    EXPECT_NE(CheckMpeg(padded), "");
 }
 
 TEST(MovieFileCheck, AnAviWithoutAnIndexOrWithAbsoluteIndexOffsetsPasses) {

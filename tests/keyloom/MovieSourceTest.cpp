@@ -224,15 +224,24 @@ TEST_F(MovieSourceTest, DamagedOrMissingFilesFailCleanlyAndNeverGiveAWrongFrame)
     }
 }
 
-TEST_F(MovieSourceTest, AGraphWhoseFrameDoesNotComeInTimeIsNotAskedAgain) {
-    // Cut before its pictures end, the program stream opens, but the graph delivers no
-    // frame at any position: the first frame's bounded wait runs out, and the source gives
-    // up rather than wait again for every frame of the render.
-    MediaGraphReader reader;
-    ASSERT_EQ(reader.Open(FixturePath("truncated.mpg").c_str()), 0);
-    ASSERT_GT(reader.GetFrameCount(), 2);
+TEST_F(MovieSourceTest, AGraphStuckOnItsFirstFrameIsGivenUpAndNotAskedAgain) {
+    // Cut inside a packet, the program stream never reaches the graph: the file check
+    // refuses it. Past the check, the system's splitter waits for the rest of the packet,
+    // and the graph gets stuck while it opens (then the open counts as timed out, so that
+    // the effect does not open it again) or on the first frame asked for; either way the
+    // reader gives it up and never asks it again.
+    MediaGraphReader checked;
+    EXPECT_EQ(checked.Open(FixturePath("truncated.mpg").c_str()), VFW_E_INVALID_FILE_FORMAT);
+    EXPECT_FALSE(checked.timedOut());
+
+    MediaGraphReader reader([](const wchar_t*, bool) -> const char* { return nullptr; });
+    const long opened = reader.Open(FixturePath("truncated.mpg").c_str());
     ClipFrame f;
-    EXPECT_FALSE(reader.DecodeFrame(0, f));
+    if (opened == 0) {
+        EXPECT_FALSE(reader.DecodeFrame(0, f));
+    } else {
+        EXPECT_EQ(opened, kSourceTimedOut);
+    }
     EXPECT_TRUE(reader.timedOut());
     const int seeks = reader.seekCount();
     EXPECT_FALSE(reader.DecodeFrame(1, f));
