@@ -21,13 +21,29 @@ constexpr uint32_t kHasIndex = 0x10;  // AVIF_HASINDEX
 struct Bytes {
     std::vector<uint8_t> v;
     void U8(uint8_t x) { v.push_back(x); }
-    void U16(uint32_t x) { U8(uint8_t(x)); U8(uint8_t(x >> 8)); }
-    void U32(uint32_t x) { U16(x & 0xFFFF); U16(x >> 16); }
-    void U64(uint64_t x) { U32(uint32_t(x)); U32(uint32_t(x >> 32)); }
+    void U16(uint32_t x) {
+        U8(uint8_t(x));
+        U8(uint8_t(x >> 8));
+    }
+    void U32(uint32_t x) {
+        U16(x & 0xFFFF);
+        U16(x >> 16);
+    }
+    void U64(uint64_t x) {
+        U32(uint32_t(x));
+        U32(uint32_t(x >> 32));
+    }
     void Tag(const char* t) { v.insert(v.end(), t, t + 4); }
     void Zeros(size_t n) { v.insert(v.end(), n, 0); }
-    void Chunk(const char* tag, uint32_t size) { Tag(tag); U32(size); }
-    void List(const char* kind, uint32_t size) { Tag("LIST"); U32(size); Tag(kind); }
+    void Chunk(const char* tag, uint32_t size) {
+        Tag(tag);
+        U32(size);
+    }
+    void List(const char* kind, uint32_t size) {
+        Tag("LIST");
+        U32(size);
+        Tag(kind);
+    }
 };
 
 int64_t StandardIndexBytes(int64_t frames) { return kChunkHeader + kIndexHeader + kStandardEntry * frames; }
@@ -47,7 +63,7 @@ bool AviWriter::Plan(std::string& error) {
     const int64_t chunk = kChunkHeader + frameBytes_;
     // The super index has one entry per part; its size moves the first part's room, so the
     // count is settled by trying until it holds.
-    for (superEntries_ = 1;; ) {
+    for (superEntries_ = 1;;) {
         const int64_t firstRoom = kPartLimit - HeaderBytes() - StandardIndexBytes(0) - OldIndexBytes(0);
         const int64_t firstCount = firstRoom / (chunk + kStandardEntry + kOldEntry);
         const int64_t laterCount = (kPartLimit - 2 * kListHeader - StandardIndexBytes(0)) / (chunk + kStandardEntry);
@@ -101,8 +117,9 @@ bool AviWriter::Open(ByteSink& sink, int width, int height, int bits, int64_t ra
     if (!Plan(error)) return false;
 
     const Segment& first = segments_.front();
-    const int64_t firstEnd = segments_.size() > 1 ? segments_[1].start : first.indexOffset +
-                             StandardIndexBytes(first.count) + OldIndexBytes(first.count);
+    const int64_t firstEnd = segments_.size() > 1
+                                 ? segments_[1].start
+                                 : first.indexOffset + StandardIndexBytes(first.count) + OldIndexBytes(first.count);
     const int64_t strlBytes = kListHeader + kChunkHeader + kStreamHeader + kChunkHeader + kFormat + kChunkHeader +
                               kIndexHeader + kSuperEntry * int64_t(superEntries_);
     const int64_t odmlBytes = kListHeader + kChunkHeader + kExtendedHeader;
@@ -117,8 +134,8 @@ bool AviWriter::Open(ByteSink& sink, int width, int height, int bits, int64_t ra
     b.U32(0);  // padding granularity
     b.U32(kHasIndex);
     b.U32(uint32_t(first.count));  // frames of the first part; the extended header has them all
-    b.U32(0);  // initial frames
-    b.U32(1);  // streams
+    b.U32(0);                      // initial frames
+    b.U32(1);                      // streams
     b.U32(frameBytes_ + uint32_t(kChunkHeader));
     b.U32(uint32_t(width));
     b.U32(uint32_t(height));
@@ -202,7 +219,7 @@ bool AviWriter::EndSegment(std::string& error) {
     b.Chunk("ix00", uint32_t(kIndexHeader + kStandardEntry * s.count));
     b.U16(2);  // longs per entry
     b.U8(0);
-    b.U8(1);   // AVI_INDEX_OF_CHUNKS
+    b.U8(1);  // AVI_INDEX_OF_CHUNKS
     b.U32(uint32_t(s.count));
     b.Tag("00db");
     b.U64(uint64_t(s.moviOffset));  // entries are offsets of frame data from the 'movi' tag

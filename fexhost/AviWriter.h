@@ -34,8 +34,8 @@ private:
         int64_t start = 0;       // file offset of the part's RIFF header
         int64_t firstFrame = 0;  // the part's frames, in order
         int64_t count = 0;
-        int64_t moviOffset = 0;  // file offset of the part's 'movi' tag
-        int64_t indexOffset = 0; // file offset of the part's standard index chunk
+        int64_t moviOffset = 0;   // file offset of the part's 'movi' tag
+        int64_t indexOffset = 0;  // file offset of the part's standard index chunk
     };
     bool Plan(std::string& error);
     bool StartSegment(std::string& error);

@@ -10,7 +10,10 @@ bool ParseInteger(const std::wstring& text, int64_t lo, int64_t hi, int64_t& out
     if (text.empty() || text.size() > 18) return false;
     size_t i = 0;
     bool negative = false;
-    if (text[0] == L'-') { negative = true; i = 1; }
+    if (text[0] == L'-') {
+        negative = true;
+        i = 1;
+    }
     if (i == text.size()) return false;
     int64_t v = 0;
     for (; i < text.size(); ++i) {
@@ -36,7 +39,8 @@ bool Split(const std::wstring& text, wchar_t sep, std::wstring& a, std::wstring&
 bool ParseSize(const std::wstring& text, int32_t& width, int32_t& height) {
     std::wstring a, b;
     int64_t w, h;
-    if (!Split(text, L'x', a, b) || !ParseInteger(a, 1, kMaxFrameSide, w) || !ParseInteger(b, 1, kMaxFrameSide, h)) return false;
+    if (!Split(text, L'x', a, b) || !ParseInteger(a, 1, kMaxFrameSide, w) || !ParseInteger(b, 1, kMaxFrameSide, h))
+        return false;
     width = int32_t(w);
     height = int32_t(h);
     return true;
@@ -72,10 +76,14 @@ bool ParseColour(const std::wstring& text, uint8_t& red, uint8_t& green, uint8_t
         for (int k = 0; k < 2; ++k) {
             const wchar_t c = text[prefix.size() + size_t(i) * 2 + size_t(k)];
             int d;
-            if (c >= L'0' && c <= L'9') d = c - L'0';
-            else if (c >= L'a' && c <= L'f') d = c - L'a' + 10;
-            else if (c >= L'A' && c <= L'F') d = c - L'A' + 10;
-            else return false;
+            if (c >= L'0' && c <= L'9')
+                d = c - L'0';
+            else if (c >= L'a' && c <= L'f')
+                d = c - L'a' + 10;
+            else if (c >= L'A' && c <= L'F')
+                d = c - L'A' + 10;
+            else
+                return false;
             byte = byte * 16 + d;
         }
         v[i] = uint8_t(byte);

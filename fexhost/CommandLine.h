@@ -12,8 +12,8 @@ namespace fexhost {
 // The largest frame side the effects render (Panoglide's picture buffer, Keyloom's clip frames).
 constexpr int32_t kMaxFrameSide = 8192;
 
-bool ParseSize(const std::wstring& text, int32_t& width, int32_t& height);        // WxH, 1..kMaxFrameSide
-bool ParseFrames(const std::wstring& text, int32_t& first, int32_t& last);        // A or A-B, A <= B
+bool ParseSize(const std::wstring& text, int32_t& width, int32_t& height);           // WxH, 1..kMaxFrameSide
+bool ParseFrames(const std::wstring& text, int32_t& first, int32_t& last);           // A or A-B, A <= B
 bool ParseRate(const std::wstring& text, int64_t& numerator, int64_t& denominator);  // NUM/DEN > 0
 bool ParseInteger(const std::wstring& text, int64_t lo, int64_t hi, int64_t& out);
 // colour:RRGGBB

@@ -78,11 +78,18 @@ std::string OneLine(const char* text) {
     std::string out;
     for (const char* p = text; *p; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else if (c < 0x20) { char e[8]; std::snprintf(e, sizeof e, "\\x%02X", c); out += e; }
-        else out += char(c);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20) {
+            char e[8];
+            std::snprintf(e, sizeof e, "\\x%02X", c);
+            out += e;
+        } else
+            out += char(c);
     }
     return out;
 }
@@ -109,10 +116,26 @@ int Record(const std::vector<std::wstring>& args) {
     bool print = false;
     std::vector<std::wstring> sets;
     const std::vector<Option> options = {
-        {L"--from", true, [&](const std::wstring& v) { from = v; return std::string(); }},
-        {L"--out", true, [&](const std::wstring& v) { out = v; return std::string(); }},
-        {L"--set", true, [&](const std::wstring& v) { sets.push_back(v); return std::string(); }},
-        {L"--print", false, [&](const std::wstring&) { print = true; return std::string(); }},
+        {L"--from", true,
+         [&](const std::wstring& v) {
+             from = v;
+             return std::string();
+         }},
+        {L"--out", true,
+         [&](const std::wstring& v) {
+             out = v;
+             return std::string();
+         }},
+        {L"--set", true,
+         [&](const std::wstring& v) {
+             sets.push_back(v);
+             return std::string();
+         }},
+        {L"--print", false,
+         [&](const std::wstring&) {
+             print = true;
+             return std::string();
+         }},
     };
     const std::string optionError = ApplyOptions(args, 2, options, "record");
     if (!optionError.empty()) return Fail(2, optionError);
@@ -148,8 +171,16 @@ int Ui(const std::vector<std::wstring>& args) {
     auto position = MakeHost<HostPosition>();
     int64_t duration = 300;
     const std::vector<Option> options = {
-        {L"--record", true, [&](const std::wstring& v) { recordFile = v; return std::string(); }},
-        {L"--sample", true, [&](const std::wstring& v) { sample = v; return std::string(); }},
+        {L"--record", true,
+         [&](const std::wstring& v) {
+             recordFile = v;
+             return std::string();
+         }},
+        {L"--sample", true,
+         [&](const std::wstring& v) {
+             sample = v;
+             return std::string();
+         }},
         {L"--rate", true,
          [&](const std::wstring& v) {
              if (!ParseRate(v, position->rateNumerator, position->rateDenominator))
@@ -188,7 +219,8 @@ int Ui(const std::vector<std::wstring>& args) {
         PutPicture(callback->sample.get(), picture);
     }
     l.effect->parameters->duration = FramesDuration(duration, position->rateNumerator, position->rateDenominator);
-    const BOOL ok = l.effect->customUI->ShowCustomUI(l.effect->parameters.get(), position.get(), services.get(), callback.get());
+    const BOOL ok =
+        l.effect->customUI->ShowCustomUI(l.effect->parameters.get(), position.get(), services.get(), callback.get());
     if (ok && !WriteFileBytes(recordPath, l.effect->Record(), error)) return Fail(1, error);
     std::printf("result: %s\n", ok ? "ok" : "cancel");
     return 0;

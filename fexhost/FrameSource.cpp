@@ -17,12 +17,36 @@ void Put(RTFx::IImage* image, int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_
 void Hue(int32_t t, uint8_t& r, uint8_t& g, uint8_t& b) {
     const int32_t ramp = t / 255, f = t % 255;
     switch (ramp) {
-        case 0: r = 255; g = uint8_t(f); b = 0; break;
-        case 1: r = uint8_t(255 - f); g = 255; b = 0; break;
-        case 2: r = 0; g = 255; b = uint8_t(f); break;
-        case 3: r = 0; g = uint8_t(255 - f); b = 255; break;
-        case 4: r = uint8_t(f); g = 0; b = 255; break;
-        default: r = 255; g = 0; b = uint8_t(255 - f); break;
+        case 0:
+            r = 255;
+            g = uint8_t(f);
+            b = 0;
+            break;
+        case 1:
+            r = uint8_t(255 - f);
+            g = 255;
+            b = 0;
+            break;
+        case 2:
+            r = 0;
+            g = 255;
+            b = uint8_t(f);
+            break;
+        case 3:
+            r = 0;
+            g = uint8_t(255 - f);
+            b = 255;
+            break;
+        case 4:
+            r = uint8_t(f);
+            g = 0;
+            b = 255;
+            break;
+        default:
+            r = 255;
+            g = 0;
+            b = uint8_t(255 - f);
+            break;
     }
 }
 }  // namespace

@@ -54,8 +54,7 @@ RTFx::Code HostImage::GetFormat(const GUID& iid, void** out) {
     ++formatCalls;
     if (out == nullptr) return RTFx::kNoInterface;
     *out = nullptr;
-    if (!RTFx::SameGuid(iid, RTFx::IID_IFormat) && !RTFx::SameGuid(iid, RTFx::IID_IObject))
-        return RTFx::kNoInterface;
+    if (!RTFx::SameGuid(iid, RTFx::IID_IFormat) && !RTFx::SameGuid(iid, RTFx::IID_IObject)) return RTFx::kNoInterface;
     *out = static_cast<RTFx::IFormat*>(new HostFormat(shape_.width, shape_.height, shape_.bits));
     return RTFx::kOk;
 }
@@ -69,8 +68,7 @@ RTFx::Code HostImage::CopyTo(RTFx::IImage* target, int32_t mode) {
 uint8_t* PixelAddress(RTFx::IImage* image, int32_t x, int32_t y) {
     const int32_t h = image->GetHeight();
     const int32_t row = image->IsBottomUp() ? h - 1 - y : y;
-    return image->GetPixels() + ptrdiff_t(row) * image->GetStride() +
-           ptrdiff_t(x) * (image->GetBitsPerPixel() / 8);
+    return image->GetPixels() + ptrdiff_t(row) * image->GetStride() + ptrdiff_t(x) * (image->GetBitsPerPixel() / 8);
 }
 
 RTFx::Code CopyImagePixels(RTFx::IImage* source, RTFx::IImage* target) {

@@ -11,9 +11,9 @@ namespace fexhost {
 struct ImageShape {
     int32_t width = 0;
     int32_t height = 0;
-    int32_t bits = 24;      // 24 or 32
-    bool bottomUp = true;   // first row in memory is the bottom line
-    int32_t stride = 0;     // 0: the row's bytes rounded up to 4
+    int32_t bits = 24;     // 24 or 32
+    bool bottomUp = true;  // first row in memory is the bottom line
+    int32_t stride = 0;    // 0: the row's bytes rounded up to 4
 };
 
 // True when the shape can be allocated: positive sizes up to 16384, 24 or 32 bits and a

@@ -60,8 +60,10 @@ void SweepReleased() {
             std::lock_guard<std::mutex> hold(pool.lock);
             auto keep = pool.objects.begin();
             for (Pooled* o : pool.objects) {
-                if (o->Count() > 0) *keep++ = o;
-                else dead.push_back(o);
+                if (o->Count() > 0)
+                    *keep++ = o;
+                else
+                    dead.push_back(o);
             }
             pool.objects.erase(keep, pool.objects.end());
         }

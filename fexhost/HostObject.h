@@ -16,9 +16,9 @@ namespace fexhost {
 // What the pool has seen since start (or since `ResetCountStats`). An object keeps what it
 // holds until it is freed, so call `SweepReleased` before counting live objects.
 struct CountStats {
-    int live;          // objects whose count is above zero
-    int overReleases;  // Release calls on an object whose count was already zero
-    int resurrections; // AddRef calls on an object whose count was already zero
+    int live;           // objects whose count is above zero
+    int overReleases;   // Release calls on an object whose count was already zero
+    int resurrections;  // AddRef calls on an object whose count was already zero
 };
 
 CountStats GetCountStats();
@@ -72,20 +72,41 @@ class Ref {
 public:
     Ref() = default;
     // Takes over a reference the caller already holds.
-    static Ref Adopt(T* p) { Ref r; r.p_ = p; return r; }
+    static Ref Adopt(T* p) {
+        Ref r;
+        r.p_ = p;
+        return r;
+    }
     // Adds a reference of its own.
-    static Ref Share(T* p) { if (p) p->AddRef(); return Adopt(p); }
-    Ref(const Ref& o) : p_(o.p_) { if (p_) p_->AddRef(); }
+    static Ref Share(T* p) {
+        if (p) p->AddRef();
+        return Adopt(p);
+    }
+    Ref(const Ref& o) : p_(o.p_) {
+        if (p_) p_->AddRef();
+    }
     Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-    Ref& operator=(Ref o) noexcept { std::swap(p_, o.p_); return *this; }
+    Ref& operator=(Ref o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
     ~Ref() { reset(); }
-    void reset() { if (p_) { T* p = p_; p_ = nullptr; p->Release(); } }
+    void reset() {
+        if (p_) {
+            T* p = p_;
+            p_ = nullptr;
+            p->Release();
+        }
+    }
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
     // For out parameters: releases what is held and gives the slot.
-    void** out() { reset(); return reinterpret_cast<void**>(&p_); }
+    void** out() {
+        reset();
+        return reinterpret_cast<void**>(&p_);
+    }
 
 private:
     T* p_ = nullptr;

@@ -36,9 +36,7 @@ RTFx::Code HostParameter::SetFlags(int32_t value) {
 
 RTFx::Code HostParameter::GetValue(const GUID& iid, void** out) { return GiveBuffer(value_.get(), iid, out); }
 
-RTFx::Code HostParameter::GetDefaultValue(const GUID& iid, void** out) {
-    return GiveBuffer(default_.get(), iid, out);
-}
+RTFx::Code HostParameter::GetDefaultValue(const GUID& iid, void** out) { return GiveBuffer(default_.get(), iid, out); }
 
 RTFx::Code HostParameterFactory::Create(int32_t kind, const GUID& iid, void** out) {
     createdKinds.push_back(kind);

@@ -24,8 +24,8 @@ std::wstring WindowsPath(const std::wstring& path) {
     if (path.empty() || path[0] != L'/') return path;
     using DosName = WCHAR*(CDECL*)(const char*);
     if (HMODULE kernel = GetModuleHandleW(L"kernel32.dll")) {
-        auto convert = reinterpret_cast<DosName>(
-            reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_dos_file_name")));
+        auto convert =
+            reinterpret_cast<DosName>(reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_dos_file_name")));
         if (convert != nullptr) {
             if (WCHAR* dos = convert(Utf8(path).c_str())) {
                 std::wstring out(dos);

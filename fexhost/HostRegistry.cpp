@@ -9,8 +9,8 @@ namespace fexhost {
 std::string GuidText(const GUID& id) {
     char text[40];
     std::snprintf(text, sizeof text, "%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X",
-                  static_cast<unsigned long>(id.Data1), id.Data2, id.Data3, id.Data4[0], id.Data4[1],
-                  id.Data4[2], id.Data4[3], id.Data4[4], id.Data4[5], id.Data4[6], id.Data4[7]);
+                  static_cast<unsigned long>(id.Data1), id.Data2, id.Data3, id.Data4[0], id.Data4[1], id.Data4[2],
+                  id.Data4[3], id.Data4[4], id.Data4[5], id.Data4[6], id.Data4[7]);
     return text;
 }
 
@@ -87,8 +87,7 @@ RTFx::Code HostDescriptor::SetPair(int32_t a, int32_t b) {
 
 RTFx::Code HostRegistry::RegisterEffect(RTFx::IEffectDescriptor* descriptor) {
     registered.push_back(descriptor);
-    if (auto* ours = dynamic_cast<HostDescriptor*>(descriptor))
-        ours->calls.push_back("RegisterEffect");
+    if (auto* ours = dynamic_cast<HostDescriptor*>(descriptor)) ours->calls.push_back("RegisterEffect");
     return result;
 }
 

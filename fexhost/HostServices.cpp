@@ -19,8 +19,8 @@ RTFx::Code HostServices::CreateImage(const GUID& iid, void** out, RTFx::IImage* 
     return copy->QueryInterface(iid, out);
 }
 
-RTFx::Code HostServices::CreateFormat(const GUID& iid, void** out, int32_t width, int32_t height, int32_t a,
-                                      int32_t b, int32_t c, int32_t d, float aspect, int32_t e) {
+RTFx::Code HostServices::CreateFormat(const GUID& iid, void** out, int32_t width, int32_t height, int32_t a, int32_t b,
+                                      int32_t c, int32_t d, float aspect, int32_t e) {
     formatCalls.push_back({iid, width, height, a, b, c, d, aspect, e});
     if (out == nullptr) return RTFx::kNoInterface;
     *out = nullptr;
@@ -28,15 +28,13 @@ RTFx::Code HostServices::CreateFormat(const GUID& iid, void** out, int32_t width
     return format->QueryInterface(iid, out);
 }
 
-RTFx::Code HostFormatSink::Accept(const GUID& iid, void* context, RTFx::IFormat* format, int32_t a,
-                                  int32_t b) {
+RTFx::Code HostFormatSink::Accept(const GUID& iid, void* context, RTFx::IFormat* format, int32_t a, int32_t b) {
     calls.push_back({iid, context, format, a, b});
     return result;
 }
 
-BOOL HostCustomUICallback::GetSampleImage(int32_t zero, RTFx::TimeValue time, RTFx::IImage** out,
-                                          RTFx::IFormat* format, int32_t* first, int32_t* second,
-                                          int32_t* third) {
+BOOL HostCustomUICallback::GetSampleImage(int32_t zero, RTFx::TimeValue time, RTFx::IImage** out, RTFx::IFormat* format,
+                                          int32_t* first, int32_t* second, int32_t* third) {
     sampleCalls.push_back({zero, time, format});
     if (out) *out = nullptr;
     if (out == nullptr || !sample) return FALSE;

@@ -29,8 +29,8 @@ public:
     RTFx::Code RTFX_CALL CreateImage(const GUID& iid, void** out, RTFx::IImage* image, int32_t first,
                                      RTFx::IFormat* format, int32_t second, int32_t third) override;
     // Makes a new format of width x height at 32 bits.
-    RTFx::Code RTFX_CALL CreateFormat(const GUID& iid, void** out, int32_t width, int32_t height, int32_t a,
-                                      int32_t b, int32_t c, int32_t d, float aspect, int32_t e) override;
+    RTFx::Code RTFX_CALL CreateFormat(const GUID& iid, void** out, int32_t width, int32_t height, int32_t a, int32_t b,
+                                      int32_t c, int32_t d, float aspect, int32_t e) override;
 
     std::vector<ImageCall> imageCalls;
     std::vector<FormatCall> formatCalls;
@@ -44,8 +44,7 @@ public:
         RTFx::IFormat* format;  // not kept alive: only compared
         int32_t a, b;
     };
-    RTFx::Code RTFX_CALL Accept(const GUID& iid, void* context, RTFx::IFormat* format, int32_t a,
-                                int32_t b) override;
+    RTFx::Code RTFX_CALL Accept(const GUID& iid, void* context, RTFx::IFormat* format, int32_t a, int32_t b) override;
 
     std::vector<AcceptCall> calls;
     RTFx::Code result = RTFx::kOk;
@@ -65,9 +64,8 @@ public:
     }
     // Gives the sample image without a reference (the host keeps it, as a frame keeps its
     // image); FALSE when no sample is set.
-    BOOL RTFX_CALL GetSampleImage(int32_t zero, RTFx::TimeValue time, RTFx::IImage** out,
-                                  RTFx::IFormat* format, int32_t* first, int32_t* second,
-                                  int32_t* third) override;
+    BOOL RTFX_CALL GetSampleImage(int32_t zero, RTFx::TimeValue time, RTFx::IImage** out, RTFx::IFormat* format,
+                                  int32_t* first, int32_t* second, int32_t* third) override;
 
     HWND parent = nullptr;
     Ref<HostImage> sample;

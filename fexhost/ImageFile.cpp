@@ -40,26 +40,41 @@ std::wstring Extension(const std::wstring& path) {
 
 bool DecodeBmp(const std::vector<uint8_t>& bytes, Picture& out, std::string& error) {
     ByteCursor c(bytes);
-    if (c.Get8() != 'B' || c.Get8() != 'M') { error = "not a BMP file"; return false; }
+    if (c.Get8() != 'B' || c.Get8() != 'M') {
+        error = "not a BMP file";
+        return false;
+    }
     c.Skip(8);
     const uint32_t dataOffset = c.Get32le();
     const uint32_t headerSize = c.Get32le();
-    if (headerSize < 40) { error = "unsupported BMP header (only Windows BMP headers are read)"; return false; }
+    if (headerSize < 40) {
+        error = "unsupported BMP header (only Windows BMP headers are read)";
+        return false;
+    }
     const int32_t width = int32_t(c.Get32le());
     const int32_t rawHeight = int32_t(c.Get32le());
     c.Skip(2);  // planes
     const uint16_t bits = c.Get16le();
     const uint32_t compression = c.Get32le();
-    if (c.Overrun()) { error = "truncated BMP header"; return false; }
+    if (c.Overrun()) {
+        error = "truncated BMP header";
+        return false;
+    }
     // BI_BITFIELDS is accepted only for the usual 32-bit BGRA masks, which read like BI_RGB.
     if (compression != BI_RGB && !(compression == BI_BITFIELDS && bits == 32)) {
         error = "compressed BMP files are not supported";
         return false;
     }
-    if (bits != 24 && bits != 32) { error = "only 24- and 32-bit BMP files are supported"; return false; }
+    if (bits != 24 && bits != 32) {
+        error = "only 24- and 32-bit BMP files are supported";
+        return false;
+    }
     const bool topDown = rawHeight < 0;
     const int64_t height = topDown ? -int64_t(rawHeight) : int64_t(rawHeight);
-    if (!SizeOk(width, height)) { error = "BMP size out of range"; return false; }
+    if (!SizeOk(width, height)) {
+        error = "BMP size out of range";
+        return false;
+    }
     const size_t bpp = bits / 8;
     const size_t stride = (size_t(width) * bpp + 3) & ~size_t(3);
     if (dataOffset > bytes.size() || bytes.size() - dataOffset < stride * size_t(height)) {
@@ -94,16 +109,28 @@ bool DecodeTga(const std::vector<uint8_t>& bytes, Picture& out, std::string& err
     const int32_t height = c.Get16le();
     const uint8_t bits = c.Get8();
     const uint8_t descriptor = c.Get8();
-    if (c.Overrun()) { error = "truncated Targa header"; return false; }
+    if (c.Overrun()) {
+        error = "truncated Targa header";
+        return false;
+    }
     if (colourMapType != 0 || imageType != 2) {
         error = "only uncompressed true-colour Targa files are supported";
         return false;
     }
-    if (bits != 24 && bits != 32) { error = "only 24- and 32-bit Targa files are supported"; return false; }
-    if (!SizeOk(width, height)) { error = "Targa size out of range"; return false; }
+    if (bits != 24 && bits != 32) {
+        error = "only 24- and 32-bit Targa files are supported";
+        return false;
+    }
+    if (!SizeOk(width, height)) {
+        error = "Targa size out of range";
+        return false;
+    }
     c.Skip(idLength);
     const size_t bpp = bits / 8;
-    if (c.Remaining() < size_t(width) * size_t(height) * bpp) { error = "truncated Targa pixel data"; return false; }
+    if (c.Remaining() < size_t(width) * size_t(height) * bpp) {
+        error = "truncated Targa pixel data";
+        return false;
+    }
     const bool topDown = (descriptor & 0x20) != 0;
     const bool rightToLeft = (descriptor & 0x10) != 0;
     out.width = width;

@@ -39,8 +39,10 @@ std::wstring OneLine(const std::wstring& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
         if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
-        if (c == L'\r' || c == L'\n' || c == L'\t') out += L' ';
-        else if (c >= 0x20) out += c;
+        if (c == L'\r' || c == L'\n' || c == L'\t')
+            out += L' ';
+        else if (c >= 0x20)
+            out += c;
     }
     return out;
 }
@@ -52,8 +54,10 @@ struct Children {
 BOOL CALLBACK CollectChild(HWND child, LPARAM into) {
     Children& c = *reinterpret_cast<Children*>(into);
     const std::wstring cls = ClassOf(child);
-    if (_wcsicmp(cls.c_str(), L"Static") == 0) c.statics.push_back(child);
-    else if (_wcsicmp(cls.c_str(), L"Button") == 0) c.buttons.push_back(child);
+    if (_wcsicmp(cls.c_str(), L"Static") == 0)
+        c.statics.push_back(child);
+    else if (_wcsicmp(cls.c_str(), L"Button") == 0)
+        c.buttons.push_back(child);
     return TRUE;
 }
 

@@ -6,8 +6,8 @@ namespace fexhost {
 
 std::string SystemMessage(DWORD code) {
     wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring message = text ? text : L"";
     if (text) LocalFree(text);
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
@@ -50,10 +50,10 @@ std::shared_ptr<Module> Module::Load(const std::wstring& path, std::string& erro
         return nullptr;
     }
     std::shared_ptr<Module> module(new Module(handle));
-    module->registerEffects = reinterpret_cast<RegisterEffectsFn>(
-        reinterpret_cast<void*>(GetProcAddress(handle, "_registerEffects@8")));
-    module->createEffect = reinterpret_cast<CreateEffectFn>(
-        reinterpret_cast<void*>(GetProcAddress(handle, "_createEffect@4")));
+    module->registerEffects =
+        reinterpret_cast<RegisterEffectsFn>(reinterpret_cast<void*>(GetProcAddress(handle, "_registerEffects@8")));
+    module->createEffect =
+        reinterpret_cast<CreateEffectFn>(reinterpret_cast<void*>(GetProcAddress(handle, "_createEffect@4")));
     if (module->registerEffects == nullptr || module->createEffect == nullptr) {
         error = "not an effect module: " + Utf8(path) + " has no export " +
                 (module->registerEffects == nullptr ? "_registerEffects@8" : "_createEffect@4");

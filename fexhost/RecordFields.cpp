@@ -162,18 +162,25 @@ std::string PathLine(const char16_t (&path)[overlay::kPathUnits]) {
 }
 
 std::string PlacementLine(const overlay::Placement& p) {
-    return "placement: " + std::to_string(p.left) + "," + std::to_string(p.top) + "," + std::to_string(p.right) +
-           "," + std::to_string(p.bottom) + "\n";
+    return "placement: " + std::to_string(p.left) + "," + std::to_string(p.top) + "," + std::to_string(p.right) + "," +
+           std::to_string(p.bottom) + "\n";
 }
 
 }  // namespace
 
 bool RecordKindOfSize(size_t size, RecordKind& kind, std::string& error) {
-    if (size == sizeof(overlay::PlateonRecord)) { kind = RecordKind::Plateon; return true; }
-    if (size == sizeof(overlay::KeyloomRecord)) { kind = RecordKind::Keyloom; return true; }
+    if (size == sizeof(overlay::PlateonRecord)) {
+        kind = RecordKind::Plateon;
+        return true;
+    }
+    if (size == sizeof(overlay::KeyloomRecord)) {
+        kind = RecordKind::Keyloom;
+        return true;
+    }
     if (size == kShowRecordSize) {
-        error = "Panoglide's record is a show, made in its show editor (fexhost ui Panoglide.fex --record "
-                "show.pgx) and saved as a .pgx show file; render it with --record show.pgx";
+        error =
+            "Panoglide's record is a show, made in its show editor (fexhost ui Panoglide.fex --record "
+            "show.pgx) and saved as a .pgx show file; render it with --record show.pgx";
         return false;
     }
     error = "no known record of " + std::to_string(size) + " bytes (Plateon 532, Keyloom 560)";
@@ -227,7 +234,8 @@ std::string LikelyCauseOfNoChange(const std::vector<uint8_t>& record) {
     const std::wstring file(path.begin(), path.end());
     if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES)
         return "; the record's file " + Utf8(file) + " cannot be found";
-    if (placement.left >= placement.right || placement.top >= placement.bottom) return "; the record's placement is empty";
+    if (placement.left >= placement.right || placement.top >= placement.bottom)
+        return "; the record's placement is empty";
     return "; the record's file " + Utf8(file) + " may not be readable by the effect";
 }
 
@@ -257,15 +265,12 @@ std::string PrintRecord(const std::vector<uint8_t>& record) {
                "opacity: " + std::to_string(r.opacity) + "\n";
     }
     const auto r = Load<overlay::KeyloomRecord>(record);
-    return "record: Keyloom\n" + PathLine(r.path) + PlacementLine(r.placement) +
-           "kind: " + std::to_string(r.kind) + "\n" +
-           "key-set: " + std::to_string(r.keySet) + "\n" +
-           "key: " + std::to_string(r.keyRed) + "," + std::to_string(r.keyGreen) + "," + std::to_string(r.keyBlue) + "\n" +
-           "transparency: " + std::to_string(r.transparency) + "\n" +
-           "tolerance: " + std::to_string(r.toleranceAbove) + "\n" +
-           "tolerance-below: " + std::to_string(r.toleranceBelow) + "\n" +
-           "smoothing: " + std::to_string(r.smoothing) + "\n" +
-           "loop: " + std::to_string(r.loop) + "\n" +
+    return "record: Keyloom\n" + PathLine(r.path) + PlacementLine(r.placement) + "kind: " + std::to_string(r.kind) +
+           "\n" + "key-set: " + std::to_string(r.keySet) + "\n" + "key: " + std::to_string(r.keyRed) + "," +
+           std::to_string(r.keyGreen) + "," + std::to_string(r.keyBlue) + "\n" +
+           "transparency: " + std::to_string(r.transparency) + "\n" + "tolerance: " + std::to_string(r.toleranceAbove) +
+           "\n" + "tolerance-below: " + std::to_string(r.toleranceBelow) + "\n" +
+           "smoothing: " + std::to_string(r.smoothing) + "\n" + "loop: " + std::to_string(r.loop) + "\n" +
            "hold: " + std::to_string(r.hold) + "\n";
 }
 

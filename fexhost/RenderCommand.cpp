@@ -42,15 +42,26 @@ int ParseRender(const std::vector<std::wstring>& args, RenderOptions& o) {
     if (args.size() < 2 || args[1].compare(0, 2, L"--") == 0) return Fail(2, "render needs a MODULE");
     o.module = args[1];
     auto text = [](std::wstring& field) {
-        return [&field](const std::wstring& v) { field = v; return std::string(); };
+        return [&field](const std::wstring& v) {
+            field = v;
+            return std::string();
+        };
     };
     const std::vector<Option> options = {
         {L"--record", true, text(o.recordFile)},
         {L"--save-record", true, text(o.saveRecord)},
         {L"--input", true, text(o.input)},
         {L"--out", true, text(o.out)},
-        {L"--top-down", false, [&](const std::wstring&) { o.topDown = true; return std::string(); }},
-        {L"--bench", false, [&](const std::wstring&) { o.bench = true; return std::string(); }},
+        {L"--top-down", false,
+         [&](const std::wstring&) {
+             o.topDown = true;
+             return std::string();
+         }},
+        {L"--bench", false,
+         [&](const std::wstring&) {
+             o.bench = true;
+             return std::string();
+         }},
         {L"--size", true,
          [&](const std::wstring& v) {
              if (!ParseSize(v, o.width, o.height)) return "bad size '" + Utf8(v) + "' (WxH, " + SizeLimitText() + ")";
@@ -84,7 +95,8 @@ int ParseRender(const std::vector<std::wstring>& args, RenderOptions& o) {
          }},
         {L"--duration", true,
          [&](const std::wstring& v) {
-             if (!ParseInteger(v, 0, 100000000, o.duration)) return "bad duration '" + Utf8(v) + "' (frames, 0 or more)";
+             if (!ParseInteger(v, 0, 100000000, o.duration))
+                 return "bad duration '" + Utf8(v) + "' (frames, 0 or more)";
              return std::string();
          }},
         {L"--warmup", true,
@@ -109,8 +121,9 @@ int ParseRender(const std::vector<std::wstring>& args, RenderOptions& o) {
         o.kind = OutKind::Avi;
     } else if (EndsWith(o.out, L".mp4") || EndsWith(o.out, L".mkv") || EndsWith(o.out, L".mov")) {
         // Under Wine this is a Windows program; the launcher bin/fexhost runs the Linux ffmpeg.
-        return Fail(2, "--out " + Utf8(o.out) + ": video files are encoded by ffmpeg through the bin/fexhost "
-                       "launcher; fexhost.exe itself writes .avi, or an AVI stream with --out -");
+        return Fail(2, "--out " + Utf8(o.out) +
+                           ": video files are encoded by ffmpeg through the bin/fexhost "
+                           "launcher; fexhost.exe itself writes .avi, or an AVI stream with --out -");
     } else {
         o.kind = OutKind::Pictures;
         std::wstring path;
@@ -127,10 +140,12 @@ int PrepareInput(RenderOptions& o, Picture& picture, bool& isPicture, uint8_t rg
     isPicture = false;
     if (o.input == L"pattern") return 0;
     if (o.input.compare(0, 7, L"colour:") == 0) {
-        if (!ParseColour(o.input, rgb[0], rgb[1], rgb[2])) return Fail(2, "bad colour '" + Utf8(o.input) + "' (colour:RRGGBB)");
+        if (!ParseColour(o.input, rgb[0], rgb[1], rgb[2]))
+            return Fail(2, "bad colour '" + Utf8(o.input) + "' (colour:RRGGBB)");
         return 0;
     }
-    if (!KnownPictureExtension(o.input)) return Fail(2, "bad input '" + Utf8(o.input) + "' (colour:RRGGBB, pattern, .bmp or .tga file)");
+    if (!KnownPictureExtension(o.input))
+        return Fail(2, "bad input '" + Utf8(o.input) + "' (colour:RRGGBB, pattern, .bmp or .tga file)");
     std::string error;
     if (!ReadPictureFile(o.input, picture, error)) return Fail(1, error);
     isPicture = true;
@@ -233,9 +248,12 @@ int Render(const std::vector<std::wstring>& args) {
     shape.bottomUp = !o.topDown;
     auto input = MakeHost<HostFrame>(MakeHost<HostImage>(shape));
     auto target = MakeHost<HostFrame>(MakeHost<HostImage>(shape));
-    if (isPicture) PutPicture(input->Image(), picture);
-    else if (o.input == L"pattern") DrawTestPattern(input->Image());
-    else FillColour(input->Image(), rgb[0], rgb[1], rgb[2]);
+    if (isPicture)
+        PutPicture(input->Image(), picture);
+    else if (o.input == L"pattern")
+        DrawTestPattern(input->Image());
+    else
+        FillColour(input->Image(), rgb[0], rgb[1], rgb[2]);
 
     auto position = MakeHost<HostPosition>();
     position->rateNumerator = o.rateNum;
@@ -267,7 +285,8 @@ int Render(const std::vector<std::wstring>& args) {
         QueryPerformanceCounter(&t0);
         const RTFx::Code code = effect.Render(*target.get(), input.get(), *position.get());
         QueryPerformanceCounter(&t1);
-        if (code != RTFx::kOk) return Fail(1, "Render failed with code " + std::to_string(code) + " at frame " + std::to_string(frame));
+        if (code != RTFx::kOk)
+            return Fail(1, "Render failed with code " + std::to_string(code) + " at frame " + std::to_string(frame));
         if (o.bench) {
             if (frame - o.first >= o.warmup) times.push_back(Milliseconds(t1.QuadPart - t0.QuadPart));
             continue;
@@ -297,8 +316,8 @@ int Render(const std::vector<std::wstring>& args) {
     if (!o.bench && unchanged)
         Warn("the effect left every frame exactly as its input" + LikelyCauseOfNoChange(effect.Record()));
     if (o.kind == OutKind::Pictures || o.kind == OutKind::Avi) {
-        std::printf("wrote %d frame%s to %s (%d\xC3\x97%d, %s fps)\n", count, count == 1 ? "" : "s", Utf8(o.out).c_str(),
-                    o.width, o.height, RateText(o.rateNum, o.rateDen).c_str());
+        std::printf("wrote %d frame%s to %s (%d\xC3\x97%d, %s fps)\n", count, count == 1 ? "" : "s",
+                    Utf8(o.out).c_str(), o.width, o.height, RateText(o.rateNum, o.rateDen).c_str());
     }
     return 0;
 }

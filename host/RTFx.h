@@ -31,39 +31,40 @@ struct TimeValue {
 // the Microsoft ABI passes `this` first and the result address second, while GCC would swap
 // the two for an aggregate return. Written this way both compilers agree.
 
-#define RTFX_SLOT(n) virtual Code RTFX_CALL slot##n() { return kNoInterface; }
+#define RTFX_SLOT(n) \
+    virtual Code RTFX_CALL slot##n() { return kNoInterface; }
 
 class IObject {
 public:
     virtual Code RTFX_CALL QueryInterface(const GUID& iid, void** out) = 0;  // 0
-    virtual int32_t RTFX_CALL AddRef() = 0;                                   // 1
-    virtual int32_t RTFX_CALL Release() = 0;                                  // 2
-    virtual int32_t RTFX_CALL GetRefCount() = 0;                              // 3
+    virtual int32_t RTFX_CALL AddRef() = 0;                                  // 1
+    virtual int32_t RTFX_CALL Release() = 0;                                 // 2
+    virtual int32_t RTFX_CALL GetRefCount() = 0;                             // 3
 };
 
 class IFormat : public IObject {};
 
 class IImage : public IObject {
 public:
-    virtual int32_t RTFX_CALL GetWidth() = 0;                     // 4
-    virtual int32_t RTFX_CALL GetHeight() = 0;                    // 5
+    virtual int32_t RTFX_CALL GetWidth() = 0;   // 4
+    virtual int32_t RTFX_CALL GetHeight() = 0;  // 5
     RTFX_SLOT(6)
-    virtual int32_t RTFX_CALL GetStride() = 0;                    // 7
+    virtual int32_t RTFX_CALL GetStride() = 0;  // 7
     RTFX_SLOT(8)
     RTFX_SLOT(9)
-    virtual uint8_t* RTFX_CALL GetPixels() = 0;                   // 10
+    virtual uint8_t* RTFX_CALL GetPixels() = 0;  // 10
     RTFX_SLOT(11)
-    virtual int32_t RTFX_CALL GetBitsPerPixel() = 0;              // 12
+    virtual int32_t RTFX_CALL GetBitsPerPixel() = 0;  // 12
     RTFX_SLOT(13)
-    virtual BOOL RTFX_CALL IsBottomUp() = 0;                      // 14
+    virtual BOOL RTFX_CALL IsBottomUp() = 0;  // 14
     RTFX_SLOT(15)
     RTFX_SLOT(16)
     RTFX_SLOT(17)
     RTFX_SLOT(18)
     RTFX_SLOT(19)
-    virtual Code RTFX_CALL GetBitmapInfoHeader(BITMAPINFOHEADER* out) = 0;    // 20
-    virtual Code RTFX_CALL GetFormat(const GUID& iid, void** out) = 0;        // 21
-    virtual Code RTFX_CALL CopyTo(IImage* target, int32_t mode) = 0;          // 22
+    virtual Code RTFX_CALL GetBitmapInfoHeader(BITMAPINFOHEADER* out) = 0;  // 20
+    virtual Code RTFX_CALL GetFormat(const GUID& iid, void** out) = 0;      // 21
+    virtual Code RTFX_CALL CopyTo(IImage* target, int32_t mode) = 0;        // 22
 };
 
 class IFrame : public IObject {
@@ -86,17 +87,17 @@ public:
     RTFX_SLOT(6)
     virtual TimeValue* RTFX_CALL GetFrameRate(TimeValue* result) = 0;  // 7
     RTFX_SLOT(8)
-    virtual int32_t RTFX_CALL GetFrameNumber() = 0;                    // 9
+    virtual int32_t RTFX_CALL GetFrameNumber() = 0;  // 9
     RTFX_SLOT(10)
     // -1 whole frame, 0 first field, 1 second field, 2 both fields
-    virtual int32_t RTFX_CALL GetFieldMode() = 0;                      // 11
+    virtual int32_t RTFX_CALL GetFieldMode() = 0;  // 11
 };
 
 class IBuffer : public IObject {
 public:
     RTFX_SLOT(4)
-    virtual int32_t RTFX_CALL GetSize() = 0;                           // 5
-    virtual void* RTFX_CALL GetData() = 0;                             // 6
+    virtual int32_t RTFX_CALL GetSize() = 0;                              // 5
+    virtual void* RTFX_CALL GetData() = 0;                                // 6
     virtual Code RTFX_CALL SetData(int32_t size, const void* bytes) = 0;  // 7 (copies)
 };
 
@@ -104,12 +105,12 @@ class IParameter : public IObject {
 public:
     RTFX_SLOT(4)
     RTFX_SLOT(5)
-    virtual Code RTFX_CALL SetName(const wchar_t* name) = 0;               // 6
+    virtual Code RTFX_CALL SetName(const wchar_t* name) = 0;  // 6
     RTFX_SLOT(7)
-    virtual Code RTFX_CALL SetFlags(int32_t flags) = 0;                    // 8
+    virtual Code RTFX_CALL SetFlags(int32_t flags) = 0;  // 8
     RTFX_SLOT(9)
     RTFX_SLOT(10)
-    virtual Code RTFX_CALL GetValue(const GUID& iid, void** out) = 0;       // 11
+    virtual Code RTFX_CALL GetValue(const GUID& iid, void** out) = 0;         // 11
     virtual Code RTFX_CALL GetDefaultValue(const GUID& iid, void** out) = 0;  // 12
 };
 
@@ -149,12 +150,12 @@ public:
     virtual Code RTFX_CALL SetName(const wchar_t* name) = 0;          // 4
     virtual Code RTFX_CALL SetCategory(const wchar_t* category) = 0;  // 5
     RTFX_SLOT(6)
-    virtual Code RTFX_CALL SetVersion(const wchar_t* version) = 0;    // 7
-    virtual Code RTFX_CALL SetNumber(double value) = 0;               // 8
-    virtual Code RTFX_CALL SetEffectId(const GUID& id) = 0;           // 9
+    virtual Code RTFX_CALL SetVersion(const wchar_t* version) = 0;  // 7
+    virtual Code RTFX_CALL SetNumber(double value) = 0;             // 8
+    virtual Code RTFX_CALL SetEffectId(const GUID& id) = 0;         // 9
     RTFX_SLOT(10)
     RTFX_SLOT(11)
-    virtual Code RTFX_CALL SetPair(int32_t a, int32_t b) = 0;         // 12
+    virtual Code RTFX_CALL SetPair(int32_t a, int32_t b) = 0;  // 12
 };
 
 class IEffectDescriptorEx : public IObject {
@@ -176,11 +177,11 @@ public:
     RTFX_SLOT(7)
     RTFX_SLOT(8)
     RTFX_SLOT(9)
-    virtual Code RTFX_CALL CreateImage(const GUID& iid, void** out, IImage* image, int32_t first,
-                                       IFormat* format, int32_t second, int32_t third) = 0;  // 10
+    virtual Code RTFX_CALL CreateImage(const GUID& iid, void** out, IImage* image, int32_t first, IFormat* format,
+                                       int32_t second, int32_t third) = 0;  // 10
     RTFX_SLOT(11)
-    virtual Code RTFX_CALL CreateFormat(const GUID& iid, void** out, int32_t width, int32_t height,
-                                        int32_t a, int32_t b, int32_t c, int32_t d, float aspect,
+    virtual Code RTFX_CALL CreateFormat(const GUID& iid, void** out, int32_t width, int32_t height, int32_t a,
+                                        int32_t b, int32_t c, int32_t d, float aspect,
                                         int32_t e) = 0;  // 12
 };
 
@@ -196,27 +197,27 @@ public:
 
 class IEffect : public IObject {
 public:
-    virtual Code RTFX_CALL Initialize() = 0;                                              // 4
+    virtual Code RTFX_CALL Initialize() = 0;                                                        // 4
     virtual Code RTFX_CALL DefineParameters(IParameterList* list, IParameterFactory* factory) = 0;  // 5
-    virtual Code RTFX_CALL ForwardInputFormat(void* context, FrameList* inputs, int32_t a,
-                                              int32_t b, IFormatSink* sink) = 0;        // 6
-    virtual Code RTFX_CALL Render(IFrame* target, FrameList* inputs, IParameterSet* parameters,
-                                  IPosition* position, int32_t unused) = 0;             // 7
+    virtual Code RTFX_CALL ForwardInputFormat(void* context, FrameList* inputs, int32_t a, int32_t b,
+                                              IFormatSink* sink) = 0;  // 6
+    virtual Code RTFX_CALL Render(IFrame* target, FrameList* inputs, IParameterSet* parameters, IPosition* position,
+                                  int32_t unused) = 0;                                         // 7
     virtual Code RTFX_CALL Notify(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) = 0;  // 8
 };
 
 class ICustomUICallback : public IObject {
 public:
     virtual HWND RTFX_CALL GetParentWindow() = 0;  // 4
-    virtual BOOL RTFX_CALL GetSampleImage(int32_t zero, TimeValue time, IImage** out,
-                                          IFormat* format, int32_t* first, int32_t* second,
+    virtual BOOL RTFX_CALL GetSampleImage(int32_t zero, TimeValue time, IImage** out, IFormat* format, int32_t* first,
+                                          int32_t* second,
                                           int32_t* third) = 0;  // 5
 };
 
 class ICustomUI : public IObject {
 public:
-    virtual BOOL RTFX_CALL ShowCustomUI(IParameterSet* parameters, IPosition* position,
-                                        IServices* services, ICustomUICallback* callback) = 0;  // 4
+    virtual BOOL RTFX_CALL ShowCustomUI(IParameterSet* parameters, IPosition* position, IServices* services,
+                                        ICustomUICallback* callback) = 0;  // 4
 };
 
 class ICertified : public IObject {

@@ -52,8 +52,8 @@ inline Code ParameterValue(IParameterSet* parameters, int32_t index, HostRef<IBu
 }
 
 // Declares one raw-byte parameter holding `bytes` as its value and default value.
-inline Code DeclareBytesParameter(IParameterList* list, IParameterFactory* factory, const wchar_t* name,
-                                  int32_t size, const void* bytes) {
+inline Code DeclareBytesParameter(IParameterList* list, IParameterFactory* factory, const wchar_t* name, int32_t size,
+                                  const void* bytes) {
     if (!list || !factory) return kCannotDeclare;
     HostRef<IParameter> parameter;
     if (factory->Create(3, IID_IParameter, parameter.Out()) != kOk || !parameter) return kCannotDeclare;

@@ -90,7 +90,8 @@ bool AviFileReader::DecodeFrame(int n, ClipFrame& out) {
     if (CheckDecodedFrameHeader(reinterpret_cast<const uint8_t*>(packed), width_, height_)) return false;
     const uint8_t* bits = PackedDibBits(packed);
     if (!bits) return false;
-    if (!DrawDibDraw(drawDib_, dc_, 0, 0, width_, height_, packed, const_cast<uint8_t*>(bits), 0, 0, width_, height_, 0))
+    if (!DrawDibDraw(drawDib_, dc_, 0, 0, width_, height_, packed, const_cast<uint8_t*>(bits), 0, 0, width_, height_,
+                     0))
         return false;
     GdiFlush();  // the section's memory is read directly below
     const int stride = Rows24Stride(width_);

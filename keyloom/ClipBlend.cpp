@@ -43,8 +43,10 @@ void BlendKeyedClip(const overlay::ImageView& out, const ClipFrame& clip, const 
     overlay::Rows24Scaler scaler({clip.rows.data(), clip.width, clip.height, clip.stride}, placement, out.width,
                                  out.height);
     if (scaler.Area().Empty()) return;
-    if (out.bytesPerPixel == 4) BlendRows<4>(out, scaler, rule);
-    else BlendRows<3>(out, scaler, rule);
+    if (out.bytesPerPixel == 4)
+        BlendRows<4>(out, scaler, rule);
+    else
+        BlendRows<3>(out, scaler, rule);
 }
 
 }  // namespace keyloom

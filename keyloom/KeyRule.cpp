@@ -38,8 +38,7 @@ KeyRule::KeyRule(const KeySettings& s) : keySet_(s.keySet) {
     // towards the key, never below 100 - T; each entry is held in single precision.
     float ramp[102];
     ramp[1] = 100.0f;
-    const float step =
-        smoothing > 0 ? static_cast<float>(transparency) / static_cast<float>(smoothing) : 0.0f;
+    const float step = smoothing > 0 ? static_cast<float>(transparency) / static_cast<float>(smoothing) : 0.0f;
     const float floor = static_cast<float>(100 - transparency);
     for (int k = 2; k <= smoothing; ++k) {
         ramp[k] = std::max(ramp[k - 1] - step, floor);

@@ -24,8 +24,7 @@ const overlay::DialogLayout kLayout = {
     L"Keyloom",
 };
 
-const wchar_t kFilter[] =
-    L"Movie Files\0*.avi;*.mpg;*.mpeg;*.mp2\0AVI Files\0*.avi\0MPG Files\0*.mpg;*.mpeg;*.mp2\0";
+const wchar_t kFilter[] = L"Movie Files\0*.avi;*.mpg;*.mpeg;*.mp2\0AVI Files\0*.avi\0MPG Files\0*.mpg;*.mpeg;*.mp2\0";
 const wchar_t kCannotOpen[] = L"Keyloom cannot open this movie file.";
 const wchar_t kNoFirstFrame[] = L"Error while opening this movie file.";
 
@@ -149,8 +148,8 @@ void KeyloomEffect::Choose(HWND dialog) {
         overlay::Seams().messageBox(dialog, kNoFirstFrame, L"Error", MB_OK);
         return;
     }
-    record_.placement = overlay::InitialPlacement(clipFrame_->Width(), clipFrame_->Height(),
-                                                  overlay::PreviewSizeAt(previewScale_));
+    record_.placement =
+        overlay::InitialPlacement(clipFrame_->Width(), clipFrame_->Height(), overlay::PreviewSizeAt(previewScale_));
     EnableGroups(dialog);
     Repaint(dialog);
 }

@@ -37,7 +37,8 @@ overlay::BitmapPtr KeyedPreview(const overlay::Bitmap& clip, int width, int heig
                                         PixelFormat32bppARGB, &data) != Gdiplus::Ok)
         return copy;
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data.Scan0) + static_cast<intptr_t>(y) * data.Stride);
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data.Scan0) + static_cast<intptr_t>(y) * data.Stride);
         for (int x = 0; x < width; ++x) {
             const uint32_t p = row[x];
             const KeyedPixel k = rule.Apply(static_cast<uint8_t>(p >> 24), static_cast<uint8_t>(p >> 16),

@@ -29,7 +29,8 @@ public:
 
 private:
     void ResetToDefaults() override;
-    void RenderOverlay(const overlay::ImageView& out, RTFx::IParameterSet* parameters, RTFx::IPosition* position) override;
+    void RenderOverlay(const overlay::ImageView& out, RTFx::IParameterSet* parameters,
+                       RTFx::IPosition* position) override;
     // The open source for the record's path, made and opened when missing; null while the
     // movie cannot be opened.
     MovieSource* Source();

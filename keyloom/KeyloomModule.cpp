@@ -15,6 +15,4 @@ extern "C" RTFx::Code __stdcall registerEffects(RTFx::IEffectRegistry* registry,
     return overlay::RegisterOverlayEffect(registry, descriptor, keyloom::kIdentity);
 }
 
-extern "C" RTFx::IEffect* __stdcall createEffect(void*) {
-    return new (std::nothrow) keyloom::KeyloomEffect();
-}
+extern "C" RTFx::IEffect* __stdcall createEffect(void*) { return new (std::nothrow) keyloom::KeyloomEffect(); }

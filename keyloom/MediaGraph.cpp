@@ -82,8 +82,10 @@ STDMETHODIMP SampleArrival::SampleCB(double, IMediaSample* sample) {
     BYTE* bytes = nullptr;
     const long size = sample->GetActualDataLength();
     try {
-        if (size > 0 && SUCCEEDED(sample->GetPointer(&bytes)) && bytes) sample_.assign(bytes, bytes + size);
-        else sample_.clear();
+        if (size > 0 && SUCCEEDED(sample->GetPointer(&bytes)) && bytes)
+            sample_.assign(bytes, bytes + size);
+        else
+            sample_.clear();
     } catch (...) {
         sample_.clear();  // no exception leaves a callback of the graph's thread
     }
@@ -136,7 +138,8 @@ HRESULT MediaGraph::AddSource(const wchar_t* path) {
 HRESULT MediaGraph::Build(const wchar_t* path) {
     isAvi_ = EndsWithAvi(path);
     // 1. The graph and the grabber.
-    HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, graph_.out_void());
+    HRESULT hr =
+        CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, graph_.out_void());
     if (FAILED(hr)) return hr;
     ComPtr<IBaseFilter> grabberFilter;
     hr = CoCreateInstance(kSampleGrabber, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, grabberFilter.out_void());
@@ -170,8 +173,8 @@ HRESULT MediaGraph::Build(const wchar_t* path) {
     AM_MEDIA_TYPE connected{};
     hr = grabber_->GetConnectedMediaType(&connected);
     if (FAILED(hr)) return hr;
-    bool usable = connected.formattype == FORMAT_VideoInfo && connected.pbFormat &&
-                  connected.cbFormat >= sizeof(VIDEOINFOHEADER);
+    bool usable =
+        connected.formattype == FORMAT_VideoInfo && connected.pbFormat && connected.cbFormat >= sizeof(VIDEOINFOHEADER);
     if (usable) {
         const auto* vih = reinterpret_cast<const VIDEOINFOHEADER*>(connected.pbFormat);
         width_ = vih->bmiHeader.biWidth;

@@ -7,7 +7,7 @@ namespace keyloom {
 namespace {
 constexpr size_t kWindow = 64 * 1024;
 constexpr size_t kSmallRead = 4 * 1024;
-}
+}  // namespace
 
 MovieFileBytes::MovieFileBytes(const wchar_t* path)
     : file_(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

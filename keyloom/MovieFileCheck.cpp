@@ -19,7 +19,9 @@ constexpr uint32_t FourCC(const char (&s)[5]) {
            uint32_t(uint8_t(s[3])) << 24;
 }
 
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 int16_t Le16s(const uint8_t* p) { return static_cast<int16_t>(Le16(p)); }
 int32_t Le32s(const uint8_t* p) { return static_cast<int32_t>(Le32(p)); }
@@ -313,7 +315,8 @@ const char* AviWalk::Movie(uint64_t begin, uint64_t end, int depth) {
         if (size == 0) return nullptr;
         // A decoder handed frames of another codec than the format names never delivers a
         // picture, and the media graph waits for it: each frame must be what the format says.
-        if (s.rawFrameBytes && size != s.rawFrameBytes) return "an uncompressed frame whose size disagrees with its format";
+        if (s.rawFrameBytes && size != s.rawFrameBytes)
+            return "an uncompressed frame whose size disagrees with its format";
         if (s.mjpeg) {
             uint8_t soi[2];
             if (size < 2) return "a Motion JPEG frame that does not start a JPEG picture";
@@ -341,7 +344,8 @@ const char* AviWalk::CinepakFrame(const uint8_t* f, uint32_t size, const Stream&
     const unsigned strips = Be16(f + 8);
     if (strips > 32) return "a Cinepak frame with more strips than its decoders take";
     // Coordinates count in whole 4 x 4 blocks.
-    const unsigned width = (static_cast<unsigned>(s.width) + 3) & ~3u, height = (static_cast<unsigned>(s.height) + 3) & ~3u;
+    const unsigned width = (static_cast<unsigned>(s.width) + 3) & ~3u,
+                   height = (static_cast<unsigned>(s.height) + 3) & ~3u;
     uint32_t at = 10;
     unsigned rows = 0;
     for (unsigned i = 0; i < strips; ++i) {
@@ -351,7 +355,8 @@ const char* AviWalk::CinepakFrame(const uint8_t* f, uint32_t size, const Stream&
         const uint32_t length = Be24(strip + 1);
         if (strip[0] != 0x10 && strip[0] != 0x11) return "a Cinepak strip of an unknown kind";
         if (length < 12 || length > size - at) return "a Cinepak strip runs past the end of its frame";
-        const unsigned top = Be16(strip + 4), left = Be16(strip + 6), bottom = Be16(strip + 8), right = Be16(strip + 10);
+        const unsigned top = Be16(strip + 4), left = Be16(strip + 6), bottom = Be16(strip + 8),
+                       right = Be16(strip + 10);
         if (bottom < top || right < left || right > width) return "a Cinepak strip outside its frame";
         rows += bottom - top;
         if (rows > height) return "Cinepak strips taller than their frame";

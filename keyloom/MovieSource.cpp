@@ -25,8 +25,7 @@ overlay::BitmapPtr MovieSource::BitmapOf(const ClipFrame& frame, int scale) {
     // A 24-bit bitmap over the rows, then its ARGB copy at the size asked for.
     Gdiplus::GpBitmap* raw = nullptr;
     const Gdiplus::GpStatus s = overlay::gp::GdipCreateBitmapFromScan0(
-        frame.width, frame.height, frame.stride, PixelFormat24bppRGB,
-        const_cast<BYTE*>(frame.rows.data()), &raw);
+        frame.width, frame.height, frame.stride, PixelFormat24bppRGB, const_cast<BYTE*>(frame.rows.data()), &raw);
     const overlay::Bitmap rgb(raw, s);
     if (!rgb) return nullptr;
     overlay::BitmapPtr copy = overlay::ScaledCopy(&rgb, frame.width * scale, frame.height * scale);

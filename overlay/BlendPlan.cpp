@@ -101,8 +101,8 @@ inline void Blend16(uint8_t* dst, __m128i ia0, __m128i ia1, __m128i sa0, __m128i
     const __m128i q0 = Div255(v0), q1 = Div255(v1);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(q0, q1));
     if (!Check) return;
-    const __m128i whole = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_mullo_epi16(q0, full), v0),
-                                          _mm_cmpeq_epi16(_mm_mullo_epi16(q1, full), v1));
+    const __m128i whole =
+        _mm_packs_epi16(_mm_cmpeq_epi16(_mm_mullo_epi16(q0, full), v0), _mm_cmpeq_epi16(_mm_mullo_epi16(q1, full), v1));
     const int check = _mm_movemask_epi8(_mm_andnot_si128(ends, whole));
     if (check) {
         alignas(16) uint8_t before[16];
@@ -161,13 +161,15 @@ void BlendUniformLanes(uint8_t* dst, int pixels, int bpp, const BlendSource& s) 
     for (; i + period <= n; i += period)
         for (int k = 0; k < period / 16; ++k)
             Blend16<Check>(dst + i + 16 * k, w[k].ia0, w[k].ia1, w[k].sa0, w[k].sa1, w[k].ends, alpha + 16 * k,
-                    colour + 16 * k);
+                           colour + 16 * k);
     BlendRunPlain(dst + i, alpha, colour, n - i);  // less than one period: lanes from the start
 }
 
 void BlendUniform(uint8_t* dst, int pixels, int bpp, const BlendSource& s, bool roundsDown) {
-    if (roundsDown) BlendUniformLanes<true>(dst, pixels, bpp, s);
-    else BlendUniformLanes<false>(dst, pixels, bpp, s);
+    if (roundsDown)
+        BlendUniformLanes<true>(dst, pixels, bpp, s);
+    else
+        BlendUniformLanes<false>(dst, pixels, bpp, s);
 }
 
 #else

@@ -26,7 +26,7 @@ struct BlendPlan {
     int bytesPerPixel = 3;
     int frameWidth = 0, frameHeight = 0;
     std::vector<BlendSpan> spans;
-    std::vector<uint8_t> alpha;   // per frame byte of the mixed spans; 0 for fourth bytes
+    std::vector<uint8_t> alpha;  // per frame byte of the mixed spans; 0 for fourth bytes
     std::vector<uint8_t> colour;
     bool Empty() const { return spans.empty(); }
 };
@@ -88,8 +88,7 @@ public:
 
     // A spare byte at the end takes the fourth byte of the last 3-byte pixel's words.
     RowBlender(int bytesPerPixel, int pixels)
-        : bpp_(bytesPerPixel), alpha_(static_cast<size_t>(pixels) * bytesPerPixel + 1, 0),
-          colour_(alpha_.size(), 0) {}
+        : bpp_(bytesPerPixel), alpha_(static_cast<size_t>(pixels) * bytesPerPixel + 1, 0), colour_(alpha_.size(), 0) {}
 
     // Pixel i; Bpp is the frame's bytes per pixel (3 or 4). Each pixel's words are written
     // whole: with 3-byte pixels the next pixel's words overwrite the fourth byte.
@@ -99,8 +98,10 @@ public:
         std::memcpy(&colour_[static_cast<size_t>(i) * Bpp], &lanes.colour, 4);
     }
     void Set(int i, const BlendSource& s) {
-        if (bpp_ == 4) Set<4>(i, LanesOf(s));
-        else Set<3>(i, LanesOf(s));
+        if (bpp_ == 4)
+            Set<4>(i, LanesOf(s));
+        else
+            Set<3>(i, LanesOf(s));
     }
     // Blends the first `pixels` pixels set into the frame bytes at `dst`.
     void Blend(uint8_t* dst, int pixels) const {

@@ -31,7 +31,8 @@ void SystemShowHelp(const std::wstring& file) {
     using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
     static const HtmlHelpFn htmlHelp = [] {
         HMODULE viewer = LoadLibraryW(L"hhctrl.ocx");  // kept: its windows outlive the call
-        return viewer ? reinterpret_cast<HtmlHelpFn>(reinterpret_cast<void*>(GetProcAddress(viewer, "HtmlHelpW"))) : nullptr;
+        return viewer ? reinterpret_cast<HtmlHelpFn>(reinterpret_cast<void*>(GetProcAddress(viewer, "HtmlHelpW")))
+                      : nullptr;
     }();
     if (htmlHelp) htmlHelp(nullptr, file.c_str(), HH_DISPLAY_TOPIC, 0);
 }
@@ -62,13 +63,15 @@ DialogSeams& Seams() {
 
 bool HostFolder(std::wstring& folder) {
     RegistryKey k;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Pinnacle Systems\\Studio 9", 0, KEY_READ, &k.key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Pinnacle Systems\\Studio 9", 0, KEY_READ, &k.key) !=
+        ERROR_SUCCESS)
         return false;
     DWORD type = 0, bytes = 0;
     if (RegQueryValueExW(k.key, L"Main path", nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS) return false;
     if ((type != REG_SZ && type != REG_EXPAND_SZ) || bytes == 0) return false;
     std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
-    if (RegQueryValueExW(k.key, L"Main path", nullptr, &type, reinterpret_cast<BYTE*>(&text[0]), &bytes) != ERROR_SUCCESS)
+    if (RegQueryValueExW(k.key, L"Main path", nullptr, &type, reinterpret_cast<BYTE*>(&text[0]), &bytes) !=
+        ERROR_SUCCESS)
         return false;
     text.resize(wcsnlen(text.c_str(), text.size()));  // the stored value may lack its NUL
     folder = text;

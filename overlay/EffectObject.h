@@ -27,7 +27,7 @@ Language LanguageOf(LANGID id);
 struct DialogLayout {
     int templates[4];  // by Language
     int help, about, lockAspect, showTvSafe;
-    int openHandCursor;  // the closed hand is 1004 in every module
+    int openHandCursor;       // the closed hand is 1004 in every module
     const wchar_t* helpName;  // "<name> Help[ de|es|fr].chm" under the host's plug-in folder
 };
 
@@ -36,13 +36,13 @@ struct DialogLayout {
 struct SettingsState {
     int editMode = 0;
     RTFx::ICustomUICallback* callback = nullptr;  // the host's, while the window is open
-    RTFx::HostRef<RTFx::IImage> sample;          // held while the window is open
+    RTFx::HostRef<RTFx::IImage> sample;           // held while the window is open
     bool dirty = false;
     bool showTvSafe = false;
-    PlacementEditor editor;       // its lockAspect is the "Lock Aspect Ratio" setting
-    BitmapPtr sampleBitmap;       // the sample frame as GDI+ bitmap, made once per window
-    BitmapPtr overlay;            // the processed overlay at placement size, remade when dirty
-    HCURSOR cursor = nullptr;     // what the preview shows under the mouse
+    PlacementEditor editor;    // its lockAspect is the "Lock Aspect Ratio" setting
+    BitmapPtr sampleBitmap;    // the sample frame as GDI+ bitmap, made once per window
+    BitmapPtr overlay;         // the processed overlay at placement size, remade when dirty
+    HCURSOR cursor = nullptr;  // what the preview shows under the mouse
 };
 
 class EffectObject : public RTFx::IEffect, public RTFx::ICustomUI, public RTFx::ICertified {
@@ -60,8 +60,8 @@ public:
     RTFx::Code RTFX_CALL Render(RTFx::IFrame* target, RTFx::FrameList* inputs, RTFx::IParameterSet* parameters,
                                 RTFx::IPosition* position, int32_t) override;
     RTFx::Code RTFX_CALL Notify(int32_t, int32_t, int32_t, int32_t, int32_t) override { return RTFx::kOk; }
-    BOOL RTFX_CALL ShowCustomUI(RTFx::IParameterSet* parameters, RTFx::IPosition* position,
-                                RTFx::IServices* services, RTFx::ICustomUICallback* callback) override;
+    BOOL RTFX_CALL ShowCustomUI(RTFx::IParameterSet* parameters, RTFx::IPosition* position, RTFx::IServices* services,
+                                RTFx::ICustomUICallback* callback) override;
     const char* RTFX_CALL GetCertificate() override { return identity_.certificate; }
 
     const EffectIdentity& identity() const { return identity_; }

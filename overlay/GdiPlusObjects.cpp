@@ -45,8 +45,10 @@ SolidBrush::~SolidBrush() {
 }
 
 Graphics::Graphics(const Bitmap& target) {
-    if (target) status_ = gp::GdipGetImageGraphicsContext(target.image(), &graphics_);
-    else status_ = InvalidParameter;
+    if (target)
+        status_ = gp::GdipGetImageGraphicsContext(target.image(), &graphics_);
+    else
+        status_ = InvalidParameter;
 }
 
 Graphics::Graphics(HDC dc) { status_ = gp::GdipCreateFromHDC(dc, &graphics_); }
@@ -92,7 +94,8 @@ BitmapPtr NewLayer(int w, int h) {
     const GpRect all(0, 0, w, h);
     out->set_status(WithLockedPixels(*out, all, ImageLockModeWrite, [&](BitmapData& d) {
         for (int y = 0; y < h; ++y)
-            std::memset(static_cast<uint8_t*>(d.Scan0) + static_cast<intptr_t>(y) * d.Stride, 0, static_cast<size_t>(w) * 4);
+            std::memset(static_cast<uint8_t*>(d.Scan0) + static_cast<intptr_t>(y) * d.Stride, 0,
+                        static_cast<size_t>(w) * 4);
     }));
     return out;
 }

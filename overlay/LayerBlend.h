@@ -17,8 +17,8 @@ constexpr int64_t kMaxLayerPixels = int64_t{1} << 26;
 // A rectangle of a frame-sized overlay layer: 32-bit ARGB pixels (alpha in the top byte) at
 // a position of the frame. The frame outside it is left exactly as it was.
 struct LayerPixels {
-    FrameRect area;               // inside the frame
-    std::vector<uint32_t> argb;   // area.width * area.height, rows top to bottom
+    FrameRect area;              // inside the frame
+    std::vector<uint32_t> argb;  // area.width * area.height, rows top to bottom
     uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * area.width + x]; }
 };
 

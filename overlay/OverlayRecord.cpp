@@ -22,8 +22,6 @@ void SetPathText(char16_t (&path)[kPathUnits], const std::u16string& text) {
     std::copy_n(text.begin(), n, path);
 }
 
-bool SamePath(const char16_t (&a)[kPathUnits], const char16_t (&b)[kPathUnits]) {
-    return PathText(a) == PathText(b);
-}
+bool SamePath(const char16_t (&a)[kPathUnits], const char16_t (&b)[kPathUnits]) { return PathText(a) == PathText(b); }
 
 }  // namespace overlay

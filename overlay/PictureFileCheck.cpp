@@ -21,8 +21,10 @@ public:
     uint64_t at() const { return at_; }
     void Seek(uint64_t at) { at_ = at; }
     void Skip(uint64_t n) {
-        if (n > file_.Size() || at_ > file_.Size() - n) ok_ = false;
-        else at_ += n;
+        if (n > file_.Size() || at_ > file_.Size() - n)
+            ok_ = false;
+        else
+            at_ += n;
     }
     uint8_t U8() {
         uint8_t b[1];
@@ -110,17 +112,18 @@ const char* CheckBmp(PictureBytes& file) {
     if (headerSize == 12 && (bits == 16 || bits == 32)) return "the BMP has an unknown bit count";
     uint64_t masks = 0;
     switch (compression) {
-    case 0: break;
-    case 1:
-    case 2:
-        if (bits != (compression == 1 ? 8u : 4u) || topDown) return "the BMP's run-length coding does not fit its bit count";
-        break;
-    case 3:
-    case 6:
-        if (bits != 16 && bits != 32) return "the BMP's bit fields do not fit its bit count";
-        if (headerSize == 40) masks = compression == 3 ? 12 : 16;
-        break;
-    default: return "the BMP has an unknown compression";
+        case 0: break;
+        case 1:
+        case 2:
+            if (bits != (compression == 1 ? 8u : 4u) || topDown)
+                return "the BMP's run-length coding does not fit its bit count";
+            break;
+        case 3:
+        case 6:
+            if (bits != 16 && bits != 32) return "the BMP's bit fields do not fit its bit count";
+            if (headerSize == 40) masks = compression == 3 ? 12 : 16;
+            break;
+        default: return "the BMP has an unknown compression";
     }
     // The palette: every entry of a picture of up to 8 bits unless the header says fewer;
     // an optional one of up to 256 entries for deeper pictures.
@@ -138,7 +141,8 @@ const char* CheckBmp(PictureBytes& file) {
         if (imageSize > size - pixelsAt) return "the BMP's pixels run past the end of the file";
     } else {
         const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
-        if (stride * static_cast<uint64_t>(height) > size - pixelsAt) return "the BMP's pixels run past the end of the file";
+        if (stride * static_cast<uint64_t>(height) > size - pixelsAt)
+            return "the BMP's pixels run past the end of the file";
     }
     return nullptr;
 }
@@ -156,12 +160,12 @@ const char* CheckPng(PictureBytes& file) {
     if (const char* why = CheckSize(width, height)) return why;
     bool depthFits;
     switch (colour) {
-    case 0: depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16; break;
-    case 3: depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8; break;
-    case 2:
-    case 4:
-    case 6: depthFits = depth == 8 || depth == 16; break;
-    default: return "the PNG has an unknown colour type";
+        case 0: depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16; break;
+        case 3: depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8; break;
+        case 2:
+        case 4:
+        case 6: depthFits = depth == 8 || depth == 16; break;
+        default: return "the PNG has an unknown colour type";
     }
     if (!depthFits) return "the PNG's bit depth does not fit its colour type";
     if (compression != 0 || filter != 0 || interlace > 1) return "the PNG has an unknown coding";
@@ -174,8 +178,8 @@ const char* CheckPng(PictureBytes& file) {
         if (length > 0x7FFFFFFFu) return "a PNG chunk has an impossible length";
         c.Skip(uint64_t{length} + 4);  // and its check sum
         if (!c.ok()) return "a PNG chunk runs past the end of the file";
-        if (type == 0x49444154) data = true;         // IDAT
-        if (type == 0x49454E44) break;               // IEND
+        if (type == 0x49444154) data = true;  // IDAT
+        if (type == 0x49454E44) break;        // IEND
     }
     return data ? nullptr : "the PNG has no picture data";
 }
@@ -252,7 +256,8 @@ const char* CheckJpeg(PictureBytes& file) {
             for (int i = 0; i < components; ++i) {
                 c.U8();
                 const uint8_t sampling = c.U8(), table = c.U8();
-                if ((sampling >> 4) < 1 || (sampling >> 4) > 4 || (sampling & 15) < 1 || (sampling & 15) > 4 || table > 3)
+                if ((sampling >> 4) < 1 || (sampling >> 4) > 4 || (sampling & 15) < 1 || (sampling & 15) > 4 ||
+                    table > 3)
                     return "a JPEG component has impossible sampling";
             }
             if (!c.ok()) return "the JPEG frame header is cut short";
@@ -293,11 +298,11 @@ const char* CheckTiff(PictureBytes& file, bool bigEndian) {
         c.Seek(valueAt);
         const int64_t value = type == 3 ? c.U16(bigEndian) : c.U32(bigEndian);
         switch (tag) {
-        case 256: width = value; break;
-        case 257: height = value; break;
-        case 258: bits = value; break;
-        case 277: samples = value; break;
-        default: break;
+            case 256: width = value; break;
+            case 257: height = value; break;
+            case 258: bits = value; break;
+            case 277: samples = value; break;
+            default: break;
         }
     }
     if (width < 0 || height < 0) return "the TIFF gives no picture size";

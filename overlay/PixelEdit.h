@@ -19,7 +19,8 @@ GpStatus RewritePixels(Bitmap& bitmap, Fn fn) {
                                         PixelFormat32bppARGB, &data);
     if (s != Gdiplus::Ok) return s;
     for (int y = 0; y < h; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data.Scan0) + static_cast<intptr_t>(y) * data.Stride);
+        uint32_t* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data.Scan0) + static_cast<intptr_t>(y) * data.Stride);
         for (int x = 0; x < w; ++x) row[x] = fn(row[x]);
     }
     return gp::GdipBitmapUnlockBits(bitmap.get(), &data);

@@ -15,9 +15,7 @@ struct FrameRect {
     int width = 0;
     int height = 0;
     bool Empty() const { return width <= 0 || height <= 0; }
-    bool operator==(const FrameRect& o) const {
-        return x == o.x && y == o.y && width == o.width && height == o.height;
-    }
+    bool operator==(const FrameRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
 };
 
 // The overlay's rectangle in frame pixels before any clipping to the frame. A stored record

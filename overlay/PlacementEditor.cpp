@@ -20,9 +20,7 @@ bool IsCorner(int h) { return h == kTopLeft || h == kTopRight || h == kBottomLef
 
 }  // namespace
 
-PreviewSize PreviewSizeAt(float scale) {
-    return {Trunc(360.0f * scale), Trunc(240.0f * scale)};
-}
+PreviewSize PreviewSizeAt(float scale) { return {Trunc(360.0f * scale), Trunc(240.0f * scale)}; }
 
 float PreviewScaleFor(int clientWidth) { return static_cast<float>(clientWidth) * 0.002631579f; }
 
@@ -63,9 +61,7 @@ int HitTest(const Placement& r, int x, int y) {
     return kNoHandle;
 }
 
-bool Inside(const Placement& r, int x, int y) {
-    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
-}
+bool Inside(const Placement& r, int x, int y) { return r.left <= x && x < r.right && r.top <= y && y < r.bottom; }
 
 PreviewCursor ChooseCursor(PreviewMode mode, int handle, bool moving, bool inside, bool pressed) {
     switch (mode) {
@@ -137,8 +133,10 @@ void PlacementEditor::Handle(Event event, int x, int y, Placement& r, PreviewSiz
         return;
     }
     if (!handleDrag_) return;
-    if (IsCorner(handle_)) MoveCorner(dx, dy, r, p);
-    else MoveSide(dx, dy, r, p);
+    if (IsCorner(handle_))
+        MoveCorner(dx, dy, r, p);
+    else
+        MoveSide(dx, dy, r, p);
 }
 
 void PlacementEditor::MoveBody(int dx, int dy, Placement& r, PreviewSize p) const {
@@ -235,8 +233,10 @@ void PlacementEditor::MoveCorner(int dx, int dy, Placement& r, PreviewSize p) co
         // top-left/bottom-right diagonal both offsets have the same sign, along the other
         // diagonal opposite signs.
         const int k = (handle_ == kTopLeft || handle_ == kBottomRight) ? 1 : -1;
-        if (std::abs(dy) < std::abs(dx)) dy = k * Trunc(dx / a);
-        else if (std::abs(dx) < std::abs(dy)) dx = k * Trunc(dy * a);
+        if (std::abs(dy) < std::abs(dx))
+            dy = k * Trunc(dx / a);
+        else if (std::abs(dx) < std::abs(dy))
+            dx = k * Trunc(dy * a);
     }
     const bool leftEdge = handle_ == kTopLeft || handle_ == kBottomLeft;
     const bool topEdge = handle_ == kTopLeft || handle_ == kTopRight;
@@ -245,8 +245,10 @@ void PlacementEditor::MoveCorner(int dx, int dy, Placement& r, PreviewSize p) co
     if (lockAspect && h == Edge::Clamped) FitHorizontal(r, p);
     const Edge v = topEdge ? MoveTop(dy, r) : MoveBottom(dy, r, p.height);
     if (!lockAspect) return;
-    if (v == Edge::Accepted) Pin(r, p);
-    else if (v == Edge::Clamped) FitVertical(r, p);
+    if (v == Edge::Accepted)
+        Pin(r, p);
+    else if (v == Edge::Clamped)
+        FitVertical(r, p);
 }
 
 // The horizontal edge hit the border: the vertical edge follows the width the border left,
@@ -257,20 +259,28 @@ void PlacementEditor::FitHorizontal(Placement& r, PreviewSize p) const {
     int &L = r.left, &T = r.top, &R = r.right, &B = r.bottom;
     switch (handle_) {
         case kTopLeft:
-            if (B - R / a < 0) L = R - Trunc((B - T) * a), T = 0;
-            else T = B - Trunc(R / a);
+            if (B - R / a < 0)
+                L = R - Trunc((B - T) * a), T = 0;
+            else
+                T = B - Trunc(R / a);
             break;
         case kTopRight:
-            if (B - (W - L) / a < 0) R = L + Trunc((B - T) * a), T = 0;
-            else T = B - Trunc((W - L) / a);
+            if (B - (W - L) / a < 0)
+                R = L + Trunc((B - T) * a), T = 0;
+            else
+                T = B - Trunc((W - L) / a);
             break;
         case kBottomLeft:
-            if (H < T + R / a) L = R - Trunc((B - T) * a), B = H;
-            else B = T + Trunc(R / a);
+            if (H < T + R / a)
+                L = R - Trunc((B - T) * a), B = H;
+            else
+                B = T + Trunc(R / a);
             break;
         case kBottomRight:
-            if (H < T + (W - L) / a) R = L + Trunc((B - T) * a), B = H;
-            else B = T + Trunc((W - L) / a);
+            if (H < T + (W - L) / a)
+                R = L + Trunc((B - T) * a), B = H;
+            else
+                B = T + Trunc((W - L) / a);
             break;
         default: break;
     }
@@ -284,20 +294,28 @@ void PlacementEditor::FitVertical(Placement& r, PreviewSize p) const {
     int &L = r.left, &T = r.top, &R = r.right, &B = r.bottom;
     switch (handle_) {
         case kTopLeft:
-            if (R - B * a < 0) L = 0, T = B - Trunc(R / a);
-            else L = R - Trunc(B * a), T = 0;
+            if (R - B * a < 0)
+                L = 0, T = B - Trunc(R / a);
+            else
+                L = R - Trunc(B * a), T = 0;
             break;
         case kTopRight:
-            if (W < L + B * a) R = W, T = B - Trunc((W - L) / a);
-            else R = L + Trunc(B * a), T = 0;
+            if (W < L + B * a)
+                R = W, T = B - Trunc((W - L) / a);
+            else
+                R = L + Trunc(B * a), T = 0;
             break;
         case kBottomLeft:
-            if (R - (H - T) * a < 0) L = 0, B = T + Trunc(R / a);
-            else L = R - Trunc((H - T) * a), B = H;
+            if (R - (H - T) * a < 0)
+                L = 0, B = T + Trunc(R / a);
+            else
+                L = R - Trunc((H - T) * a), B = H;
             break;
         case kBottomRight:
-            if (W < L + (H - T) * a) R = W, B = T + Trunc((W - L) / a);
-            else R = L + Trunc((H - T) * a), B = H;
+            if (W < L + (H - T) * a)
+                R = W, B = T + Trunc((W - L) / a);
+            else
+                R = L + Trunc((H - T) * a), B = H;
             break;
         default: break;
     }

@@ -7,7 +7,8 @@ const wchar_t* const kPreviewFontFaces[] = {L"Arial", L"Microsoft Sans Serif", L
 const int kPreviewFontFaceCount = static_cast<int>(sizeof kPreviewFontFaces / sizeof kPreviewFontFaces[0]);
 
 GpStatus SystemFontFamilyLookup(const wchar_t* name, Gdiplus::GpFontFamily** family) {
-    return name ? gp::GdipCreateFontFamilyFromName(name, nullptr, family) : gp::GdipGetGenericFontFamilySansSerif(family);
+    return name ? gp::GdipCreateFontFamilyFromName(name, nullptr, family)
+                : gp::GdipGetGenericFontFamilySansSerif(family);
 }
 
 FontFamilyLookup& PreviewFontLookup() {

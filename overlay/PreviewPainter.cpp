@@ -36,8 +36,8 @@ void DrawFrame(Graphics& g, const Placement& r) {
     Pen pen(0xFFFF0000, 2.0f);
     gp::GdipDrawRectangleI(g.get(), pen.get(), L + 2, T + 2, R - L - 2, B - T - 2);
     SolidBrush red(0xFFFF0000);
-    const POINT squares[] = {{L + 2, T + 2}, {mx - 3, T + 2}, {R - 6, T + 2}, {L + 2, my - 3},
-                             {R - 6, my - 3}, {L + 2, B - 6}, {mx - 3, B - 6}, {R - 6, B - 6}};
+    const POINT squares[] = {{L + 2, T + 2},  {mx - 3, T + 2}, {R - 6, T + 2},  {L + 2, my - 3},
+                             {R - 6, my - 3}, {L + 2, B - 6},  {mx - 3, B - 6}, {R - 6, B - 6}};
     for (const POINT& s : squares) gp::GdipFillRectangleI(g.get(), red.get(), s.x, s.y, 6, 6);
     gp::GdipDrawLineI(g.get(), pen.get(), mx - 6, my, mx + 6, my);
     gp::GdipDrawLineI(g.get(), pen.get(), mx, my - 6, mx, my + 6);
@@ -59,8 +59,10 @@ BitmapPtr PaintPreviewBitmap(const PreviewScene& scene) {
     Graphics g(*preview);
     if (!g) return preview;
     gp::GdipGraphicsClear(g.get(), 0xFF000000);
-    if (scene.sample && *scene.sample) g.DrawImage(*scene.sample, 1, 1, scene.size.width, scene.size.height);
-    else DrawNoSample(g, scene.size);
+    if (scene.sample && *scene.sample)
+        g.DrawImage(*scene.sample, 1, 1, scene.size.width, scene.size.height);
+    else
+        DrawNoSample(g, scene.size);
     if (scene.overlay && *scene.overlay) {
         const Placement& r = scene.placement;
         g.DrawImage(*scene.overlay, r.left + 1, r.top + 1, r.right - r.left, r.bottom - r.top);

@@ -75,7 +75,8 @@ void Rows24Scaler::ScaleAcross(int r, uint16_t* out) {
         const __m128i sum = _mm_add_epi16(products, _mm_srli_si128(products, 8));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_srli_epi16(sum, 1));
 #else
-        for (int k = 0; k < 4; ++k) out[k] = static_cast<uint16_t>((p[k] * weights[k] + p[k + 4] * weights[k + 4]) >> 1);
+        for (int k = 0; k < 4; ++k)
+            out[k] = static_cast<uint16_t>((p[k] * weights[k] + p[k + 4] * weights[k + 4]) >> 1);
 #endif
     }
 }
@@ -113,7 +114,8 @@ void Rows24Scaler::Row(int y, uint32_t* argb) {
     auto down = [&](__m128i upper, __m128i lower) {
         const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi16(upper, lower), weights);
         const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi16(upper, lower), weights);
-        return _mm_packs_epi32(_mm_srli_epi32(_mm_add_epi32(lo, half), 15), _mm_srli_epi32(_mm_add_epi32(hi, half), 15));
+        return _mm_packs_epi32(_mm_srli_epi32(_mm_add_epi32(lo, half), 15),
+                               _mm_srli_epi32(_mm_add_epi32(hi, half), 15));
     };
     for (; j + 16 <= n; j += 16) {
         const __m128i* pa = reinterpret_cast<const __m128i*>(a + j);
@@ -169,12 +171,14 @@ LayerPixels ScaleArgb(const Rows32& source, const PlacedRect& placement, int fra
     out.argb.resize(static_cast<size_t>(area.width) * area.height);
     uint32_t* dst = out.argb.data();
     for (int j = 0; j < area.height; ++j) {
-        const Rows24Scaler::Tap r = Rows24Scaler::TapAt(int64_t{area.y} + j - placement.y, placement.height, source.height);
+        const Rows24Scaler::Tap r =
+            Rows24Scaler::TapAt(int64_t{area.y} + j - placement.y, placement.height, source.height);
         const uint32_t wy = static_cast<uint32_t>(r.weight), vy = 256 - wy;
         for (int i = 0; i < area.width; ++i) {
             const Rows24Scaler::Tap& t = columns[i];
             const uint32_t wx = static_cast<uint32_t>(t.weight), vx = 256 - wx;
-            Channels p00 = ChannelsAt(source, t.offset, r.offset), p01 = ChannelsAt(source, t.offset + t.next, r.offset);
+            Channels p00 = ChannelsAt(source, t.offset, r.offset),
+                     p01 = ChannelsAt(source, t.offset + t.next, r.offset);
             Channels p10 = ChannelsAt(source, t.offset, r.offset + r.next);
             Channels p11 = ChannelsAt(source, t.offset + t.next, r.offset + r.next);
             // Neighbours of one alpha mix their colours as they are (the weighing would cancel

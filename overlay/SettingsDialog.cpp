@@ -53,7 +53,8 @@ void InitControlClasses() {
 
 std::wstring HelpFile(const std::wstring& hostFolder, const wchar_t* name, Language language) {
     static const wchar_t* const suffix[] = {L"", L" de", L" es", L" fr"};
-    return hostFolder + L"\\Plugins\\RTFx\\Nodera\\" + name + L" Help" + suffix[static_cast<int>(language) & 3] + L".chm";
+    return hostFolder + L"\\Plugins\\RTFx\\Nodera\\" + name + L" Help" + suffix[static_cast<int>(language) & 3] +
+           L".chm";
 }
 
 BOOL EffectObject::RunSettingsWindow(RTFx::IParameterSet* parameters, RTFx::IServices* services,
@@ -107,8 +108,8 @@ BOOL SettingsDialog::Run(EffectObject& e, RTFx::IParameterSet* parameters, RTFx:
     InitControlClasses();
     const int id = e.Layout().templates[static_cast<int>(e.language()) & 3];
     HWND owner = callback ? callback->GetParentWindow() : nullptr;
-    const INT_PTR result = DialogBoxParamW(ModuleInstance(), MAKEINTRESOURCEW(id), owner, Procedure,
-                                           reinterpret_cast<LPARAM>(&e));
+    const INT_PTR result =
+        DialogBoxParamW(ModuleInstance(), MAKEINTRESOURCEW(id), owner, Procedure, reinterpret_cast<LPARAM>(&e));
     if (result != IDOK) return FALSE;
     e.WriteStoredRecord(parameters);
     return TRUE;
@@ -142,9 +143,7 @@ INT_PTR SettingsDialog::Dispatch(EffectObject& e, HWND dialog, UINT message, WPA
         case WM_TIMER: e.OnTimer(dialog, wParam); return TRUE;
         case WM_LBUTTONDOWN:
         case WM_MOUSEMOVE:
-        case WM_LBUTTONUP:
-            OnMouse(e, dialog, message, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
-            return TRUE;
+        case WM_LBUTTONUP: OnMouse(e, dialog, message, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam); return TRUE;
         case WM_CAPTURECHANGED:
             if (reinterpret_cast<HWND>(lParam) != dialog) OnCaptureLost(e, dialog);
             return TRUE;
@@ -259,8 +258,7 @@ void SettingsDialog::OnMouse(EffectObject& e, HWND dialog, UINT message, int x, 
         if (event != PlacementEditor::Event::Press) e.Repaint(dialog);
         // A drag follows the mouse beyond the preview and the window, so that its release
         // reaches the dialog wherever the button comes up.
-        if (event == PlacementEditor::Event::Press && (s.editor.moving() || s.editor.handleDrag()))
-            SetCapture(dialog);
+        if (event == PlacementEditor::Event::Press && (s.editor.moving() || s.editor.handleDrag())) SetCapture(dialog);
     }
     if (message == WM_LBUTTONUP) {
         // The drag is over; releasing the capture ends it in OnCaptureLost as well, should the
@@ -268,8 +266,8 @@ void SettingsDialog::OnMouse(EffectObject& e, HWND dialog, UINT message, int x, 
         if (GetCapture() == dialog) ReleaseCapture();
         e.OnPreviewButtonUp(dialog, px, py);
     }
-    const PreviewCursor c = ChooseCursor(e.MouseMode(), s.editor.CursorHandle(r, px, py), s.editor.moving(),
-                                         Inside(r, px, py), pressed);
+    const PreviewCursor c =
+        ChooseCursor(e.MouseMode(), s.editor.CursorHandle(r, px, py), s.editor.moving(), Inside(r, px, py), pressed);
     s.cursor = CursorFor(c, e.Layout().openHandCursor);
     SetCursor(s.cursor);
 }

@@ -21,7 +21,8 @@ void PlateonEffect::ResetToDefaults() {
     prepared_ = PreparedBlend{};
 }
 
-const overlay::LayerPixels& PlateonEffect::PlacedPicture(int frameWidth, int frameHeight, const overlay::PlacedRect& at) {
+const overlay::LayerPixels& PlateonEffect::PlacedPicture(int frameWidth, int frameHeight,
+                                                         const overlay::PlacedRect& at) {
     if (placed_.valid && placed_.frameWidth == frameWidth && placed_.frameHeight == frameHeight && placed_.at == at)
         return placed_.pixels;
     placed_ = PlacedLayer{};
@@ -59,9 +60,10 @@ void PlateonEffect::RenderOverlay(const overlay::ImageView& out, RTFx::IParamete
     // Opacity outside 0..100 in a stored record would push alpha past 255.
     const int opacity = std::clamp<int32_t>(record_.opacity, 0, 100);
     if (!prepared_.valid || prepared_.opacity != opacity || prepared_.plan.bytesPerPixel != out.bytesPerPixel) {
-        prepared_.plan = overlay::MakeBlendPlan(picture, out.width, out.height, out.bytesPerPixel, [opacity](uint32_t p) {
-            return overlay::SplitArgb(p, overlay::OpacityAlpha(static_cast<int>(p >> 24), opacity));
-        });
+        prepared_.plan =
+            overlay::MakeBlendPlan(picture, out.width, out.height, out.bytesPerPixel, [opacity](uint32_t p) {
+                return overlay::SplitArgb(p, overlay::OpacityAlpha(static_cast<int>(p >> 24), opacity));
+            });
         prepared_.opacity = opacity;
         prepared_.valid = true;
     }

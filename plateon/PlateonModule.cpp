@@ -15,6 +15,4 @@ extern "C" RTFx::Code __stdcall registerEffects(RTFx::IEffectRegistry* registry,
     return overlay::RegisterOverlayEffect(registry, descriptor, plateon::kIdentity);
 }
 
-extern "C" RTFx::IEffect* __stdcall createEffect(void*) {
-    return new (std::nothrow) plateon::PlateonEffect();
-}
+extern "C" RTFx::IEffect* __stdcall createEffect(void*) { return new (std::nothrow) plateon::PlateonEffect(); }

@@ -17,8 +17,7 @@ namespace {
 CDoc* gShow = nullptr;
 CDib* gFrameBuffer = nullptr;
 
-const char kCertificate[] =
-    "<RTFx-Certificate>\"BC1E3122-0FFC-4592-9320-EA6DD491A707\"</RTFx-Certificate>";
+const char kCertificate[] = "<RTFx-Certificate>\"BC1E3122-0FFC-4592-9320-EA6DD491A707\"</RTFx-Certificate>";
 const char kPluginFolder[] = "C:\\Program Files\\Pinnacle\\Studio 9\\Plugins\\RTFx\\Tarnwick\\";
 
 // The host's stored record: its bytes stay valid while the host keeps the parameter.
@@ -146,8 +145,8 @@ void ShowEffect::RenderShow(RTFx::IFrame* target, RTFx::IParameterSet* parameter
     if (!show || !gFrameBuffer) return;
     const StoredRecord record = FetchRecord(parameters);
     if (record.data) {
-        const bool same = RecordTag(record) == show->changeTag &&
-                          static_cast<int>(show->keys[0].showLength) == show->length;
+        const bool same =
+            RecordTag(record) == show->changeTag && static_cast<int>(show->keys[0].showLength) == show->length;
         if (!same) show->ReadShowRecord(record.data, record.size, false);
     }
     RTFx::IImage* image = target ? target->GetImage() : nullptr;
@@ -179,8 +178,10 @@ bool ShowEffect::EditShow(RTFx::IParameterSet* parameters, RTFx::IPosition* posi
     if (!show) return false;
     const StoredRecord record = FetchRecord(parameters);
     // A record that is no show record (a fresh instance's zeros) leaves the show as it is.
-    if (record.data) show->ReadShowRecord(record.data, record.size, false);
-    else show->Reset();
+    if (record.data)
+        show->ReadShowRecord(record.data, record.size, false);
+    else
+        show->Reset();
     TakeHostTime(parameters, position, show);
 
     if (RunShowEditor(*show) != kEditorApply || !record.data) return false;

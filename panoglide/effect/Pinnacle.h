@@ -29,8 +29,8 @@ public:
                                 RTFx::IPosition* position, int32_t) override;
     RTFx::Code RTFX_CALL Notify(int32_t, int32_t, int32_t, int32_t, int32_t) override { return RTFx::kOk; }
     const char* RTFX_CALL GetCertificate() override;
-    BOOL RTFX_CALL ShowCustomUI(RTFx::IParameterSet* parameters, RTFx::IPosition* position,
-                                RTFx::IServices* services, RTFx::ICustomUICallback* callback) override;
+    BOOL RTFX_CALL ShowCustomUI(RTFx::IParameterSet* parameters, RTFx::IPosition* position, RTFx::IServices* services,
+                                RTFx::ICustomUICallback* callback) override;
 
 private:
     // Runs the editor on the show; true when the user applied and the record was written.

@@ -14,13 +14,9 @@ bool IsKnownDepth(int bits) {
 
 }  // namespace
 
-int DibRowBytes(int width, int bits) {
-    return (width * (bits / 8) + 3) & ~3;
-}
+int DibRowBytes(int width, int bits) { return (width * (bits / 8) + 3) & ~3; }
 
-int DibPaletteEntries(int bits) {
-    return bits >= 1 && bits <= 8 ? 1 << bits : 0;
-}
+int DibPaletteEntries(int bits) { return bits >= 1 && bits <= 8 ? 1 << bits : 0; }
 
 CDib::CDib(int width, int height, int bits) { Create(width, height, bits); }
 
@@ -82,9 +78,7 @@ bool CDib::Create(int width, int height, int bits) {
     return true;
 }
 
-const DibHeader* CDib::Header() const {
-    return header_ ? reinterpret_cast<const DibHeader*>(header_.get()) : nullptr;
-}
+const DibHeader* CDib::Header() const { return header_ ? reinterpret_cast<const DibHeader*>(header_.get()) : nullptr; }
 
 int CDib::Width() const { return header_ ? Header()->width : 0; }
 
@@ -113,9 +107,7 @@ uint8_t* CDib::RowPtr(int row) {
     return pixels_.get() + static_cast<size_t>(row) * RowBytes();
 }
 
-const uint8_t* CDib::RowPtr(int row) const {
-    return const_cast<CDib*>(this)->RowPtr(row);
-}
+const uint8_t* CDib::RowPtr(int row) const { return const_cast<CDib*>(this)->RowPtr(row); }
 
 void CDib::PutRow(int row, const uint8_t* source) {
     uint8_t* target = RowPtr(row);

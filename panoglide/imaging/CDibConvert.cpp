@@ -16,45 +16,41 @@ struct Pixel {
 Pixel ReadPixel(const uint8_t* row, int column, int bits, const uint8_t* palette) {
     Pixel p{0, 0, 0, 0};
     switch (bits) {
-    case 8: {
-        const uint8_t* entry = palette + 4 * row[column];
-        p = {entry[0], entry[1], entry[2], 0};
-        break;
-    }
-    case 16: {
-        unsigned v = row[2 * column] | (row[2 * column + 1] << 8);
-        p = {static_cast<uint8_t>(v * 8), static_cast<uint8_t>(v / 4), static_cast<uint8_t>(v / 128), 0};
-        break;
-    }
-    case 24:
-        p = {row[3 * column], row[3 * column + 1], row[3 * column + 2], 0};
-        break;
-    case 32:
-        p = {row[4 * column], row[4 * column + 1], row[4 * column + 2], row[4 * column + 3]};
-        break;
+        case 8: {
+            const uint8_t* entry = palette + 4 * row[column];
+            p = {entry[0], entry[1], entry[2], 0};
+            break;
+        }
+        case 16: {
+            unsigned v = row[2 * column] | (row[2 * column + 1] << 8);
+            p = {static_cast<uint8_t>(v * 8), static_cast<uint8_t>(v / 4), static_cast<uint8_t>(v / 128), 0};
+            break;
+        }
+        case 24: p = {row[3 * column], row[3 * column + 1], row[3 * column + 2], 0}; break;
+        case 32: p = {row[4 * column], row[4 * column + 1], row[4 * column + 2], row[4 * column + 3]}; break;
     }
     return p;
 }
 
 void WritePixel(uint8_t* row, int column, int bits, Pixel p) {
     switch (bits) {
-    case 16: {
-        unsigned v = (p.blue >> 3) | ((p.green >> 3) << 5) | ((p.red >> 3) << 10);
-        row[2 * column] = static_cast<uint8_t>(v);
-        row[2 * column + 1] = static_cast<uint8_t>(v >> 8);
-        break;
-    }
-    case 24:
-        row[3 * column] = p.blue;
-        row[3 * column + 1] = p.green;
-        row[3 * column + 2] = p.red;
-        break;
-    case 32:
-        row[4 * column] = p.blue;
-        row[4 * column + 1] = p.green;
-        row[4 * column + 2] = p.red;
-        row[4 * column + 3] = p.alpha;
-        break;
+        case 16: {
+            unsigned v = (p.blue >> 3) | ((p.green >> 3) << 5) | ((p.red >> 3) << 10);
+            row[2 * column] = static_cast<uint8_t>(v);
+            row[2 * column + 1] = static_cast<uint8_t>(v >> 8);
+            break;
+        }
+        case 24:
+            row[3 * column] = p.blue;
+            row[3 * column + 1] = p.green;
+            row[3 * column + 2] = p.red;
+            break;
+        case 32:
+            row[4 * column] = p.blue;
+            row[4 * column + 1] = p.green;
+            row[4 * column + 2] = p.red;
+            row[4 * column + 3] = p.alpha;
+            break;
     }
 }
 

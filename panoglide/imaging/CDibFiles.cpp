@@ -33,13 +33,9 @@ struct PathText {
     char text[sizeof(FileRef::path) + 1];
 };
 
-bool NamesJpeg(const char* path) {
-    return path && (std::strstr(path, ".jp") || std::strstr(path, ".JP"));
-}
+bool NamesJpeg(const char* path) { return path && (std::strstr(path, ".jp") || std::strstr(path, ".JP")); }
 
-bool NamesTarga(const char* path) {
-    return std::strstr(path, ".TGA") || std::strstr(path, ".tga");
-}
+bool NamesTarga(const char* path) { return std::strstr(path, ".TGA") || std::strstr(path, ".tga"); }
 
 }  // namespace
 

@@ -7,26 +7,19 @@
 
 void ShowReadResultMessage(int code) {
     switch (code) {
-    case kReadOk:
-        return;
-    case kReadCompressed:
-        ShowMessage("Can't read compressed images", kNoMessageCode);
-        return;
-    case kReadTooLarge: {
-        char text[64];
-        std::snprintf(text, sizeof text, "Images must be smaller than %d pixels", kMaxPictureSide);
-        ShowMessage(text, kNoMessageCode);
-        return;
-    }
-    case kReadFewColours:
-        ShowMessage("Images must have 256 colors or more", kNoMessageCode);
-        return;
-    case kReadNoMemory:
-        ShowMessage("Not enough memory to load image", kNoMessageCode);
-        return;
-    default:
-        // Unreadable files and pictures never created, and anything unforeseen, name the code.
-        ShowMessage("Can't read image file", code);
-        return;
+        case kReadOk: return;
+        case kReadCompressed: ShowMessage("Can't read compressed images", kNoMessageCode); return;
+        case kReadTooLarge: {
+            char text[64];
+            std::snprintf(text, sizeof text, "Images must be smaller than %d pixels", kMaxPictureSide);
+            ShowMessage(text, kNoMessageCode);
+            return;
+        }
+        case kReadFewColours: ShowMessage("Images must have 256 colors or more", kNoMessageCode); return;
+        case kReadNoMemory: ShowMessage("Not enough memory to load image", kNoMessageCode); return;
+        default:
+            // Unreadable files and pictures never created, and anything unforeseen, name the code.
+            ShowMessage("Can't read image file", code);
+            return;
     }
 }

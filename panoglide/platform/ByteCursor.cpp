@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-ByteCursor::ByteCursor(Stream& stream) : stream_(stream) {
-    lost_ = !stream_.Seek(0, kSeekStart);
-}
+ByteCursor::ByteCursor(Stream& stream) : stream_(stream) { lost_ = !stream_.Seek(0, kSeekStart); }
 
 bool ByteCursor::SeekTo(uint64_t position) {
     position_ = position;
@@ -86,8 +84,8 @@ uint16_t ByteCursor::U16BE() {
 uint32_t ByteCursor::U32LE() {
     uint8_t b[4] = {0, 0, 0, 0};
     Read(b, 4);
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-           (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+           (static_cast<uint32_t>(b[3]) << 24);
 }
 
 uint32_t ByteCursor::U32BE() {

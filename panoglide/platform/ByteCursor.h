@@ -40,10 +40,10 @@ private:
     bool Fill();
 
     Stream& stream_;
-    uint64_t position_ = 0;      // where the next byte comes from
-    uint64_t bufferStart_ = 0;   // file position of buffer_[0]
+    uint64_t position_ = 0;     // where the next byte comes from
+    uint64_t bufferStart_ = 0;  // file position of buffer_[0]
     size_t bufferLength_ = 0;
-    bool lost_ = false;          // a seek failed: nothing more can be read
+    bool lost_ = false;  // a seek failed: nothing more can be read
     bool short_ = false;
     bool streamAtBufferEnd_ = false;
     uint8_t buffer_[16384];

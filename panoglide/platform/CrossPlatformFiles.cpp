@@ -23,7 +23,10 @@ bool FileStream::Seek(long offset, int origin) {
         return false;
     }
     // The layer's origins are 0 start, 1 end, 2 current (not the C library's order).
-    int whence = origin == kSeekStart ? SEEK_SET : origin == kSeekEnd ? SEEK_END : origin == kSeekCurrent ? SEEK_CUR : -1;
+    int whence = origin == kSeekStart     ? SEEK_SET
+                 : origin == kSeekEnd     ? SEEK_END
+                 : origin == kSeekCurrent ? SEEK_CUR
+                                          : -1;
     if (whence < 0 || (whence == SEEK_SET && offset < 0)) {
         return false;
     }

@@ -5,7 +5,7 @@
 namespace {
 MessageBoxFunction g_box = nullptr;
 void* g_topmostWindow = nullptr;
-}
+}  // namespace
 
 void SetTopmostEditorWindow(void* window) { g_topmostWindow = window; }
 void* TopmostEditorWindow() { return g_topmostWindow; }

@@ -4,6 +4,4 @@
 
 void* MessageBoxOwner() { return TopmostEditorWindow(); }
 
-void PlatformMessageBox(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-}
+void PlatformMessageBox(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }

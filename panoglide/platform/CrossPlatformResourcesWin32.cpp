@@ -24,8 +24,8 @@ void* ResourceModule() { return g_module ? g_module : ModuleOfThisCode(); }
 
 bool FindBitmapResource(int resourceId, ResourceBytes* bytes) {
     HMODULE module = static_cast<HMODULE>(ResourceModule());
-    HRSRC found = module ? FindResourceW(module, MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(2) /* RT_BITMAP */)
-                         : nullptr;
+    HRSRC found =
+        module ? FindResourceW(module, MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(2) /* RT_BITMAP */) : nullptr;
     if (!found) {
         return false;
     }

@@ -12,10 +12,10 @@ MemoryStream::MemoryStream(std::vector<uint8_t> data, const char* path)
 MemoryStream::MemoryStream() = default;
 
 bool MemoryStream::Seek(long offset, int origin) {
-    long long base = origin == kSeekStart ? 0
-                   : origin == kSeekEnd   ? static_cast<long long>(bytes_.size())
-                   : origin == kSeekCurrent ? static_cast<long long>(position_)
-                                            : -1;
+    long long base = origin == kSeekStart     ? 0
+                     : origin == kSeekEnd     ? static_cast<long long>(bytes_.size())
+                     : origin == kSeekCurrent ? static_cast<long long>(position_)
+                                              : -1;
     if (base < 0) {
         return false;
     }

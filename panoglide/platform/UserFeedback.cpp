@@ -11,13 +11,13 @@ void ShowWaitCursor(bool wait) { gCursor(wait); }
 void SoundMessageBeep() { gBeep(); }
 
 CursorFunction SetCursorFunction(CursorFunction f) {
-  CursorFunction old = gCursor;
-  gCursor = f ? f : PlatformCursor;
-  return old;
+    CursorFunction old = gCursor;
+    gCursor = f ? f : PlatformCursor;
+    return old;
 }
 
 BeepFunction SetBeepFunction(BeepFunction f) {
-  BeepFunction old = gBeep;
-  gBeep = f ? f : PlatformBeep;
-  return old;
+    BeepFunction old = gBeep;
+    gBeep = f ? f : PlatformBeep;
+    return old;
 }

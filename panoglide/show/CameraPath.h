@@ -5,8 +5,8 @@
 #include "KeyFrame.h"
 
 struct PathPoint {
-  int x;
-  int y;
+    int x;
+    int y;
 };
 
 constexpr int kPiecesPerInterval = 16;
@@ -18,5 +18,5 @@ PathPoint StagePoint(double x, double y, double scale, int originX, int originY)
 
 // The 17 points of interval i (key i to key i + 1): key i's own position, then the path at
 // 16 evenly spaced times of the interval. flags is the show's EaseType.
-void CameraPathInterval(int count, const KeyFrame* keys, int interval, int flags, double scale,
-                        int originX, int originY, PathPoint out[kPiecesPerInterval + 1]);
+void CameraPathInterval(int count, const KeyFrame* keys, int interval, int flags, double scale, int originX,
+                        int originY, PathPoint out[kPiecesPerInterval + 1]);

@@ -5,9 +5,9 @@
 
 // A key's ease code split for the key options form.
 struct EaseChoice {
-  int type = 0;   // 0 the show's default, 1 in and out, 2 in, 3 out, 4 none
-  int speed = 0;  // even, 0..254
-  bool noCurves = false;
+    int type = 0;   // 0 the show's default, 1 in and out, 2 in, 3 out, 4 none
+    int speed = 0;  // even, 0..254
+    bool noCurves = false;
 };
 EaseChoice DecodeEase(float ease);
 // The ease code the form stores: `type` 1..4 from the first selected radio button (0 for

@@ -12,8 +12,8 @@ constexpr int kChangeKeyDeleted = 97;  // entry holds the deleted key
 constexpr int kChangeStart = 98;       // the picture start changed
 
 struct UndoRing {
-  KeyFrame entries[kUndoRingSize];
-  int newest = -1;     // -1 before the first snapshot
-  int undoCount = 0;   // 0..32
-  int redoCount = 0;   // 0..32
+    KeyFrame entries[kUndoRingSize];
+    int newest = -1;    // -1 before the first snapshot
+    int undoCount = 0;  // 0..32
+    int redoCount = 0;  // 0..32
 };

@@ -43,31 +43,30 @@ IJLERR __stdcall ijlRead(JPEG_CORE_PROPERTIES* properties, IJLIOTYPE ioType) {
     // No exception may leave the library.
     try {
         switch (ioType) {
-        case IJL_JFILE_READPARAMS: {
-            int width = 0, height = 0, channels = 0;
-            IJLERR result = ReadJpegParameters(properties->JPGFile, &width, &height, &channels);
-            if (result == IJL_OK) {
-                properties->JPGWidth = width;
-                properties->JPGHeight = height;
-                properties->JPGChannels = channels;
-                properties->JPGColor = channels == 1 ? IJL_G : IJL_YCBCR;
+            case IJL_JFILE_READPARAMS: {
+                int width = 0, height = 0, channels = 0;
+                IJLERR result = ReadJpegParameters(properties->JPGFile, &width, &height, &channels);
+                if (result == IJL_OK) {
+                    properties->JPGWidth = width;
+                    properties->JPGHeight = height;
+                    properties->JPGChannels = channels;
+                    properties->JPGColor = channels == 1 ? IJL_G : IJL_YCBCR;
+                }
+                return result;
             }
-            return result;
-        }
-        case IJL_JFILE_READWHOLEIMAGE:
-            return DecodeJpeg(properties->JPGFile, properties->DIBBytes, properties->DIBWidth, properties->DIBHeight,
-                              properties->DIBPadBytes, properties->DIBChannels, properties->DIBColor);
-        default:
-            // Buffer reads, scaled reads and thumbnails are not offered.
-            return IJL_INVALID_JPEG_PROPERTIES;
+            case IJL_JFILE_READWHOLEIMAGE:
+                return DecodeJpeg(properties->JPGFile, properties->DIBBytes, properties->DIBWidth,
+                                  properties->DIBHeight, properties->DIBPadBytes, properties->DIBChannels,
+                                  properties->DIBColor);
+            default:
+                // Buffer reads, scaled reads and thumbnails are not offered.
+                return IJL_INVALID_JPEG_PROPERTIES;
         }
     } catch (...) {
         return IJL_EXCEPTION_DETECTED;
     }
 }
 
-IJLERR __stdcall ijlFree(JPEG_CORE_PROPERTIES* properties) {
-    return properties ? IJL_OK : IJL_INVALID_JPEG_PROPERTIES;
-}
+IJLERR __stdcall ijlFree(JPEG_CORE_PROPERTIES* properties) { return properties ? IJL_OK : IJL_INVALID_JPEG_PROPERTIES; }
 
 }  // extern "C"

@@ -53,8 +53,7 @@ IJLERR Open(const char* path, OpenJpeg* jpeg) {
     }
     if (FAILED(jpeg->factory->CreateDecoderFromFilename(widePath.data(), nullptr, GENERIC_READ,
                                                         WICDecodeMetadataCacheOnDemand, jpeg->decoder.out()))) {
-        return GetFileAttributesW(widePath.data()) == INVALID_FILE_ATTRIBUTES ? IJL_INVALID_FILENAME
-                                                                               : IJL_ERR_NOT_JPEG;
+        return GetFileAttributesW(widePath.data()) == INVALID_FILE_ATTRIBUTES ? IJL_INVALID_FILENAME : IJL_ERR_NOT_JPEG;
     }
     // Imaging decodes many formats; this library reads JPEG only.
     GUID container{};
@@ -72,20 +71,20 @@ IJLERR Open(const char* path, OpenJpeg* jpeg) {
 // Writes one decoded BGRA pixel in the layout the caller asked for.
 void StorePixel(const BYTE* bgra, unsigned char* out, int channels, IJL_COLOR colour) {
     switch (channels) {
-    case 1:
-        out[0] = static_cast<unsigned char>((bgra[2] * 299 + bgra[1] * 587 + bgra[0] * 114 + 500) / 1000);
-        break;
-    case 3:
-        out[0] = colour == IJL_RGB ? bgra[2] : bgra[0];
-        out[1] = bgra[1];
-        out[2] = colour == IJL_RGB ? bgra[0] : bgra[2];
-        break;
-    default:
-        out[0] = bgra[0];
-        out[1] = bgra[1];
-        out[2] = bgra[2];
-        out[3] = bgra[3];
-        break;
+        case 1:
+            out[0] = static_cast<unsigned char>((bgra[2] * 299 + bgra[1] * 587 + bgra[0] * 114 + 500) / 1000);
+            break;
+        case 3:
+            out[0] = colour == IJL_RGB ? bgra[2] : bgra[0];
+            out[1] = bgra[1];
+            out[2] = colour == IJL_RGB ? bgra[0] : bgra[2];
+            break;
+        default:
+            out[0] = bgra[0];
+            out[1] = bgra[1];
+            out[2] = bgra[2];
+            out[3] = bgra[3];
+            break;
     }
 }
 
@@ -105,9 +104,9 @@ IJLERR ReadJpegParameters(const char* path, int* width, int* height, int* channe
     }
     *width = static_cast<int>(jpeg.width);
     *height = static_cast<int>(jpeg.height);
-    *channels = IsEqualGUID(jpeg.format, GUID_WICPixelFormat8bppGray) ? 1
-              : IsEqualGUID(jpeg.format, GUID_WICPixelFormat32bppCMYK) ? 4
-                                                                        : 3;
+    *channels = IsEqualGUID(jpeg.format, GUID_WICPixelFormat8bppGray)    ? 1
+                : IsEqualGUID(jpeg.format, GUID_WICPixelFormat32bppCMYK) ? 4
+                                                                         : 3;
     return IJL_OK;
 }
 

@@ -77,10 +77,10 @@ std::wstring* FexhostTool::folder_ = nullptr;
 TEST_F(FexhostTool, InfoPrintsTheEffectsIdentity) {
     const ToolRun r = Fexhost({L"info", module_});
     EXPECT_EQ(r.exitCode, 0u) << r.err;
-    for (const char* line : {"name: Inverter\n", "category: Nodera Tests\n", "version: 0.1\n",
-                             "effect-id: {5A1B2C3D-0000-4000-8000-00000000F0F0}\n",
-                             "certificate: TESTMODULE-CERT-BEGIN 5A1B2C3D", "parameter: Effect data\n",
-                             "record-size: 532\n"})
+    for (const char* line :
+         {"name: Inverter\n", "category: Nodera Tests\n", "version: 0.1\n",
+          "effect-id: {5A1B2C3D-0000-4000-8000-00000000F0F0}\n", "certificate: TESTMODULE-CERT-BEGIN 5A1B2C3D",
+          "parameter: Effect data\n", "record-size: 532\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
 }
 
@@ -105,7 +105,9 @@ TEST_F(FexhostTool, FailuresGiveOneLineAndANonZeroExit) {
     } cases[] = {
         {{L"info", module_ + L".missing"}, 1, "module not found"},
         {{L"info", BuildPath(NO_EXPORTS_MODULE)}, 1, "has no export _registerEffects@8"},
-        {{L"render", module_, L"--record", File(L"short.rec"), L"--bench"}, 1, "is 100 bytes; the module's record is 532"},
+        {{L"render", module_, L"--record", File(L"short.rec"), L"--bench"},
+         1,
+         "is 100 bytes; the module's record is 532"},
         {{L"render", module_, L"--record", File(L"absent.rec"), L"--bench"}, 1, "cannot read"},
         {{L"record", module_, L"--from", File(L"short.rec"), L"--print"}, 1, "is 100 bytes"},
         {{L"render", module_, L"--size", L"0x480", L"--bench"}, 2, "bad size '0x480'"},
@@ -138,7 +140,7 @@ TEST_F(FexhostTool, FailuresGiveOneLineAndANonZeroExit) {
 
 TEST_F(FexhostTool, RenderWritesNumberedFramesOfTheEffectsOutput) {
     const ToolRun r = Fexhost({L"render", module_, L"--input", L"colour:102030", L"--size", L"6x4", L"--bits", L"32",
-                           L"--top-down", L"--frames", L"3-4", L"--out", File(L"frame%04d.bmp")});
+                               L"--top-down", L"--frames", L"3-4", L"--out", File(L"frame%04d.bmp")});
     ASSERT_EQ(r.exitCode, 0u) << r.err;
     for (const wchar_t* name : {L"frame0003.bmp", L"frame0004.bmp"}) {
         Picture p;
@@ -173,7 +175,7 @@ TEST_F(FexhostTool, PictureInputRoundTripsThroughTheEffect) {
 
 TEST_F(FexhostTool, RecordCommandEditsAndRenderSavesTheRecord) {
     ToolRun r = Fexhost({L"record", module_, L"--set", L"placement=10,20,110,70", L"--set", L"opacity=50", L"--set",
-                     L"path=C:\\pictures\\\u00e9t\u00e9.png", L"--out", File(L"edited.rec")});
+                         L"path=C:\\pictures\\\u00e9t\u00e9.png", L"--out", File(L"edited.rec")});
     ASSERT_EQ(r.exitCode, 0u) << r.err;
     r = Fexhost({L"record", module_, L"--from", File(L"edited.rec"), L"--set", L"opacity=75", L"--print"});
     ASSERT_EQ(r.exitCode, 0u) << r.err;
@@ -279,7 +281,8 @@ TEST_F(FexhostTool, VersionVerbHelpAndOptionsWithEquals) {
         r = Fexhost({verb, L"--help"});
         EXPECT_EQ(r.exitCode, 0u) << r.err;
         EXPECT_NE(r.out.find("fexhost " + Utf8(verb) + " MODULE"), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find("fexhost info MODULE", 1), verb == std::wstring(L"info") ? r.out.find("fexhost info") : std::string::npos)
+        EXPECT_EQ(r.out.find("fexhost info MODULE", 1),
+                  verb == std::wstring(L"info") ? r.out.find("fexhost info") : std::string::npos)
             << "only the verb's own usage: " << r.out;
     }
     r = Fexhost({L"render", module_, L"--input=colour:102030", L"--size=3x2", L"--out=" + File(L"equals.bmp")});
@@ -292,7 +295,8 @@ TEST_F(FexhostTool, VersionVerbHelpAndOptionsWithEquals) {
 }
 
 TEST_F(FexhostTool, BenchPrintsTheMedianRenderTime) {
-    const ToolRun r = Fexhost({L"render", module_, L"--size", L"64x48", L"--frames", L"0-14", L"--warmup", L"5", L"--bench"});
+    const ToolRun r =
+        Fexhost({L"render", module_, L"--size", L"64x48", L"--frames", L"0-14", L"--warmup", L"5", L"--bench"});
     ASSERT_EQ(r.exitCode, 0u) << r.err;
     EXPECT_NE(r.out.find("frames: 10\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("median-ms: "), std::string::npos) << r.out;
@@ -302,14 +306,16 @@ TEST_F(FexhostTool, BenchPrintsTheMedianRenderTime) {
 }  // namespace
 
 TEST_F(FexhostTool, AviOutputHoldsTheSameFramesUpright) {
-    const std::vector<std::wstring> common = {L"render", module_, L"--input", L"pattern", L"--size", L"7x5",
-                                              L"--frames", L"0-2", L"--rate", L"25/1", L"--out"};
+    const std::vector<std::wstring> common = {L"render",   module_, L"--input", L"pattern", L"--size", L"7x5",
+                                              L"--frames", L"0-2",  L"--rate",  L"25/1",    L"--out"};
     std::vector<std::wstring> toAvi = common, toBmp = common;
     toAvi.push_back(File(L"cl\u00efp \u03a9.avi"));
     toBmp.push_back(File(L"still%04d.bmp"));
     ToolRun r = Fexhost(toAvi);
     ASSERT_EQ(r.exitCode, 0u) << r.err;
-    EXPECT_EQ(r.out, "wrote 3 frames to " + Utf8(toAvi.back()) + " (7\xC3\x97" "5, 25 fps)\n");
+    EXPECT_EQ(r.out, "wrote 3 frames to " + Utf8(toAvi.back()) +
+                         " (7\xC3\x97"
+                         "5, 25 fps)\n");
     std::vector<uint8_t> bytes;
     std::string error;
     ASSERT_TRUE(ReadFileBytes(toAvi.back(), bytes, error)) << error;
@@ -335,7 +341,8 @@ TEST_F(FexhostTool, AviOutputHoldsTheSameFramesUpright) {
     for (int frame = 0; frame < 3; ++frame) {
         std::vector<uint8_t> bytes(8 * 5 * 3 * 2);
         LONG got = 0;
-        ASSERT_EQ(AVIStreamRead(stream, frame, 1, bytes.data(), static_cast<LONG>(bytes.size()), &got, nullptr), AVIERR_OK);
+        ASSERT_EQ(AVIStreamRead(stream, frame, 1, bytes.data(), static_cast<LONG>(bytes.size()), &got, nullptr),
+                  AVIERR_OK);
         ASSERT_EQ(got, 24 * 5);  // 7 pixels of 3 bytes padded to 24, five rows
         Picture still;
         std::string error;
@@ -344,7 +351,8 @@ TEST_F(FexhostTool, AviOutputHoldsTheSameFramesUpright) {
         ASSERT_TRUE(ReadPictureFile(File(name), still, error)) << error;
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x)  // AVI rows are stored bottom line first
-                ASSERT_EQ(std::memcmp(&bytes[(4 - y) * 24 + x * 3], still.At(x, y), 3), 0) << frame << ": " << x << "," << y;
+                ASSERT_EQ(std::memcmp(&bytes[(4 - y) * 24 + x * 3], still.At(x, y), 3), 0)
+                    << frame << ": " << x << "," << y;
     }
     AVIStreamRelease(stream);
     AVIFileRelease(file);

@@ -27,8 +27,8 @@ TEST(HostImage, PixelAddressFollowsTheRowOrder) {
 }
 
 TEST(HostImage, RefusesShapesItCannotHold) {
-    const ImageShape bad[] = {{0, 4, 24, true, 0}, {4, 0, 24, true, 0}, {4, 4, 16, true, 0},
-                              {4, 4, 32, true, 15}, {20000, 4, 24, true, 0}};
+    const ImageShape bad[] = {
+        {0, 4, 24, true, 0}, {4, 0, 24, true, 0}, {4, 4, 16, true, 0}, {4, 4, 32, true, 15}, {20000, 4, 24, true, 0}};
     for (const ImageShape& s : bad) {
         auto image = MakeHost<HostImage>(s);
         EXPECT_EQ(image->GetWidth(), 0);
@@ -62,24 +62,25 @@ TEST_P(CopyTo, CopiesTheOverlapConvertingDepthAndOrderAndTouchesNothingElse) {
             const int y = target->IsBottomUp() ? target->GetHeight() - 1 - row : row;
             uint8_t expected = 0xEE;
             if (x < w && y < h) {
-                if (c < 3) expected = Channel(x, y, c);
-                else expected = source->GetBitsPerPixel() == 32 ? Channel(x, y, 3) : 255;
+                if (c < 3)
+                    expected = Channel(x, y, c);
+                else
+                    expected = source->GetBitsPerPixel() == 32 ? Channel(x, y, 3) : 255;
             }
             ASSERT_EQ(line[i], expected) << "row " << row << " byte " << i;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, CopyTo,
-    ::testing::Values(CopyCase{{5, 3, 24, true, 0}, {5, 3, 24, true, 0}},     // same shape
-                      CopyCase{{5, 3, 24, true, 0}, {5, 3, 24, false, 0}},    // flip order
-                      CopyCase{{5, 3, 32, false, 0}, {5, 3, 24, true, 0}},    // 32 to 24
-                      CopyCase{{5, 3, 24, false, 0}, {5, 3, 32, true, 0}},    // 24 to 32: alpha 255
-                      CopyCase{{5, 3, 32, true, 0}, {5, 3, 32, false, 0}},    // alpha kept
-                      CopyCase{{5, 3, 24, true, 17}, {5, 3, 32, false, 23}},  // odd strides
-                      CopyCase{{7, 4, 24, true, 0}, {4, 2, 32, true, 0}},     // larger source
-                      CopyCase{{3, 2, 32, false, 0}, {6, 5, 24, true, 21}}));  // smaller source
+INSTANTIATE_TEST_SUITE_P(Shapes, CopyTo,
+                         ::testing::Values(CopyCase{{5, 3, 24, true, 0}, {5, 3, 24, true, 0}},   // same shape
+                                           CopyCase{{5, 3, 24, true, 0}, {5, 3, 24, false, 0}},  // flip order
+                                           CopyCase{{5, 3, 32, false, 0}, {5, 3, 24, true, 0}},  // 32 to 24
+                                           CopyCase{{5, 3, 24, false, 0}, {5, 3, 32, true, 0}},  // 24 to 32: alpha 255
+                                           CopyCase{{5, 3, 32, true, 0}, {5, 3, 32, false, 0}},  // alpha kept
+                                           CopyCase{{5, 3, 24, true, 17}, {5, 3, 32, false, 23}},   // odd strides
+                                           CopyCase{{7, 4, 24, true, 0}, {4, 2, 32, true, 0}},      // larger source
+                                           CopyCase{{3, 2, 32, false, 0}, {6, 5, 24, true, 21}}));  // smaller source
 
 TEST(HostImage, BitmapHeaderDescribesTheMemory) {
     auto bottomUp = MakeHost<HostImage>(ImageShape{5, 3, 24, true, 0});

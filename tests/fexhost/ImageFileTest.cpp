@@ -71,9 +71,9 @@ TEST(PictureFiles, TopDownBmpAndBottomUpTargaReadTheRightWayUp) {
     EXPECT_EQ(p.At(0, 0)[2], 255);
     EXPECT_EQ(p.At(0, 1)[0], 255);
 
-    std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 0, 24, 0,
-                                255, 0, 0,   // bottom line first: blue
-                                0, 0, 255};  // then the top line: red
+    std::vector<uint8_t> tga = {0, 0, 2,  0, 0, 0,  0, 0,   0, 0, 0,
+                                0, 1, 0,  2, 0, 24, 0, 255, 0, 0,  // bottom line first: blue
+                                0, 0, 255};                        // then the top line: red
     ASSERT_TRUE(DecodeTga(tga, p, error)) << error;
     EXPECT_EQ(p.At(0, 0)[2], 255);
     EXPECT_EQ(p.At(0, 1)[0], 255);

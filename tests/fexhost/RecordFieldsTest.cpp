@@ -69,16 +69,25 @@ TEST(RecordFields, BadNamesAndValuesChangeNothing) {
         const char* name;
         const wchar_t* value;
     } cases[] = {
-        {&plateon, "key", L"1,2,3"},          {&plateon, "opacity", L"5O"},
-        {&plateon, "placement", L"1,2,3"},    {&plateon, "placement", L"1,2,3,4,5"},
-        {&plateon, "opacity", L""},           {&keyloom, "opacity", L"50"},
-        {&keyloom, "key", L"1,2,256"},        {&keyloom, "loop", L"2"},
-        {&keyloom, "tolerance", L"99999999999"}, {&plateon, "path", longPath.c_str()},
+        {&plateon, "key", L"1,2,3"},
+        {&plateon, "opacity", L"5O"},
+        {&plateon, "placement", L"1,2,3"},
+        {&plateon, "placement", L"1,2,3,4,5"},
+        {&plateon, "opacity", L""},
+        {&keyloom, "opacity", L"50"},
+        {&keyloom, "key", L"1,2,256"},
+        {&keyloom, "loop", L"2"},
+        {&keyloom, "tolerance", L"99999999999"},
+        {&plateon, "path", longPath.c_str()},
         // Values the settings windows cannot set.
-        {&plateon, "opacity", L"101"},        {&plateon, "opacity", L"-1"},
-        {&keyloom, "transparency", L"101"},   {&keyloom, "tolerance", L"-1"},
-        {&keyloom, "smoothing", L"101"},      {&keyloom, "kind", L"0"},
-        {&keyloom, "kind", L"3"},             {&plateon, "placement", L"10,10,10,20"},
+        {&plateon, "opacity", L"101"},
+        {&plateon, "opacity", L"-1"},
+        {&keyloom, "transparency", L"101"},
+        {&keyloom, "tolerance", L"-1"},
+        {&keyloom, "smoothing", L"101"},
+        {&keyloom, "kind", L"0"},
+        {&keyloom, "kind", L"3"},
+        {&plateon, "placement", L"10,10,10,20"},
         {&keyloom, "placement", L"0,30,20,20"},
     };
     for (const Case& c : cases) {
@@ -122,11 +131,20 @@ TEST(CommandLine, ValueParsersAcceptExactlyTheirForms) {
 TEST(CommandLine, OptionsGoThroughTheirTableInOrder) {
     std::vector<std::wstring> seen;
     const std::vector<Option> options = {
-        {L"--out", true, [&](const std::wstring& v) { seen.push_back(L"out=" + v); return std::string(); }},
-        {L"--flag", false, [&](const std::wstring& v) { seen.push_back(L"flag" + v); return std::string(); }},
+        {L"--out", true,
+         [&](const std::wstring& v) {
+             seen.push_back(L"out=" + v);
+             return std::string();
+         }},
+        {L"--flag", false,
+         [&](const std::wstring& v) {
+             seen.push_back(L"flag" + v);
+             return std::string();
+         }},
         {L"--bad", true, [&](const std::wstring& v) { return "bad value '" + Utf8(v) + "'"; }},
     };
-    EXPECT_EQ(ApplyOptions({L"verb", L"M", L"--flag", L"--out", L"a.bmp", L"--out", L"--flag"}, 2, options, "verb"), "");
+    EXPECT_EQ(ApplyOptions({L"verb", L"M", L"--flag", L"--out", L"a.bmp", L"--out", L"--flag"}, 2, options, "verb"),
+              "");
     EXPECT_EQ(seen, (std::vector<std::wstring>{L"flag", L"out=a.bmp", L"out=--flag"}));
     const struct {
         std::vector<std::wstring> args;

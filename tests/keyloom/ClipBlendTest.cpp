@@ -44,7 +44,12 @@ KeySettings Green(int smoothing) {
 TEST(BlendKeyedClip, GivesTheKeyedBlendOfTheScaledClipPixelForPixel) {
     std::mt19937 rng(4);
     constexpr int64_t far = int64_t{1} << 37;  // placements of any stored numbers reach this far
-    struct Case { int w, h, bpp; bool bottomUp; overlay::PlacedRect at; KeySettings key; } cases[] = {
+    struct Case {
+        int w, h, bpp;
+        bool bottomUp;
+        overlay::PlacedRect at;
+        KeySettings key;
+    } cases[] = {
         {97, 41, 3, true, {5, 3, 80, 30}, Green(20)},
         {97, 41, 4, false, {-30, -9, 150, 60}, Green(0)},
         {64, 30, 3, false, {10, 2, 23, 11}, KeySettings{}},
@@ -52,7 +57,7 @@ TEST(BlendKeyedClip, GivesTheKeyedBlendOfTheScaledClipPixelForPixel) {
         {97, 41, 3, true, {5, 3, 80, 2 * far}, Green(20)},
         {97, 41, 4, false, {-far, -far, 2 * far, 2 * far}, KeySettings{}},
         {50, 20, 3, false, {-far, 2, far + 30, 11}, Green(0)},
-        {50, 20, 3, false, {far, 2, far, 11}, Green(0)},   // right of the frame: nothing
+        {50, 20, 3, false, {far, 2, far, 11}, Green(0)},     // right of the frame: nothing
         {50, 20, 4, true, {30, 10, -20, 5}, KeySettings{}},  // reversed: nothing
     };
     for (const Case& c : cases) {

@@ -13,9 +13,15 @@ struct SelectionCase {
 
 TEST(SelectClipFrame, LoopHoldAndNeitherOverATenFrameClip) {
     const SelectionCase cases[] = {
-        {0, 10, true, false, 0},   {9, 10, true, false, 9},  {10, 10, true, false, 0},
-        {25, 10, true, false, 5},  {10, 10, false, true, 9}, {25, 10, false, true, 9},
-        {3, 10, false, true, 3},   {9, 10, false, false, 9}, {10, 10, false, false, kNoFrame},
+        {0, 10, true, false, 0},
+        {9, 10, true, false, 9},
+        {10, 10, true, false, 0},
+        {25, 10, true, false, 5},
+        {10, 10, false, true, 9},
+        {25, 10, false, true, 9},
+        {3, 10, false, true, 3},
+        {9, 10, false, false, 9},
+        {10, 10, false, false, kNoFrame},
         // Loop wins when a record carries both flags.
         {25, 10, true, true, 5},
     };

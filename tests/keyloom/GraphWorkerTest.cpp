@@ -13,7 +13,12 @@ TEST(GraphWorker, RunsJobsInTurnOnAThreadOfItsOwn) {
     GraphWorker worker;
     DWORD thread = 0;
     int order = 0;
-    EXPECT_TRUE(worker.Run([&] { thread = GetCurrentThreadId(); order = order * 10 + 1; }, 10000));
+    EXPECT_TRUE(worker.Run(
+        [&] {
+            thread = GetCurrentThreadId();
+            order = order * 10 + 1;
+        },
+        10000));
     EXPECT_TRUE(worker.Run([&] { order = order * 10 + 2; }, 10000));
     EXPECT_NE(thread, 0u);
     EXPECT_NE(thread, GetCurrentThreadId());

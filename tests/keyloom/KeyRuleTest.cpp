@@ -109,8 +109,11 @@ TEST(KeyRule, AlphaRisesMonotonicallyThroughTheBandToOpaque) {
 
 TEST(KeyRule, EveryChannelValueIsKeyedBandedOrLeftByItsBoxAndWidenedBox) {
     // Uneven tolerances and keys near both ends, where the boxes are clipped to 0..255.
-    struct Case { uint8_t r, g, b; int above, below, transparency, smoothing; } cases[] = {
-        {0, 200, 0, 10, 10, 100, 20}, {250, 3, 128, 30, 5, 60, 12}, {5, 252, 100, 0, 40, 37, 100},
+    struct Case {
+        uint8_t r, g, b;
+        int above, below, transparency, smoothing;
+    } cases[] = {
+        {0, 200, 0, 10, 10, 100, 20},  {250, 3, 128, 30, 5, 60, 12},  {5, 252, 100, 0, 40, 37, 100},
         {128, 128, 128, 0, 0, 100, 0}, {255, 0, 255, 100, 100, 0, 7},
     };
     for (const Case& c : cases) {
@@ -128,8 +131,8 @@ TEST(KeyRule, EveryChannelValueIsKeyedBandedOrLeftByItsBoxAndWidenedBox) {
                 int px[3] = {key[0], key[1], key[2]};
                 px[ch] = v;
                 const KeyedPixel p = rule.Apply(77, px[0], px[1], px[2]);
-                SCOPED_TRACE(testing::Message() << "key " << key[0] << "," << key[1] << "," << key[2]
-                                                << " channel " << ch << " value " << v);
+                SCOPED_TRACE(testing::Message() << "key " << key[0] << "," << key[1] << "," << key[2] << " channel "
+                                                << ch << " value " << v);
                 if (v < wideLo || v > wideHi) {
                     EXPECT_EQ(p.alpha, 77);
                     EXPECT_EQ(p.red, px[0]);
@@ -139,7 +142,8 @@ TEST(KeyRule, EveryChannelValueIsKeyedBandedOrLeftByItsBoxAndWidenedBox) {
                     if (d == 0) {
                         EXPECT_EQ(p.alpha, rule.KeyAlpha());
                     } else {
-                        const double ramp = 100.0 - (c.smoothing - d) * static_cast<double>(c.transparency) / c.smoothing;
+                        const double ramp =
+                            100.0 - (c.smoothing - d) * static_cast<double>(c.transparency) / c.smoothing;
                         EXPECT_NEAR(p.alpha, 255.0 - (100.0 - ramp) * 2.55, 1.001);
                     }
                     EXPECT_EQ(p.red, GreyValue(px[0], px[1], px[2]));

@@ -104,7 +104,8 @@ TEST(KeyloomDamagedFiles, EveryDamagedMpegPassesTheInputThrough) {
 TEST(KeyloomDamagedFiles, TheIntactClipsStillShowThroughTheSameCommands) {
     // The same commands on the undamaged clips do change the frame: the checks above see
     // the pass-through, not a render that never draws.
-    for (auto [clip, kind] : {std::pair{"counter-cinepak.avi", 2}, {"counter-32x24.avi", 1}, {"counter-mpeg1.mpg", 2}}) {
+    for (auto [clip, kind] :
+         {std::pair{"counter-cinepak.avi", 2}, {"counter-32x24.avi", 1}, {"counter-mpeg1.mpg", 2}}) {
         SCOPED_TRACE(std::string(clip) + ", kind " + std::to_string(kind));
         const std::wstring record = Scratch("intact.rec");
         const std::wstring module = WindowsPath(Widen(KEYLOOM_MODULE));

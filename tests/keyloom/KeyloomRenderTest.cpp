@@ -27,9 +27,12 @@ int ShownFrame(HostImage& out) {
     int n = 0;
     for (int i = 0; i < 4; ++i) {
         const uint8_t* p = out.At(i * w / 4 + w / 8, h / 2);
-        if (p[0] > 200 && p[1] > 200 && p[2] > 200) n = n * 2 + 1;
-        else if (p[0] < 60 && p[1] < 60 && p[2] < 60) n = n * 2;
-        else return -1;
+        if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+            n = n * 2 + 1;
+        else if (p[0] < 60 && p[1] < 60 && p[2] < 60)
+            n = n * 2;
+        else
+            return -1;
     }
     const uint8_t* top = out.At(w / 2, h / 6);
     if (!(top[2] > 180 && top[1] < 80 && top[0] < 80)) return -1;  // upright: red on top
@@ -166,7 +169,8 @@ TEST(KeyloomRender, AnyStoredPlacementShowsOnlyItsPartInTheFrameOrNothing) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         Keyloom k;
         // Hundreds of millions of rows tall: every frame row is the clip's top row, red.
-        for (overlay::Placement tall : {overlay::Placement{0, 0, 360, 1073742064}, overlay::Placement{0, 0, 360, 2147483632}}) {
+        for (overlay::Placement tall :
+             {overlay::Placement{0, 0, 360, 1073742064}, overlay::Placement{0, 0, 360, 2147483632}}) {
             k.Store(Record(Clip("counter-32x24.avi"), kind, tall));
             for (int n = 0; n < 3; ++n) {
                 auto out = k.Render(*input, n);
@@ -180,14 +184,16 @@ TEST(KeyloomRender, AnyStoredPlacementShowsOnlyItsPartInTheFrameOrNothing) {
         auto out = k.Render(*input, 1);
         EXPECT_GT(CountDifferences(*out, *input, 0, 0, 720, 480, true), 720 * 480 - 10);
         for (int y = 0; y < 480; y += 7)
-            for (int x = 0; x < 720; x += 5) ASSERT_EQ(std::memcmp(out->At(x, y), out->At(0, 0), 3), 0) << x << "," << y;
+            for (int x = 0; x < 720; x += 5)
+                ASSERT_EQ(std::memcmp(out->At(x, y), out->At(0, 0), 3), 0) << x << "," << y;
         // Far off the frame's left, its bottom, reversed or empty: nothing.
-        for (overlay::Placement none : {overlay::Placement{INT_MIN, 0, -2000000000, 240},
-                                        overlay::Placement{0, 1073742064, 360, 2147483632},
-                                        overlay::Placement{INT_MAX, INT_MAX, INT_MIN, INT_MIN},
-                                        overlay::Placement{270, 180, 90, 60}, overlay::Placement{INT_MIN, INT_MIN, INT_MIN, INT_MIN}}) {
+        for (overlay::Placement none :
+             {overlay::Placement{INT_MIN, 0, -2000000000, 240}, overlay::Placement{0, 1073742064, 360, 2147483632},
+              overlay::Placement{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, overlay::Placement{270, 180, 90, 60},
+              overlay::Placement{INT_MIN, INT_MIN, INT_MIN, INT_MIN}}) {
             k.Store(Record(Clip("counter-32x24.avi"), kind, none));
-            for (int n = 0; n < 3; ++n) EXPECT_TRUE(SamePixels(*k.Render(*input, n), *input)) << none.left << "," << none.top;
+            for (int n = 0; n < 3; ++n)
+                EXPECT_TRUE(SamePixels(*k.Render(*input, n), *input)) << none.left << "," << none.top;
         }
         // Partly off the left edge by billions of pixels: only the visible part changes.
         k.Store(Record(Clip("counter-32x24.avi"), kind, {INT_MIN, 20, 110, 70}));
@@ -254,7 +260,10 @@ TEST(KeyloomRender, AThousandRendersLeakNoHandlesBitmapsOrMemory) {
         SetKey(a, 0, 200, 0, 10, 100, 20);
         a.loop = 1;
         KeyloomRecord b = a;
-        overlay::SetPathText(b.path, [] { auto p = Clip("counter-cinepak.avi"); return std::u16string(p.begin(), p.end()); }());
+        overlay::SetPathText(b.path, [] {
+            auto p = Clip("counter-cinepak.avi");
+            return std::u16string(p.begin(), p.end());
+        }());
         // Warm-up: the first renders load the codecs and filters for good.
         for (int i = 0; i < 60; ++i) {
             k.Store(i % 30 < 15 ? a : b);
@@ -296,9 +305,8 @@ TEST(KeyloomCommandLine, RenderOfAKeyedClipShowsTheVideoInTheKeyedArea) {
     const std::wstring record = Scratch("keyed.rec");
     const std::wstring pattern = Scratch("keyed-%04d.bmp");
     ASSERT_EQ(RunFexhost({L"record", WindowsPath(Widen(KEYLOOM_MODULE)), L"--set", L"path=" + Clip("counter-32x24.avi"),
-                          L"--set", L"kind=2", L"--set", L"placement=0,0,360,240", L"--set", L"key=0,200,0",
-                          L"--set", L"tolerance=10", L"--set", L"transparency=100", L"--set", L"loop=1",
-                          L"--out", record}),
+                          L"--set", L"kind=2", L"--set", L"placement=0,0,360,240", L"--set", L"key=0,200,0", L"--set",
+                          L"tolerance=10", L"--set", L"transparency=100", L"--set", L"loop=1", L"--out", record}),
               0);
     ASSERT_EQ(RunFexhost({L"render", WindowsPath(Widen(KEYLOOM_MODULE)), L"--record", record, L"--input",
                           L"colour:3050F0", L"--frames", L"11-12", L"--out", pattern}),

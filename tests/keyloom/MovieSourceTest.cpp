@@ -110,7 +110,8 @@ TEST_F(MovieSourceTest, RowsNotAMultipleOfFourBytesComeOutUnsheared) {
                 const uint8_t* last = f.Pixel(321, y);
                 const uint8_t* before = f.Pixel(319, y);
                 EXPECT_EQ((std::array<int, 3>{left[2], left[1], left[0]}), (std::array<int, 3>{220, 40, 40})) << y;
-                EXPECT_EQ((std::array<int, 3>{marker[2], marker[1], marker[0]}), (std::array<int, 3>{40, 40, 220})) << y;
+                EXPECT_EQ((std::array<int, 3>{marker[2], marker[1], marker[0]}), (std::array<int, 3>{40, 40, 220}))
+                    << y;
                 EXPECT_EQ((std::array<int, 3>{last[2], last[1], last[0]}), (std::array<int, 3>{40, 40, 220})) << y;
                 EXPECT_EQ(before[2], 220) << y;
             }

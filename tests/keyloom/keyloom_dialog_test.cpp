@@ -55,7 +55,7 @@ void UseRealModule() {
     overlay::OnModuleAttach(module);
 }
 
-const int kKeyGroup[] = {IDC_KEYLOOM_TOLERANCE, IDC_KEYLOOM_TRANSPARENCY, IDC_KEYLOOM_SMOOTHING,
+const int kKeyGroup[] = {IDC_KEYLOOM_TOLERANCE,       IDC_KEYLOOM_TRANSPARENCY,       IDC_KEYLOOM_SMOOTHING,
                          IDC_KEYLOOM_TOLERANCE_LABEL, IDC_KEYLOOM_TRANSPARENCY_LABEL, IDC_KEYLOOM_SMOOTHING_LABEL};
 
 void ExpectKeyGroup(HWND d, bool enabled) {
@@ -225,7 +225,11 @@ TEST(KeyloomDialog, ChoosingAMovieAndTheFilesThatAreRefused) {
     }();
     ASSERT_EQ(longPath.size(), 256u);
     const KeyloomRecord stored = Record(Clip("counter-32x24.avi"), {10, 10, 90, 70});
-    struct Case { std::wstring file; const wchar_t* message; std::wstring path; } cases[] = {
+    struct Case {
+        std::wstring file;
+        const wchar_t* message;
+        std::wstring path;
+    } cases[] = {
         {Clip("not-a-movie.avi"), L"Keyloom cannot open this movie file.", Clip("counter-32x24.avi")},
         {longPath, L"Keyloom cannot open this movie file.", Clip("counter-32x24.avi")},
         {Clip(kClip), nullptr, Clip(kClip)},
@@ -252,7 +256,8 @@ TEST(KeyloomDialog, ChoosingAMovieAndTheFilesThatAreRefused) {
         }
         EXPECT_EQ(PathOf(w.Stored()), c.path);
         ASSERT_EQ(fakes.filters.size(), 1u);
-        EXPECT_EQ(fakes.filters[0], L"Movie Files|*.avi;*.mpg;*.mpeg;*.mp2|AVI Files|*.avi|MPG Files|*.mpg;*.mpeg;*.mp2|");
+        EXPECT_EQ(fakes.filters[0],
+                  L"Movie Files|*.avi;*.mpg;*.mpeg;*.mp2|AVI Files|*.avi|MPG Files|*.mpg;*.mpeg;*.mp2|");
     }
 }
 
@@ -297,8 +302,8 @@ TEST(KeyloomDialog, EachLanguageHasItsTemplateAndTexts) {
             GetClientRect(d, &client);
             const RECT preview = overlay::PreviewRect(w.Preview());
             const RECT time = ControlRect(d, IDC_KEYLOOM_TIME);
-            EXPECT_FALSE(IntersectRect(&common, &time, &preview)) << c.name << ": slider top " << time.top
-                                                                  << ", preview bottom " << preview.bottom;
+            EXPECT_FALSE(IntersectRect(&common, &time, &preview))
+                << c.name << ": slider top " << time.top << ", preview bottom " << preview.bottom;
             const int shift = time.top - slider.top;
             EXPECT_GE(shift, 0) << c.name;
             EXPECT_EQ(time.bottom - time.top, slider.bottom - slider.top) << c.name;
@@ -334,8 +339,10 @@ TEST(KeyloomDialog, EveryTemplateGivesItsTextsRoomAndKeepsItsControlsApart) {
     // Both heights in all four languages, each text measured in its control's font. The
     // English layout is the reference and keeps its positions; under Wine's Tahoma two of
     // Keyloom's English labels run one pixel, the last letter's spacing, past their controls.
-    struct Case { int templateId, slack; } cases[] = {
-        {IDD_KEYLOOM_EN, 1}, {IDD_KEYLOOM_DE, 0}, {IDD_KEYLOOM_ES, 0}, {IDD_KEYLOOM_FR, 0},
+    struct Case {
+        int templateId, slack;
+    } cases[] = {
+        {IDD_KEYLOOM_EN, 1},     {IDD_KEYLOOM_DE, 0},     {IDD_KEYLOOM_ES, 0},     {IDD_KEYLOOM_FR, 0},
         {IDD_KEYLOOM_576_EN, 1}, {IDD_KEYLOOM_576_DE, 0}, {IDD_KEYLOOM_576_ES, 0}, {IDD_KEYLOOM_576_FR, 0},
     };
     for (const Case& c : cases)

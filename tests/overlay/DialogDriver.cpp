@@ -34,9 +34,12 @@ bool EncoderFor(const std::wstring& path, CLSID& out) {
     static const CLSID png = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
     static const CLSID bmp = {0x557CF400, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
     const std::wstring ext = path.size() >= 4 ? path.substr(path.size() - 4) : L"";
-    if (_wcsicmp(ext.c_str(), L".png") == 0) out = png;
-    else if (_wcsicmp(ext.c_str(), L".bmp") == 0) out = bmp;
-    else return false;
+    if (_wcsicmp(ext.c_str(), L".png") == 0)
+        out = png;
+    else if (_wcsicmp(ext.c_str(), L".bmp") == 0)
+        out = bmp;
+    else
+        return false;
     return true;
 }
 
@@ -46,11 +49,11 @@ bool SavePixels(const std::wstring& path, int w, int h, std::vector<uint32_t>& a
     CLSID encoder;
     if (!EncoderFor(path, encoder)) return false;
     Gdiplus::GpBitmap* bitmap = nullptr;
-    if (gp::GdipCreateBitmapFromScan0(w, h, w * 4, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(argb.data()), &bitmap) !=
-        Gdiplus::Ok)
+    if (gp::GdipCreateBitmapFromScan0(w, h, w * 4, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(argb.data()),
+                                      &bitmap) != Gdiplus::Ok)
         return false;
-    const bool ok = gp::GdipSaveImageToFile(reinterpret_cast<Gdiplus::GpImage*>(bitmap), path.c_str(), &encoder, nullptr) ==
-                    Gdiplus::Ok;
+    const bool ok = gp::GdipSaveImageToFile(reinterpret_cast<Gdiplus::GpImage*>(bitmap), path.c_str(), &encoder,
+                                            nullptr) == Gdiplus::Ok;
     gp::GdipDisposeImage(reinterpret_cast<Gdiplus::GpImage*>(bitmap));
     return ok;
 }
@@ -381,7 +384,8 @@ FakeSeams::~FakeSeams() {
 
 std::wstring ScratchDir() {
     const char* binary = std::getenv("NODERA_BINARY_DIR");
-    const std::wstring dir = fexhost::WindowsPath(fexhost::Widen(std::string(binary ? binary : ".") + "/tests/dialog-scratch"));
+    const std::wstring dir =
+        fexhost::WindowsPath(fexhost::Widen(std::string(binary ? binary : ".") + "/tests/dialog-scratch"));
     CreateDirectoryW(dir.c_str(), nullptr);
     return dir;
 }
@@ -395,8 +399,10 @@ std::wstring WritePicture(const std::wstring& path, int w, int h, uint32_t argb)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d2 = dx * dx + dy * dy;
-            if (d2 <= r * r * 0.8) pixels[static_cast<size_t>(y) * w + x] = argb;
-            else if (d2 <= r * r) pixels[static_cast<size_t>(y) * w + x] = 0xFFFFFFFFu;
+            if (d2 <= r * r * 0.8)
+                pixels[static_cast<size_t>(y) * w + x] = argb;
+            else if (d2 <= r * r)
+                pixels[static_cast<size_t>(y) * w + x] = 0xFFFFFFFFu;
         }
     if (!SavePixels(path, w, h, pixels)) throw std::runtime_error("cannot write a test picture");
     return path;

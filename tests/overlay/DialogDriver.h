@@ -34,7 +34,7 @@ private:
 };
 
 // What a user does, as messages sent to the dialog.
-void Click(HWND dialog, int id);  // a button or check box, as a click does
+void Click(HWND dialog, int id);      // a button or check box, as a click does
 void CloseWith(HWND dialog, int id);  // OK or Cancel
 // A slider moved as a user moves it, the track bar itself moving its thumb before it tells
 // the dialog: the line, page and end codes by their keys (Left, Right, Page Up, Page Down,

@@ -39,11 +39,14 @@ auto Opacity(int opacity) {
 
 TEST(BlendPlan, GivesTheBytesOfTheDirectBlend) {
     std::mt19937 rng(7);
-    struct Case { int w, h, bpp, pad; bool bottomUp; FrameRect area; int opacity; } cases[] = {
-        {97, 31, 3, 1, true, {5, 3, 80, 20}, 50},
-        {97, 31, 4, 0, false, {-7, -2, 120, 40}, 100},
-        {64, 16, 3, 0, false, {0, 0, 64, 16}, 73},
-        {33, 9, 4, 8, true, {30, 8, 10, 10}, 1},
+    struct Case {
+        int w, h, bpp, pad;
+        bool bottomUp;
+        FrameRect area;
+        int opacity;
+    } cases[] = {
+        {97, 31, 3, 1, true, {5, 3, 80, 20}, 50},  {97, 31, 4, 0, false, {-7, -2, 120, 40}, 100},
+        {64, 16, 3, 0, false, {0, 0, 64, 16}, 73}, {33, 9, 4, 8, true, {30, 8, 10, 10}, 1},
         {300, 4, 3, 2, true, {1, 0, 299, 4}, 99},
     };
     for (const Case& c : cases) {
@@ -80,7 +83,8 @@ TEST(BlendPlan, RunsAndLanesAgreeWithTheChannelBlendForEveryAlpha) {
     std::mt19937 rng(11);
     for (int bpp : {3, 4})
         for (int a = 0; a < 256; ++a) {
-            const BlendSource s{a, static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng())};
+            const BlendSource s{a, static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                                static_cast<uint8_t>(rng())};
             const int pixels = 37;
             std::vector<uint8_t> dst(pixels * bpp), plain;
             for (size_t i = 0; i < dst.size(); ++i) dst[i] = static_cast<uint8_t>(i * 7 + a);
@@ -95,7 +99,8 @@ TEST(BlendPlan, RunsAndLanesAgreeWithTheChannelBlendForEveryAlpha) {
             ASSERT_EQ(dst, plain) << "alpha " << a << " bpp " << bpp;
 
             std::vector<uint8_t> alpha(dst.size()), colour(dst.size()), run = dst, runPlain = dst;
-            for (size_t i = 0; i < dst.size(); ++i) alpha[i] = static_cast<uint8_t>(rng()), colour[i] = static_cast<uint8_t>(rng());
+            for (size_t i = 0; i < dst.size(); ++i)
+                alpha[i] = static_cast<uint8_t>(rng()), colour[i] = static_cast<uint8_t>(rng());
             BlendRun(run.data(), alpha.data(), colour.data(), run.size());
             BlendRunPlain(runPlain.data(), alpha.data(), colour.data(), runPlain.size());
             ASSERT_EQ(run, runPlain);

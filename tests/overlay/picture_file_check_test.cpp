@@ -35,15 +35,11 @@ std::string Check(const Bytes& b) {
     return why ? why : "";
 }
 
-void Le16(Bytes& b, size_t at, uint32_t v) {
-    b.at(at) = uint8_t(v), b.at(at + 1) = uint8_t(v >> 8);
-}
+void Le16(Bytes& b, size_t at, uint32_t v) { b.at(at) = uint8_t(v), b.at(at + 1) = uint8_t(v >> 8); }
 void Le32(Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.at(at + i) = uint8_t(v >> (8 * i));
 }
-void Be16(Bytes& b, size_t at, uint32_t v) {
-    b.at(at) = uint8_t(v >> 8), b.at(at + 1) = uint8_t(v);
-}
+void Be16(Bytes& b, size_t at, uint32_t v) { b.at(at) = uint8_t(v >> 8), b.at(at + 1) = uint8_t(v); }
 void Be32(Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.at(at + i) = uint8_t(v >> (24 - 8 * i));
 }
@@ -70,7 +66,8 @@ size_t GifImage(const Bytes& b) {
 size_t TiffEntry(const Bytes& b, uint16_t tag) {
     const bool be = b[0] == 'M';
     auto u16 = [&](size_t at) { return be ? b.at(at) << 8 | b.at(at + 1) : b.at(at + 1) << 8 | b.at(at); };
-    const size_t dir = be ? size_t(b[4]) << 24 | b[5] << 16 | b[6] << 8 | b[7] : size_t(b[7]) << 24 | b[6] << 16 | b[5] << 8 | b[4];
+    const size_t dir =
+        be ? size_t(b[4]) << 24 | b[5] << 16 | b[6] << 8 | b[7] : size_t(b[7]) << 24 | b[6] << 16 | b[5] << 8 | b[4];
     for (int i = 0, n = u16(dir); i < n; ++i)
         if (u16(dir + 2 + 12 * i) == tag) return dir + 2 + 12 * i;
     return 0;
@@ -85,14 +82,14 @@ Bytes Wmf() {
     const uint16_t records[] = {7, 0, 0x041B, 40, 90, 10, 10, 3, 0, 0};  // rectangle, end
     for (uint16_t w : records) b.push_back(uint8_t(w)), b.push_back(uint8_t(w >> 8));
     Le32(b, 28, static_cast<uint32_t>(b.size() / 2));  // size in words
-    Le16(b, 34, 7);                                     // largest record
+    Le16(b, 34, 7);                                    // largest record
     return b;
 }
 
-const char* const kSound[] = {"rgb-24.bmp", "palette-4.bmp", "palette-v5.bmp", "rgba-v5.bmp", "mono.bmp", "core-24.bmp",
-                              "rle-8.bmp",  "rgb.png",       "rgba.png",       "palette.png", "interlaced.png", "deep.png",
-                              "plain.gif",  "animated.gif",  "baseline.jpg",   "progressive.jpg", "grey.jpg", "intel.tif",
-                              "motorola.tif", "grey.tif"};
+const char* const kSound[] = {"rgb-24.bmp",      "palette-4.bmp", "palette-v5.bmp", "rgba-v5.bmp",  "mono.bmp",
+                              "core-24.bmp",     "rle-8.bmp",     "rgb.png",        "rgba.png",     "palette.png",
+                              "interlaced.png",  "deep.png",      "plain.gif",      "animated.gif", "baseline.jpg",
+                              "progressive.jpg", "grey.jpg",      "intel.tif",      "motorola.tif", "grey.tif"};
 
 TEST(PictureFileCheck, SoundPicturesOfEveryKindPass) {
     for (const char* name : kSound) {
@@ -122,7 +119,8 @@ TEST(PictureFileCheck, EveryDamagedPictureIsRefusedWithItsReason) {
         const char* reason;
     } damages[] = {
         // GDI+ read outside its buffers on this one.
-        {"BMP a billion pixels wide", "rgba-v5.bmp", [](Bytes& b) { Le32(b, 18, 1u << 30), Le32(b, 50, ~0u); }, "too large"},
+        {"BMP a billion pixels wide", "rgba-v5.bmp", [](Bytes& b) { Le32(b, 18, 1u << 30), Le32(b, 50, ~0u); },
+         "too large"},
         {"BMP 40000 x 40000", "rgb-24.bmp", [](Bytes& b) { Le32(b, 18, 40000), Le32(b, 22, 40000); }, "too large"},
         {"BMP of height 0", "rgb-24.bmp", [](Bytes& b) { Le32(b, 22, 0); }, "no pixels"},
         {"BMP of negative width", "rgb-24.bmp", [](Bytes& b) { Le32(b, 18, static_cast<uint32_t>(-8)); }, "no pixels"},
@@ -141,7 +139,8 @@ TEST(PictureFileCheck, EveryDamagedPictureIsRefusedWithItsReason) {
         {"BMP palette past the end", "palette-4.bmp", [](Bytes& b) { b.resize(60); }, "palette runs past"},
         {"BMP pixels past the end", "rgb-24.bmp", [](Bytes& b) { Le32(b, 10, 0x7FFFFFFF); }, "past the end"},
         {"cut BMP", "rgb-24.bmp", [](Bytes& b) { b.resize(b.size() - 10); }, "run past the end"},
-        {"cut RLE BMP", "rle-8.bmp", [](Bytes& b) { Le32(b, 34, static_cast<uint32_t>(b.size())); }, "run past the end"},
+        {"cut RLE BMP", "rle-8.bmp", [](Bytes& b) { Le32(b, 34, static_cast<uint32_t>(b.size())); },
+         "run past the end"},
         {"BMP headers cut", "rgb-24.bmp", [](Bytes& b) { b.resize(30); }, "cut short"},
         {"PNG a billion pixels wide", "rgb.png", [](Bytes& b) { Be32(b, 16, 1u << 30); }, "too large"},
         {"PNG of height 0", "rgb.png", [](Bytes& b) { Be32(b, 20, 0); }, "no pixels"},
@@ -153,13 +152,16 @@ TEST(PictureFileCheck, EveryDamagedPictureIsRefusedWithItsReason) {
         {"PNG chunk of impossible length", "rgb.png", [](Bytes& b) { Be32(b, 33, 0x80000000u); }, "impossible length"},
         {"cut PNG", "rgb.png", [](Bytes& b) { b.resize(b.size() - 12); }, "ends before"},
         {"GIF screen of width 0", "plain.gif", [](Bytes& b) { Le16(b, 6, 0); }, "no pixels"},
-        {"GIF image wider than its screen", "plain.gif", [](Bytes& b) { Le16(b, GifImage(b) + 5, 9); }, "outside its screen"},
-        {"GIF image right of its screen", "animated.gif", [](Bytes& b) { Le16(b, GifImage(b) + 1, 60000); }, "outside its screen"},
+        {"GIF image wider than its screen", "plain.gif", [](Bytes& b) { Le16(b, GifImage(b) + 5, 9); },
+         "outside its screen"},
+        {"GIF image right of its screen", "animated.gif", [](Bytes& b) { Le16(b, GifImage(b) + 1, 60000); },
+         "outside its screen"},
         {"GIF image code size 0", "plain.gif", [](Bytes& b) { b.at(GifImage(b) + 10) = 0; }, "code size"},
         {"GIF unknown block", "plain.gif", [](Bytes& b) { b.at(GifImage(b)) = 0x50; }, "unknown block"},
         {"cut GIF", "plain.gif", [](Bytes& b) { b.resize(b.size() - 4); }, "past the end"},
         {"GIF without an image", "plain.gif", [](Bytes& b) { b.resize(GifImage(b)); }, "ends before its first image"},
-        {"JPEG a billion pixels wide", "baseline.jpg", [](Bytes& b) { Be16(b, JpegFrame(b) + 5, 65535), Be16(b, JpegFrame(b) + 3, 65535); }, "too large"},
+        {"JPEG a billion pixels wide", "baseline.jpg",
+         [](Bytes& b) { Be16(b, JpegFrame(b) + 5, 65535), Be16(b, JpegFrame(b) + 3, 65535); }, "too large"},
         {"JPEG of height 0", "baseline.jpg", [](Bytes& b) { Be16(b, JpegFrame(b) + 3, 0); }, "no pixels"},
         {"JPEG of precision 9", "progressive.jpg", [](Bytes& b) { b.at(JpegFrame(b) + 2) = 9; }, "precision"},
         {"JPEG of 5 components", "baseline.jpg", [](Bytes& b) { b.at(JpegFrame(b) + 7) = 5; }, "components"},
@@ -167,14 +169,18 @@ TEST(PictureFileCheck, EveryDamagedPictureIsRefusedWithItsReason) {
         {"JPEG segment past the end", "baseline.jpg", [](Bytes& b) { Be16(b, 4, 0xFFF0); }, "runs past"},
         {"JPEG segment of length 1", "baseline.jpg", [](Bytes& b) { Be16(b, 4, 1); }, "impossible length"},
         {"JPEG out of step", "baseline.jpg", [](Bytes& b) { b.at(JpegFrame(b) - 2) = 0x12; }, "out of step"},
-        {"JPEG data before its frame", "baseline.jpg", [](Bytes& b) { b.at(JpegFrame(b) - 1) = 0xDA; }, "no frame header"},
+        {"JPEG data before its frame", "baseline.jpg", [](Bytes& b) { b.at(JpegFrame(b) - 1) = 0xDA; },
+         "no frame header"},
         {"JPEG cut before its frame", "baseline.jpg", [](Bytes& b) { b.resize(JpegFrame(b) + 4); }, "cut short"},
         {"TIFF directory past the end", "intel.tif", [](Bytes& b) { Le32(b, 4, 0x100000); }, "outside the file"},
-        {"TIFF a billion pixels wide", "intel.tif", [](Bytes& b) { Le16(b, TiffEntry(b, 256) + 2, 4), Le32(b, TiffEntry(b, 256) + 8, 1u << 30); }, "too large"},
-        {"TIFF of height 0", "motorola.tif", [](Bytes& b) { Be16(b, TiffEntry(b, 257) + 8, 0), Be16(b, TiffEntry(b, 257) + 10, 0); }, "no pixels"},
+        {"TIFF a billion pixels wide", "intel.tif",
+         [](Bytes& b) { Le16(b, TiffEntry(b, 256) + 2, 4), Le32(b, TiffEntry(b, 256) + 8, 1u << 30); }, "too large"},
+        {"TIFF of height 0", "motorola.tif",
+         [](Bytes& b) { Be16(b, TiffEntry(b, 257) + 8, 0), Be16(b, TiffEntry(b, 257) + 10, 0); }, "no pixels"},
         {"TIFF without width", "grey.tif", [](Bytes& b) { Le16(b, TiffEntry(b, 256), 999); }, "no picture size"},
         {"TIFF of 200 samples", "intel.tif", [](Bytes& b) { Le16(b, TiffEntry(b, 277) + 8, 200); }, "sample layout"},
-        {"TIFF value past the end", "intel.tif", [](Bytes& b) { Le32(b, TiffEntry(b, 258) + 4, 0x10000000); }, "outside the file"},
+        {"TIFF value past the end", "intel.tif", [](Bytes& b) { Le32(b, TiffEntry(b, 258) + 4, 0x10000000); },
+         "outside the file"},
         {"cut TIFF directory", "motorola.tif", [](Bytes& b) { b.resize(TiffEntry(b, 256) + 6); }, "runs past"},
         {"WMF of no units", nullptr, [](Bytes& b) { Le16(b, 14, 0); }, "no size"},
         {"WMF of no width", nullptr, [](Bytes& b) { Le16(b, 10, 0); }, "no size"},
@@ -203,7 +209,8 @@ TEST(PictureFileCheck, EveryCutOfASoundPictureIsRefusedOrReadInsideIt) {
             const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
             const std::string why = Check(cut);
             const std::string kind = std::string(name).substr(std::string(name).rfind('.'));
-            if (n >= 8 && (kind == ".bmp" || kind == ".png" || (std::string(name) == "plain.gif" && n + 1 < whole.size()))) {
+            if (n >= 8 &&
+                (kind == ".bmp" || kind == ".png" || (std::string(name) == "plain.gif" && n + 1 < whole.size()))) {
                 EXPECT_NE(why, "") << name << " cut to " << n;
             }
         }

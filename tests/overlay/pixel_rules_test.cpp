@@ -18,12 +18,13 @@ TEST(Blend, FullAlphaGivesOverlayAndZeroAlphaGivesFrame) {
 }
 
 TEST(Blend, TruncatesTheDoubleResult) {
-    struct Case { int a, d, s, expected; } cases[] = {
-        {127, 0, 255, 127},  // 127/255*255 = 127 exactly
-        {128, 0, 255, 128},
-        {128, 100, 200, 150},  // 100*127/255 + 200*128/255 = 150.196...
-        {1, 255, 0, 254},      // 255*254/255 = 254
-        {64, 10, 20, 12},      // 12.509...
+    struct Case {
+        int a, d, s, expected;
+    } cases[] = {
+        {127, 0, 255, 127},                        // 127/255*255 = 127 exactly
+        {128, 0, 255, 128}, {128, 100, 200, 150},  // 100*127/255 + 200*128/255 = 150.196...
+        {1, 255, 0, 254},                          // 255*254/255 = 254
+        {64, 10, 20, 12},                          // 12.509...
     };
     for (const auto& c : cases) EXPECT_EQ(BlendChannel(c.a, c.d, c.s), c.expected) << c.a << " " << c.d << " " << c.s;
     // The double formula's own quirks: blending a colour with itself can lose one.
@@ -48,11 +49,16 @@ TEST(Opacity, IntegerDivision) {
 }
 
 TEST(Placement, MapsPreviewPixelsToFramePixels) {
-    struct Case { Placement p; int w, h; float s; FrameRect expected; } cases[] = {
+    struct Case {
+        Placement p;
+        int w, h;
+        float s;
+        FrameRect expected;
+    } cases[] = {
         {{10, 20, 110, 70}, 720, 480, 1.0f, {20, 40, 200, 100}},
         {{0, 0, 360, 240}, 720, 576, 1.0f, {0, 0, 720, 576}},
         {{0, 0, 360, 240}, 1920, 1080, 1.0f, {0, 0, 1920, 1080}},
-        {{1, 1, 2, 2}, 1000, 1000, 1.0f, {2, 4, 3, 4}},   // 2.77 -> 2, 5.55 -> 5
+        {{1, 1, 2, 2}, 1000, 1000, 1.0f, {2, 4, 3, 4}},  // 2.77 -> 2, 5.55 -> 5
         {{-10, -10, 50, 50}, 720, 480, 1.0f, {-20, -20, 120, 120}},
         {{10, 10, 10, 60}, 720, 480, 1.0f, {20, 20, 0, 100}},
     };
@@ -120,8 +126,10 @@ TEST(LayerBlend, KeepsTheFourthByteAndTheFrameOutsideTheLayer) {
         for (int x = 0; x < 8; ++x) {
             const bool inside = x >= 2 && x < 5 && y >= 2 && y < 5;
             EXPECT_EQ(f.Pixel(x, y) >> 24, 0x5Au);
-            if (inside) EXPECT_EQ(f.Pixel(x, y) & 0xFFFFFF, 0xFFFFFFu);
-            else EXPECT_EQ(f.Pixel(x, y), orig.Pixel(x, y));
+            if (inside)
+                EXPECT_EQ(f.Pixel(x, y) & 0xFFFFFF, 0xFFFFFFu);
+            else
+                EXPECT_EQ(f.Pixel(x, y), orig.Pixel(x, y));
         }
 }
 
@@ -152,7 +160,12 @@ TEST(Placement, AnyStoredNumbersMapToEdgesInside64Bits) {
     // bits instead of wrapping. (INT_MAX and 2147483632 are 2^31 as
     // floats, 1073742064 is 1073742080.)
     constexpr int64_t k32 = int64_t{1} << 32;
-    struct Case { Placement p; int w, h; float s; PlacedRect expected; } cases[] = {
+    struct Case {
+        Placement p;
+        int w, h;
+        float s;
+        PlacedRect expected;
+    } cases[] = {
         {{10, 20, 110, 70}, 720, 480, 1.0f, {20, 40, 200, 100}},
         {{10, 20, 110, 2147483632}, 720, 480, 1.0f, {20, 40, 200, k32 - 40}},
         {{10, 20, 110, 1073742064}, 360, 240, 1.0f, {10, 20, 100, 1073742080 - 20}},
@@ -175,7 +188,10 @@ TEST(Placement, AnyStoredNumbersMapToEdgesInside64Bits) {
 
 TEST(Placement, VisiblePartIsThePlacementClippedToTheFrame) {
     constexpr int64_t big = int64_t{1} << 40, huge = INT64_MAX;
-    struct Case { PlacedRect at; FrameRect expected; } cases[] = {
+    struct Case {
+        PlacedRect at;
+        FrameRect expected;
+    } cases[] = {
         {{20, 40, 200, 100}, {20, 40, 200, 100}},
         {{-20, -10, 60, 30}, {0, 0, 40, 20}},
         {{700, 470, 100, 100}, {700, 470, 20, 10}},

@@ -49,20 +49,20 @@ void Check(const std::vector<DragCase>& cases) {
 }  // namespace
 
 TEST(InitialPlacement, HalfSizeOrShrunkToThePreview) {
-    struct Case { int iw, ih; PreviewSize preview; Placement expected; } cases[] = {
-        {720, 480, kPreview, {0, 0, 360, 240}},
-        {320, 240, kPreview, {0, 0, 160, 120}},
-        {1440, 480, kPreview, {0, 0, 360, 120}},   // too wide: full width
-        {640, 480, kPreview, {0, 0, 320, 240}},
-        {480, 960, kPreview, {0, 0, 120, 240}},    // too tall: full height
+    struct Case {
+        int iw, ih;
+        PreviewSize preview;
+        Placement expected;
+    } cases[] = {
+        {720, 480, kPreview, {0, 0, 360, 240}},   {320, 240, kPreview, {0, 0, 160, 120}},
+        {1440, 480, kPreview, {0, 0, 360, 120}},                                           // too wide: full width
+        {640, 480, kPreview, {0, 0, 320, 240}},   {480, 960, kPreview, {0, 0, 120, 240}},  // too tall: full height
         {1000, 2000, kPreview, {0, 0, 120, 240}},  // too wide at half size, but its height rules
-        {2000, 1000, kPreview, {0, 0, 360, 180}},
-        {321, 241, kPreview, {0, 0, 160, 120}},    // halves truncate
-        {720, 480, {720, 480}, {0, 0, 360, 240}},  // preview at scale 2
-        {0, 100, kPreview, {0, 0, 0, 0}},          // no picture, no placement
+        {2000, 1000, kPreview, {0, 0, 360, 180}}, {321, 241, kPreview, {0, 0, 160, 120}},  // halves truncate
+        {720, 480, {720, 480}, {0, 0, 360, 240}},                                          // preview at scale 2
+        {0, 100, kPreview, {0, 0, 0, 0}},                                                  // no picture, no placement
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(InitialPlacement(c.iw, c.ih, c.preview), c.expected) << c.iw << "x" << c.ih;
+    for (const auto& c : cases) EXPECT_EQ(InitialPlacement(c.iw, c.ih, c.preview), c.expected) << c.iw << "x" << c.ih;
 }
 
 TEST(PreviewGeometry, ScaleFromClientWidth) {
@@ -76,14 +76,17 @@ TEST(PreviewGeometry, ScaleFromClientWidth) {
 
 TEST(HitTest, HandlesInOrderThenBody) {
     const Placement r{100, 50, 200, 150};  // centre 150, 100
-    struct Case { int x, y, handle; bool inside; } cases[] = {
-        {100, 50, kTopLeft, true},      {105, 55, kTopLeft, true},     {106, 55, kNoHandle, true},
-        {147, 50, kTopSide, true},      {153, 55, kTopSide, true},     {154, 50, kNoHandle, true},
-        {194, 50, kTopRight, true},     {200, 55, kTopRight, false},   {200, 56, kNoHandle, false},
-        {100, 144, kBottomLeft, true},  {100, 150, kBottomLeft, false}, {150, 150, kBottomSide, false},
-        {200, 150, kBottomRight, false}, {100, 97, kLeftSide, true},   {105, 103, kLeftSide, true},
-        {200, 100, kRightSide, false},  {194, 97, kRightSide, true},   {99, 100, kNoHandle, false},
-        {150, 100, kNoHandle, true},    {199, 149, kBottomRight, true}, {150, 104, kNoHandle, true},
+    struct Case {
+        int x, y, handle;
+        bool inside;
+    } cases[] = {
+        {100, 50, kTopLeft, true},       {105, 55, kTopLeft, true},      {106, 55, kNoHandle, true},
+        {147, 50, kTopSide, true},       {153, 55, kTopSide, true},      {154, 50, kNoHandle, true},
+        {194, 50, kTopRight, true},      {200, 55, kTopRight, false},    {200, 56, kNoHandle, false},
+        {100, 144, kBottomLeft, true},   {100, 150, kBottomLeft, false}, {150, 150, kBottomSide, false},
+        {200, 150, kBottomRight, false}, {100, 97, kLeftSide, true},     {105, 103, kLeftSide, true},
+        {200, 100, kRightSide, false},   {194, 97, kRightSide, true},    {99, 100, kNoHandle, false},
+        {150, 100, kNoHandle, true},     {199, 149, kBottomRight, true}, {150, 104, kNoHandle, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HitTest(r, c.x, c.y), c.handle) << c.x << "," << c.y;
@@ -102,13 +105,19 @@ TEST(Drag, BodyMovesAndStopsAtTheBorders) {
         {"past the right border", r, true, {Press(150, 100), Move(350, 100)}, {260, 50, 360, 150}},
         {"past the top border", r, true, {Press(150, 100), Move(150, 0)}, {100, 0, 200, 100}},
         {"past the bottom border", r, true, {Press(150, 100), Move(150, 250)}, {100, 140, 200, 240}},
-        {"offsets count from the press, not the last move", r, false,
-         {Press(150, 100), Move(300, 200), Move(160, 110)}, {110, 60, 210, 160}},
+        {"offsets count from the press, not the last move",
+         r,
+         false,
+         {Press(150, 100), Move(300, 200), Move(160, 110)},
+         {110, 60, 210, 160}},
         {"release ends the move", r, true, {Press(150, 100), Release(150, 100), Move(100, 100)}, r},
         {"a press outside moves nothing", r, true, {Press(20, 20), Move(150, 100), Move(170, 120)}, r},
         // Clamped at the left border the pointer crosses the left handle; the body keeps moving.
-        {"the body keeps its drag over a handle", r, true,
-         {Press(105, 120), Move(-20, 120), Move(3, 100)}, {0, 30, 100, 130}},
+        {"the body keeps its drag over a handle",
+         r,
+         true,
+         {Press(105, 120), Move(-20, 120), Move(3, 100)},
+         {0, 30, 100, 130}},
     });
 }
 
@@ -132,7 +141,10 @@ TEST(Drag, CornersWithoutTheLockStopAtTwentyPixels) {
     Check({
         {"bottom-right in", r, false, {Press(198, 148), Move(150, 120)}, {100, 50, 152, 122}},
         // Too small in both directions: each edge keeps the value of the last accepted move.
-        {"bottom-right refuses 20 or less", r, false, {Press(198, 148), Move(150, 120), Move(110, 60)},
+        {"bottom-right refuses 20 or less",
+         r,
+         false,
+         {Press(198, 148), Move(150, 120), Move(110, 60)},
          {100, 50, 152, 122}},
         {"bottom-right at exactly 21 is accepted", r, false, {Press(198, 148), Move(119, 69)}, {100, 50, 121, 71}},
         {"bottom-right at exactly 20 is refused", r, false, {Press(198, 148), Move(118, 68)}, r},
@@ -149,19 +161,34 @@ TEST(Drag, CornersWithTheLockKeepTheAspectRatio) {
         {"top-left out, width leads", wide, true, {Press(101, 61), Move(81, 51)}, {80, 50, 220, 120}},
         {"top-left out, height leads", wide, true, {Press(101, 61), Move(90, 40)}, {58, 39, 220, 120}},
         {"bottom-right in", square, true, {Press(198, 148), Move(150, 120)}, {100, 50, 152, 102}},
-        {"bottom-right stops short of 20", square, true, {Press(198, 148), Move(150, 120), Move(100, 60)},
+        {"bottom-right stops short of 20",
+         square,
+         true,
+         {Press(198, 148), Move(150, 120), Move(100, 60)},
          {100, 50, 152, 102}},
         // Beyond the top-left corner the rectangle meets the border at its own ratio.
         {"top-left beyond the corner, square", square, true, {Press(101, 51), Move(0, -20)}, {50, 0, 200, 150}},
         {"top-left beyond the left border", wide, true, {Press(101, 61), Move(0, 0)}, {0, 10, 220, 120}},
-        {"top-right beyond the right border", {200, 100, 300, 150}, true, {Press(298, 101), Move(400, 101)},
+        {"top-right beyond the right border",
+         {200, 100, 300, 150},
+         true,
+         {Press(298, 101), Move(400, 101)},
          {200, 70, 360, 150}},
-        {"bottom-right beyond both borders", {200, 100, 300, 150}, true, {Press(299, 149), Move(400, 260)},
+        {"bottom-right beyond both borders",
+         {200, 100, 300, 150},
+         true,
+         {Press(299, 149), Move(400, 260)},
          {200, 100, 360, 180}},
-        {"bottom-left beyond the left border", {100, 100, 200, 150}, true, {Press(101, 149), Move(-50, 149)},
+        {"bottom-left beyond the left border",
+         {100, 100, 200, 150},
+         true,
+         {Press(101, 149), Move(-50, 149)},
          {0, 100, 200, 200}},
         // Straight up: the height leads, the width it asks for meets the left border first.
-        {"top-left above the top border", {100, 100, 200, 150}, true, {Press(101, 101), Move(101, -50)},
+        {"top-left above the top border",
+         {100, 100, 200, 150},
+         true,
+         {Press(101, 101), Move(101, -50)},
          {0, 50, 200, 150}},
     });
 }
@@ -178,7 +205,12 @@ TEST(Drag, FlatRectangleDoesNotBreakTheRatio) {
 }
 
 TEST(Cursor, FollowsModeHandleAndButton) {
-    struct Case { PreviewMode mode; int handle; bool moving, inside, pressed; PreviewCursor expected; } cases[] = {
+    struct Case {
+        PreviewMode mode;
+        int handle;
+        bool moving, inside, pressed;
+        PreviewCursor expected;
+    } cases[] = {
         {PreviewMode::Editing, kTopLeft, false, true, false, PreviewCursor::SizeNwse},
         {PreviewMode::Editing, kBottomRight, false, true, true, PreviewCursor::SizeNwse},
         {PreviewMode::Editing, kTopRight, false, true, false, PreviewCursor::SizeNesw},

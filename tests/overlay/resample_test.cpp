@@ -66,8 +66,14 @@ TEST(Rows24Scaler, ASameSizeCopyIsExactWhereverItLands) {
 }
 
 TEST(Rows24Scaler, OneFlatColourStaysExactAtAnyScale) {
-    struct Case { int w, h; FrameRect at; } cases[] = {
-        {7, 5, {0, 0, 322, 97}}, {322, 97, {3, 2, 7, 5}}, {1, 1, {0, 0, 50, 3}}, {2, 3, {1, 1, 1, 1}},
+    struct Case {
+        int w, h;
+        FrameRect at;
+    } cases[] = {
+        {7, 5, {0, 0, 322, 97}},
+        {322, 97, {3, 2, 7, 5}},
+        {1, 1, {0, 0, 50, 3}},
+        {2, 3, {1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         Picture p(c.w, c.h);
@@ -136,7 +142,11 @@ TEST(Rows24Scaler, ExtremeScalesStayInsideTheSource) {
     // Under the sanitizers: every tap lies inside the rows, whatever the scale.
     const Picture clip = Noise(322, 5, 1);
     const Picture dot = Noise(1, 1, 2);
-    struct Case { const Picture* p; FrameRect at; int fw, fh; } cases[] = {
+    struct Case {
+        const Picture* p;
+        FrameRect at;
+        int fw, fh;
+    } cases[] = {
         {&clip, {0, 0, 1, 1}, 8, 8},
         {&dot, {0, 0, 1000, 3}, 1000, 3},
         {&clip, {-(INT_MAX / 2), -(INT_MAX / 2), INT_MAX, INT_MAX}, 64, 48},
@@ -190,8 +200,8 @@ TEST(ArgbScaler, ASameSizeOpaqueCopyIsExactAndOneColourStaysExactAtAnyScale) {
     }
     ArgbPicture flat(5, 3);
     for (uint32_t& px : flat.argb) px = 0x80C86432u;  // alpha 128
-    for (PlacedRect at : {PlacedRect{0, 0, 400, 120}, PlacedRect{3, 2, 7, 11}, PlacedRect{-kFar, -kFar, 2 * kFar, 2 * kFar},
-                          PlacedRect{0, 0, 1, 1}})
+    for (PlacedRect at : {PlacedRect{0, 0, 400, 120}, PlacedRect{3, 2, 7, 11},
+                          PlacedRect{-kFar, -kFar, 2 * kFar, 2 * kFar}, PlacedRect{0, 0, 1, 1}})
         for (uint32_t px : ScaleArgb(flat.View(), at, 400, 120).argb) ASSERT_EQ(px, 0x80C86432u);
 }
 
@@ -205,7 +215,8 @@ TEST(ArgbScaler, ClippingToTheFrameKeepsThePixelsOfTheWholePlacement) {
         ASSERT_EQ(l.area, VisiblePart(at, 60, 30));
         for (int y = 0; y < l.area.height; ++y)
             for (int x = 0; x < l.area.width; ++x)
-                ASSERT_EQ(l.At(x, y), full.At(int(l.area.x + x - at.x), int(l.area.y + y - at.y))) << at.x << "," << at.y;
+                ASSERT_EQ(l.At(x, y), full.At(int(l.area.x + x - at.x), int(l.area.y + y - at.y)))
+                    << at.x << "," << at.y;
     }
     for (PlacedRect at : {PlacedRect{60, 0, 10, 10}, PlacedRect{-10, 0, 10, 10}, PlacedRect{5, 5, -9, 9},
                           PlacedRect{0, 0, INT64_MAX, 30}})

@@ -24,9 +24,9 @@
 #include "PreviewPainter.h"
 
 using namespace dialog_test;
+using dialog_test::MissingFonts;
 using fexhost::MakeHost;
 using fexhost::Ref;
-using dialog_test::MissingFonts;
 using overlay::Language;
 using overlay::Placement;
 using overlay::PlateonRecord;
@@ -129,8 +129,8 @@ TEST(PlateonDialog, EachLanguageHasItsTemplateAndTexts) {
         int templateId, tallTemplateId;
         const wchar_t *cancel, *help, *about, *lock, *tv, *choose, *opacity;
     } cases[] = {
-        {Language::English, "en", 101, 102, L"Cancel", L"Help", L"About", L"Lock Aspect Ratio", L"Show TV Safe", L"Choose",
-         L"Opacity"},
+        {Language::English, "en", 101, 102, L"Cancel", L"Help", L"About", L"Lock Aspect Ratio", L"Show TV Safe",
+         L"Choose", L"Opacity"},
         {Language::German, "de", 103, 107, L"Abbrechen", L"Hilfe", L"Über", L"Seitenverhältnis beibehalten",
          L"Sichtbaren Bereich (TV) einblenden", L"Auswählen", L"Deckkraft"},
         {Language::Spanish, "es", 104, 106, L"Cancelar", L"ayuda", L"Acerca", L"Bloquear relación de aspecto",
@@ -198,7 +198,10 @@ TEST(PlateonDialog, HelpWithoutTheHostFolderDoesNothingAndAboutOpensThePage) {
 }
 
 TEST(PlateonDialog, UserLanguageChoosesByPrimaryLanguage) {
-    struct Case { LANGID id; Language expected; } cases[] = {
+    struct Case {
+        LANGID id;
+        Language expected;
+    } cases[] = {
         {MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), Language::German},
         {MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN_AUSTRIAN), Language::German},
         {MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH_MEXICAN), Language::Spanish},
@@ -238,7 +241,7 @@ TEST(PlateonDialog, ChoosingPlacesThePictureAndEditingWaitsOneSecond) {
               L"GIF Files|*.gif|JPG Files|*.jpg;*.jpeg|TIF Files|*.tif;*.tiff|TGA Files|*.tga|WMF Files|*.wmf|");
     EXPECT_EQ(chosen, overlay::InitialPlacement(640, 480, w.Preview()));
     if (w.Preview().width == 360 && w.Preview().height == 240) {
-      EXPECT_EQ(chosen, (Placement{0, 0, 320, 240}));
+        EXPECT_EQ(chosen, (Placement{0, 0, 320, 240}));
     }
     EXPECT_EQ(afterEarlyDrag, chosen);  // within the first second nothing moves
     EXPECT_NE(afterLateDrag, chosen);
@@ -295,11 +298,15 @@ TEST(PlateonDialog, TheValueFollowsTheThumbForEveryCodeButAPage) {
     FakeSeams fakes;
     PlateonWindow w;
     w.Store(Record(RedPicture(), {20, 20, 120, 70}, 50));
-    struct Step { int code, position, value; } steps[] = {
-        {TB_PAGEUP, 0, 50},       {TB_PAGEDOWN, 0, 50},   {TB_LINEUP, 0, 49},        {TB_LINEDOWN, 0, 50},
-        {TB_LINEDOWN, 0, 51},     {TB_THUMBTRACK, 100, 100}, {TB_LINEDOWN, 0, 100},  {TB_THUMBPOSITION, 0, 0},
-        {TB_LINEUP, 0, 0},        {TB_THUMBTRACK, 7, 7},  {TB_ENDTRACK, 0, 7},       {TB_BOTTOM, 0, 100},
-        {TB_THUMBTRACK, 150, 100}, {TB_TOP, 0, 0},        {TB_THUMBTRACK, 40, 40},   {TB_BOTTOM, 0, 100},
+    struct Step {
+        int code, position, value;
+    } steps[] = {
+        {TB_PAGEUP, 0, 50},        {TB_PAGEDOWN, 0, 50},     {TB_LINEUP, 0, 49},
+        {TB_LINEDOWN, 0, 50},      {TB_LINEDOWN, 0, 51},     {TB_THUMBTRACK, 100, 100},
+        {TB_LINEDOWN, 0, 100},     {TB_THUMBPOSITION, 0, 0}, {TB_LINEUP, 0, 0},
+        {TB_THUMBTRACK, 7, 7},     {TB_ENDTRACK, 0, 7},      {TB_BOTTOM, 0, 100},
+        {TB_THUMBTRACK, 150, 100}, {TB_TOP, 0, 0},           {TB_THUMBTRACK, 40, 40},
+        {TB_BOTTOM, 0, 100},
     };
     ModalScript script([&](HWND d) {
         EXPECT_EQ(SliderPosition(d, IDC_PLATEON_OPACITY), 50);
@@ -335,7 +342,10 @@ TEST(PlateonDialog, ADragEndsWhereItsLastMoveLeftItWhereverTheButtonComesUp) {
     // The body and a corner handle, each let go below the preview, beyond the window's two
     // corners, or losing the mouse to another window before the button comes up.
     enum class End { BelowPreview, AboveLeftOfWindow, BelowRightOfWindow, CaptureTaken };
-    struct Grab { const char* what; POINT from, to; } grabs[] = {
+    struct Grab {
+        const char* what;
+        POINT from, to;
+    } grabs[] = {
         {"body", {70, 45}, {100, 65}},
         {"bottom-right handle", {118, 68}, {148, 83}},
     };
@@ -385,7 +395,11 @@ TEST(PlateonDialog, PreviewShowsSampleOverlayFrameAndTvSafeBands) {
     const Placement at{20, 20, 120, 70};
     // The failure text shows whatever fonts the system lacks: this prefix as it is, a stock
     // Wine prefix (no generic sans-serif family, no Arial), none of the named faces.
-    struct Fonts { const char* name; bool generic; std::vector<std::wstring> missing; } fonts[] = {
+    struct Fonts {
+        const char* name;
+        bool generic;
+        std::vector<std::wstring> missing;
+    } fonts[] = {
         {"plateon-no-sample", false, {}},
         {"plateon-no-sample-stock-fonts", true, {L"Arial"}},
         {"plateon-no-sample-gui-font", true, MissingFonts::AllFaces()},
@@ -428,8 +442,10 @@ TEST(PlateonDialog, PreviewShowsSampleOverlayFrameAndTvSafeBands) {
             EXPECT_EQ(plain.ClientPixel(10 + at.right - 3, 10 + at.bottom - 3), 0xFF0000u);
             // The disc of the picture, beside the centre cross; at opacity 0 the sample shows.
             const int x = (at.left + at.right) / 2 + 12, y = (at.top + at.bottom) / 2;
-            if (opacity == 100) EXPECT_TRUE(Near(plain.ClientPixel(10 + x, 10 + y), 0xE03020u, 3));
-            else EXPECT_TRUE(Near(plain.ClientPixel(10 + x, 10 + y), SampleAt(p, x, y), 6));
+            if (opacity == 100)
+                EXPECT_TRUE(Near(plain.ClientPixel(10 + x, 10 + y), 0xE03020u, 3));
+            else
+                EXPECT_TRUE(Near(plain.ClientPixel(10 + x, 10 + y), SampleAt(p, x, y), 6));
             EXPECT_TRUE(Near(plain.ClientPixel(10 + 300, 10 + 200), SampleAt(p, 300, 200), 6));
             if (opacity == 0) {
                 CloseWith(d, IDCANCEL);
@@ -439,8 +455,8 @@ TEST(PlateonDialog, PreviewShowsSampleOverlayFrameAndTvSafeBands) {
             const Capture safe = CaptureDialog(d);
             SaveScreenshot(safe, "plateon-tv-safe");
             // The bands are half-transparent grey over the whole preview bitmap's edges.
-            for (const POINT q : {POINT{10 + 5, 10 + 150}, POINT{10 + 200, 10 + p.height - 8},
-                                  POINT{10 + p.width - 8, 10 + 100}}) {
+            for (const POINT q :
+                 {POINT{10 + 5, 10 + 150}, POINT{10 + 200, 10 + p.height - 8}, POINT{10 + p.width - 8, 10 + 100}}) {
                 const uint32_t under = plain.ClientPixel(q.x, q.y);
                 uint32_t expected = 0;
                 for (int shift = 0; shift < 24; shift += 8) {
@@ -510,12 +526,16 @@ ProcessRun RunFexhostUi(const std::wstring& arguments, const std::function<void(
         HWND w = FindWindowW(L"#32770", L"Plateon");
         DWORD owner = 0;
         if (w) GetWindowThreadProcessId(w, &owner);
-        if (w && owner == pi.dwProcessId && IsWindowVisible(w)) window = w;
-        else Sleep(50);
+        if (w && owner == pi.dwProcessId && IsWindowVisible(w))
+            window = w;
+        else
+            Sleep(50);
     }
     EXPECT_NE(window, nullptr);
-    if (window) drive(window);
-    else TerminateProcess(pi.hProcess, 9);
+    if (window)
+        drive(window);
+    else
+        TerminateProcess(pi.hProcess, 9);
     char buffer[512];
     DWORD got = 0;
     while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) run.output.append(buffer, got);
@@ -553,13 +573,14 @@ TEST(FexhostUi, OkWritesTheRecordBackAndCancelLeavesIt) {
     const std::wstring file = ScratchDir() + L"\\ui.rec";
     for (const bool ok : {false, true}) {
         WriteBytes(file, &stored, sizeof stored);
-        const ProcessRun run = RunFexhostUi(L"ui \"" + TestPath(PLATEON_MODULE) + L"\" --record \"" + file + L"\"", [&](HWND d) {
-            // The track bar in another process: its thumb moves, then it tells the dialog.
-            HWND bar = GetDlgItem(d, IDC_PLATEON_OPACITY);
-            SendMessageW(bar, TBM_SETPOS, TRUE, 33);
-            SendMessageW(d, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 33), reinterpret_cast<LPARAM>(bar));
-            PostMessageW(d, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
-        });
+        const ProcessRun run =
+            RunFexhostUi(L"ui \"" + TestPath(PLATEON_MODULE) + L"\" --record \"" + file + L"\"", [&](HWND d) {
+                // The track bar in another process: its thumb moves, then it tells the dialog.
+                HWND bar = GetDlgItem(d, IDC_PLATEON_OPACITY);
+                SendMessageW(bar, TBM_SETPOS, TRUE, 33);
+                SendMessageW(d, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 33), reinterpret_cast<LPARAM>(bar));
+                PostMessageW(d, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
+            });
         EXPECT_EQ(run.exitCode, 0u) << run.output;
         std::string output = run.output;
         output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());

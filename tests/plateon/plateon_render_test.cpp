@@ -134,7 +134,12 @@ TEST_F(PlateonRender, OpaquePictureAtFullOpacityReplacesThePlacementOnly) {
 }
 
 TEST_F(PlateonRender, OpacityWeakensThePicturesOwnAlpha) {
-    struct Case { const char* picture; int opacity; int alpha; uint8_t r, g, b; } cases[] = {
+    struct Case {
+        const char* picture;
+        int opacity;
+        int alpha;
+        uint8_t r, g, b;
+    } cases[] = {
         {"opaque.png", 50, 127, 250, 40, 10},  // 255 * 50 / 100 in integers
         {"half.png", 100, 128, 200, 100, 50},
         {"half.png", 50, 64, 200, 100, 50},
@@ -154,7 +159,10 @@ TEST_F(PlateonRender, OpacityWeakensThePicturesOwnAlpha) {
 }
 
 TEST_F(PlateonRender, PictureLandsUprightInEveryFrameLayout) {
-    const ImageShape shapes[] = {{64, 48, 24, true}, {64, 48, 24, false}, {64, 48, 32, true}, {64, 48, 32, false},
+    const ImageShape shapes[] = {{64, 48, 24, true},
+                                 {64, 48, 24, false},
+                                 {64, 48, 32, true},
+                                 {64, 48, 32, false},
                                  {64, 48, 24, true, 64 * 3 + 8}};
     for (const ImageShape& shape : shapes) {
         Plateon p;
@@ -174,7 +182,8 @@ TEST_F(PlateonRender, PictureLandsUprightInEveryFrameLayout) {
 TEST_F(PlateonRender, NeverWritesOutsideTheFramesRows) {
     // Rows padded by 9 bytes; the padding of the target stays as it was made.
     const ImageShape shape{50, 40, 24, true, 50 * 3 + 9};
-    for (Placement placement : {Placement{-100, -100, 500, 400}, Placement{-50, 100, 20, 300}, Placement{350, 230, 900, 900}}) {
+    for (Placement placement :
+         {Placement{-100, -100, 500, 400}, Placement{-50, 100, 20, 300}, Placement{350, 230, 900, 900}}) {
         Plateon p;
         p.Store(Record(Fixture("opaque.png"), placement, 100));
         auto input = PatternImage(shape);
@@ -186,7 +195,12 @@ TEST_F(PlateonRender, NeverWritesOutsideTheFramesRows) {
 }
 
 TEST_F(PlateonRender, WithoutAPictureToShowTheFrameIsTheInput) {
-    const struct Case { const char* what; std::wstring path; Placement placement; int opacity; } cases[] = {
+    const struct Case {
+        const char* what;
+        std::wstring path;
+        Placement placement;
+        int opacity;
+    } cases[] = {
         {"empty path", L"", {0, 0, 360, 240}, 100},
         {"undecodable", Fixture("not-a-picture.png"), {0, 0, 360, 240}, 100},
         {"missing file", Fixture("no-such-picture.png"), {0, 0, 360, 240}, 100},
@@ -225,7 +239,8 @@ TEST_F(PlateonRender, KeepsTheScaledPictureUntilPathOrPlacementChange) {
     const Rgb d = PixelOf(*input, 36, 24);
     const int a = 255 * 99 / 100;
     EXPECT_EQ(PixelOf(*p.Render(*input), 36, 24),
-              (Rgb{overlay::BlendChannel(a, d.b, 10), overlay::BlendChannel(a, d.g, 40), overlay::BlendChannel(a, d.r, 250)}));
+              (Rgb{overlay::BlendChannel(a, d.b, 10), overlay::BlendChannel(a, d.g, 40),
+                   overlay::BlendChannel(a, d.r, 250)}));
 
     // A new placement decodes the file again.
     p.Store(Record(picture, {0, 0, 180, 120}, 100));
@@ -279,12 +294,12 @@ TEST_F(PlateonRender, AnyStoredPlacementShowsOnlyItsPartInTheFrameOrNothing) {
         {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 0, 0, 360, 240},
         {{-1073741824, -1073741824, 1073741824, 1073741824}, 0, 0, 360, 240},
         {{350, 230, INT_MAX, INT_MAX}, 350, 230, 360, 240},
-        {{110, 70, 10, 20}, 0, 0, 0, 0},                        // reversed
-        {{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, 0, 0, 0, 0},     // reversed, as far as it goes
+        {{110, 70, 10, 20}, 0, 0, 0, 0},                     // reversed
+        {{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, 0, 0, 0, 0},  // reversed, as far as it goes
         {{INT_MIN, INT_MIN, INT_MIN, INT_MIN}, 0, 0, 0, 0},
-        {{2000000000, 0, INT_MAX, 240}, 0, 0, 0, 0},            // all right of the frame
-        {{INT_MIN, 0, -2000000000, 240}, 0, 0, 0, 0},           // all left of it
-        {{0, 1073742064, 360, 2147483632}, 0, 0, 0, 0},         // all below it
+        {{2000000000, 0, INT_MAX, 240}, 0, 0, 0, 0},     // all right of the frame
+        {{INT_MIN, 0, -2000000000, 240}, 0, 0, 0, 0},    // all left of it
+        {{0, 1073742064, 360, 2147483632}, 0, 0, 0, 0},  // all below it
     };
     for (int k : {1, 2}) {
         auto input = PatternImage({360 * k, 240 * k, 24, true});
@@ -336,8 +351,12 @@ TEST_F(PlateonRender, CommandLineRendersOfAHugePlacementShowItsVisiblePart) {
         Picture picture;
         std::string error;
         ASSERT_TRUE(ReadPictureFile(file, picture, error)) << error;
-        for (auto [x, y, inside] : {std::tuple{10, 20, true}, {109, 239, true}, {60, 150, true}, {9, 150, false},
-                                    {110, 150, false}, {50, 19, false}}) {
+        for (auto [x, y, inside] : {std::tuple{10, 20, true},
+                                    {109, 239, true},
+                                    {60, 150, true},
+                                    {9, 150, false},
+                                    {110, 150, false},
+                                    {50, 19, false}}) {
             const uint8_t* px = picture.At(x, y);
             const Rgb got{px[0], px[1], px[2]};
             EXPECT_EQ(got, inside ? kOpaqueColour : (Rgb{0xF0, 0x50, 0x30})) << frame << ": " << x << "," << y;
@@ -361,7 +380,8 @@ void WriteV5Bmp(const std::wstring& path, uint32_t width, Rgb colour) {
     le(34, w * h * 4, 4);
     le(54, 0x00FF0000, 4), le(58, 0x0000FF00, 4), le(62, 0x000000FF, 4), le(66, 0xFF000000, 4);
     le(70, 0x73524742, 4);  // sRGB
-    for (uint32_t i = 0; i < w * h; ++i) le(pixelsAt + 4 * i, 0xFF000000u | colour.r << 16 | colour.g << 8 | colour.b, 4);
+    for (uint32_t i = 0; i < w * h; ++i)
+        le(pixelsAt + 4 * i, 0xFF000000u | colour.r << 16 | colour.g << 8 | colour.b, 4);
     FILE* f = _wfopen(path.c_str(), L"wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(b.data(), 1, b.size(), f);

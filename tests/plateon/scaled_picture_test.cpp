@@ -35,11 +35,11 @@ TEST_F(ScaledPictureWork, AnyPlacementCostsAtMostAFewFramesOfScaledPixels) {
         overlay::PlacedRect at;
         int frameWidth, frameHeight;
     } cases[] = {
-        {{-130558, 40, 131196, 244}, 720, 480},      // 32 million pixels, mostly left of the frame
-        {{382, -98666, 640, 98870}, 720, 480},       // 63 million, mostly above it
-        {{0, 0, 8000, 8000}, 720, 480},              // reaching far past the bottom right
-        {{10, 20, 200, 2147483632}, 720, 480},       // no bitmap could hold it
-        {{-5, -5, 2000, 2000}, 1920, 1080},          // within four frames: GDI+ as ever
+        {{-130558, 40, 131196, 244}, 720, 480},  // 32 million pixels, mostly left of the frame
+        {{382, -98666, 640, 98870}, 720, 480},   // 63 million, mostly above it
+        {{0, 0, 8000, 8000}, 720, 480},          // reaching far past the bottom right
+        {{10, 20, 200, 2147483632}, 720, 480},   // no bitmap could hold it
+        {{-5, -5, 2000, 2000}, 1920, 1080},      // within four frames: GDI+ as ever
         {{20, 40, 200, 100}, 720, 480},
     };
     for (const Case& c : cases) {

@@ -23,223 +23,224 @@ constexpr int kStillHeight = 486;
 
 // The folder the next file dialog offers, as the last accepted one left it.
 FileRef InitialFileRef() {
-  FileRef ref = {};
-  GetSettingText("InitialFolder", "", ref.path, 255);
-  ref.volumeRef = static_cast<int16_t>(GetSettingInt("InitialVrefnum", 0));
-  ref.folderId = GetSettingInt("InitialParID", 0);
-  return ref;
+    FileRef ref = {};
+    GetSettingText("InitialFolder", "", ref.path, 255);
+    ref.volumeRef = static_cast<int16_t>(GetSettingInt("InitialVrefnum", 0));
+    ref.folderId = GetSettingInt("InitialParID", 0);
+    return ref;
 }
 
 // Everything up to and including the last "\" or ":".
 void RememberFolder(const FileRef& chosen) {
-  char folder[256] = {};
-  const size_t n = strnlen(chosen.path, sizeof chosen.path - 1);
-  size_t end = 0;
-  for (size_t i = 0; i < n; ++i)
-    if (chosen.path[i] == '\\' || chosen.path[i] == ':') end = i + 1;
-  std::memcpy(folder, chosen.path, end);
-  SetSettingText("InitialFolder", folder);
-  SetSettingInt("InitialVrefnum", chosen.volumeRef);
-  SetSettingInt("InitialParID", chosen.folderId);
+    char folder[256] = {};
+    const size_t n = strnlen(chosen.path, sizeof chosen.path - 1);
+    size_t end = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (chosen.path[i] == '\\' || chosen.path[i] == ':') end = i + 1;
+    std::memcpy(folder, chosen.path, end);
+    SetSettingText("InitialFolder", folder);
+    SetSettingInt("InitialVrefnum", chosen.volumeRef);
+    SetSettingInt("InitialParID", chosen.folderId);
 }
 
 void SetFlag(const char* key, bool on) { SetSettingInt(key, on ? 1 : 0); }
 
 void ShowViewer(bool show) {
-  if (gViewerSlot) gViewerSlot->Show(show);
+    if (gViewerSlot) gViewerSlot->Show(show);
 }
 
 void LoadPictureCommand(CDoc& show, MainUi& ui) {
-  char filter[512] = "All Graphics Files|*.bmp;*.tga;*.tif;*.psd";
-  if (show.jpegAvailable) std::strcat(filter, ";*.jpg");
-  std::strcat(filter, "|BMP Files (*.bmp)|*.bmp|Targa Files (*.tga)|*.tga|TIFF Files (*.tif)|*.tif");
-  std::strcat(filter, "|Photoshop Files (*.psd)|*.psd");
-  if (show.jpegAvailable) std::strcat(filter, "|Jpeg Files (*.jpg)|*.jpg");
-  std::strcat(filter, "|All Files (*.*)|*.*|");
+    char filter[512] = "All Graphics Files|*.bmp;*.tga;*.tif;*.psd";
+    if (show.jpegAvailable) std::strcat(filter, ";*.jpg");
+    std::strcat(filter, "|BMP Files (*.bmp)|*.bmp|Targa Files (*.tga)|*.tga|TIFF Files (*.tif)|*.tif");
+    std::strcat(filter, "|Photoshop Files (*.psd)|*.psd");
+    if (show.jpegAvailable) std::strcat(filter, "|Jpeg Files (*.jpg)|*.jpg");
+    std::strcat(filter, "|All Files (*.*)|*.*|");
 
-  ShowViewer(false);
-  FileRef chosen = {};
-  const FileRef initial = InitialFileRef();
-  if (!ui.AskOpenFile(&chosen, filter, ".bmp", &initial)) {
+    ShowViewer(false);
+    FileRef chosen = {};
+    const FileRef initial = InitialFileRef();
+    if (!ui.AskOpenFile(&chosen, filter, ".bmp", &initial)) {
+        ui.RepaintMain();
+        ShowViewer(true);
+        show.GoToTime(gCurrentTime, true);
+        return;
+    }
+    const int w0 = show.Width(), h0 = show.Height();
+    show.LoadPicture(chosen, 0, 0);
+    RememberFolder(chosen);
+    const int w = show.Width(), h = show.Height();
+    if (show.keyCount > 1 && (w != w0 || (h != h0 && w0 > 16)) &&
+        ui.AskYesNo("Match moves to new Picture size?", "Match Moves"))
+        show.MatchMoves(0, w0, h0, w, h);
     ui.RepaintMain();
     ShowViewer(true);
-    show.GoToTime(gCurrentTime, true);
-    return;
-  }
-  const int w0 = show.Width(), h0 = show.Height();
-  show.LoadPicture(chosen, 0, 0);
-  RememberFolder(chosen);
-  const int w = show.Width(), h = show.Height();
-  if (show.keyCount > 1 && (w != w0 || (h != h0 && w0 > 16)) &&
-      ui.AskYesNo("Match moves to new Picture size?", "Match Moves"))
-    show.MatchMoves(0, w0, h0, w, h);
-  ui.RepaintMain();
-  ShowViewer(true);
-  show.GoToTime(0, true);
+    show.GoToTime(0, true);
 }
 
 void NewShow(CDoc& show, MainUi& ui) {
-  if (show.modified && !ui.AskYesNo("Are you sure?", "New Show")) return;
-  ui.SetTitle(nullptr);
-  show.Reset();
-  show.GoToTime(0, true);
+    if (show.modified && !ui.AskYesNo("Are you sure?", "New Show")) return;
+    ui.SetTitle(nullptr);
+    show.Reset();
+    show.GoToTime(0, true);
 }
 
 void SaveShow(CDoc& show, MainUi& ui) {
-  FileRef result = show.showFile;  // the dialog proposes the current show file
-  char filter[sizeof kShowFilter];
-  std::memcpy(filter, kShowFilter, sizeof filter);
-  const FileRef initial = InitialFileRef();
-  if (!ui.AskSaveFile(&result, filter, ".pgx", &initial)) return;
-  show.SaveShowFile(result);
-  show.showFile = result;
-  ui.SetTitle(result.path);
-  RememberFolder(result);
+    FileRef result = show.showFile;  // the dialog proposes the current show file
+    char filter[sizeof kShowFilter];
+    std::memcpy(filter, kShowFilter, sizeof filter);
+    const FileRef initial = InitialFileRef();
+    if (!ui.AskSaveFile(&result, filter, ".pgx", &initial)) return;
+    show.SaveShowFile(result);
+    show.showFile = result;
+    ui.SetTitle(result.path);
+    RememberFolder(result);
 }
 
 void LoadShow(CDoc& show, MainUi& ui) {
-  if (show.modified) {
-    const int answer = ui.AskYesNoCancel("Do you want to save current show?", "New Show");
-    if (answer < 0) return;
-    if (answer > 0) SaveShow(show, ui);
-  }
-  ShowViewer(false);
-  FileRef chosen = {};
-  char filter[sizeof kShowFilter];
-  std::memcpy(filter, kShowFilter, sizeof filter);
-  const FileRef initial = InitialFileRef();
-  if (ui.AskOpenFile(&chosen, filter, ".pgx", &initial)) {
-    show.LoadShowFile(chosen, true);
-    RememberFolder(chosen);
-  }
-  ui.RepaintMain();
-  ShowViewer(true);
+    if (show.modified) {
+        const int answer = ui.AskYesNoCancel("Do you want to save current show?", "New Show");
+        if (answer < 0) return;
+        if (answer > 0) SaveShow(show, ui);
+    }
+    ShowViewer(false);
+    FileRef chosen = {};
+    char filter[sizeof kShowFilter];
+    std::memcpy(filter, kShowFilter, sizeof filter);
+    const FileRef initial = InitialFileRef();
+    if (ui.AskOpenFile(&chosen, filter, ".pgx", &initial)) {
+        show.LoadShowFile(chosen, true);
+        RememberFolder(chosen);
+    }
+    ui.RepaintMain();
+    ShowViewer(true);
 }
 
 void MakeStillImage(CDoc& show, MainUi& ui) {
-  FileRef result = {};
-  FileRef initial = {};
-  GetSettingText("InitialFolder", "", initial.path, 255);
-  char filter[sizeof kStillFilter];
-  std::memcpy(filter, kStillFilter, sizeof filter);
-  if (!ui.AskSaveFile(&result, filter, ".tga", &initial)) return;
-  CDib still(kStillWidth, kStillHeight, 32);
-  if (!show.RenderFrame(gCurrentTime, 0, true, kStillWidth, kStillHeight, &still, false)) return;
-  if (still.Save(result, kPictureTarga)) SoundMessageBeep();
+    FileRef result = {};
+    FileRef initial = {};
+    GetSettingText("InitialFolder", "", initial.path, 255);
+    char filter[sizeof kStillFilter];
+    std::memcpy(filter, kStillFilter, sizeof filter);
+    if (!ui.AskSaveFile(&result, filter, ".tga", &initial)) return;
+    CDib still(kStillWidth, kStillHeight, 32);
+    if (!show.RenderFrame(gCurrentTime, 0, true, kStillWidth, kStillHeight, &still, false)) return;
+    if (still.Save(result, kPictureTarga)) SoundMessageBeep();
 }
 
 void Copy(CDoc& show, MainUi& ui, int picture) {
-  const int k = show.currentKey;
-  if (k < 0) return;
-  show.GetKey(k, picture, &show.clipboardKey);
-  // Paste is usable from now on, not only once the timeline paints again.
-  UpdateEditMenu(show, ui);
+    const int k = show.currentKey;
+    if (k < 0) return;
+    show.GetKey(k, picture, &show.clipboardKey);
+    // Paste is usable from now on, not only once the timeline paints again.
+    UpdateEditMenu(show, ui);
 }
 
 void DeleteCurrent(CDoc& show, int picture) {
-  show.DeleteKey(show.currentKey, picture);
-  show.GoToTime(gCurrentTime, true);
-  SoundMessageBeep();
+    show.DeleteKey(show.currentKey, picture);
+    show.GoToTime(gCurrentTime, true);
+    SoundMessageBeep();
 }
 
 void Paste(CDoc& show, int picture) {
-  if (show.clipboardKey.time == kEmptyClipboardTime) return;
-  int k = show.currentKey;
-  if (k < 0) {
-    show.SetKeyAtCurrentTime();
-    k = show.KeyNear(gCurrentTime);
-  } else {
-    SoundMessageBeep();
-  }
-  // No key to paste into: the show is full and no key could be added.
-  if (k < 0 || k >= show.keyCount) return;
-  KeyFrame key;
-  show.GetKey(k, picture, &key);
-  // x … ease; the key keeps its own times and marker.
-  std::memcpy(&key, &show.clipboardKey, offsetof(KeyFrame, start));
-  show.SetKey(k, picture, key);
-  show.GoToTime(gCurrentTime, true);
+    if (show.clipboardKey.time == kEmptyClipboardTime) return;
+    int k = show.currentKey;
+    if (k < 0) {
+        show.SetKeyAtCurrentTime();
+        k = show.KeyNear(gCurrentTime);
+    } else {
+        SoundMessageBeep();
+    }
+    // No key to paste into: the show is full and no key could be added.
+    if (k < 0 || k >= show.keyCount) return;
+    KeyFrame key;
+    show.GetKey(k, picture, &key);
+    // x … ease; the key keeps its own times and marker.
+    std::memcpy(&key, &show.clipboardKey, offsetof(KeyFrame, start));
+    show.SetKey(k, picture, key);
+    show.GoToTime(gCurrentTime, true);
 }
 
 void DeleteAllKeys(CDoc& show, MainUi& ui, int picture) {
-  if (ui.AskYesNo("Are you sure?", "Delete All Keys")) {
-    for (int i = show.keyCount - 1; i >= 1; --i) show.DeleteKey(i, picture);
-    const FileRef file = show.pictureFile;
-    show.LoadPicture(file, picture, show.PictureStart(picture));
-  }
-  show.GoToTime(gCurrentTime, true);
+    if (ui.AskYesNo("Are you sure?", "Delete All Keys")) {
+        for (int i = show.keyCount - 1; i >= 1; --i) show.DeleteKey(i, picture);
+        const FileRef file = show.pictureFile;
+        show.LoadPicture(file, picture, show.PictureStart(picture));
+    }
+    show.GoToTime(gCurrentTime, true);
 }
 
 void SetEase(CDoc& show, MainUi& ui, int command) {
-  show.EaseType = (show.EaseType & kNoCurvesFlag) + (command - kCmdEaseInOut);
-  show.ClearEases();
-  for (int c = kCmdEaseInOut; c <= kCmdNoSlows; ++c) ui.CheckItem(c, c == command);
-  SetSettingInt("EaseType", show.EaseType);
-  show.modified = true;
+    show.EaseType = (show.EaseType & kNoCurvesFlag) + (command - kCmdEaseInOut);
+    show.ClearEases();
+    for (int c = kCmdEaseInOut; c <= kCmdNoSlows; ++c) ui.CheckItem(c, c == command);
+    SetSettingInt("EaseType", show.EaseType);
+    show.modified = true;
 }
 
 void SetAspect(CDoc& show, MainUi& ui, int command) {
-  static const int kModes[] = {7500, 5625, 5626};
-  show.SetAspectMode(kModes[command - kCmdAspect43]);
-  for (int c = kCmdAspect43; c <= kCmdLetterBox169; ++c) ui.CheckItem(c, c == command);
-  SetSettingInt("AspectMode", show.AspectMode);
-  if (gViewerSlot) gViewerSlot->Relayout();
-  if (gStageSlot) gStageSlot->Repaint();
+    static const int kModes[] = {7500, 5625, 5626};
+    show.SetAspectMode(kModes[command - kCmdAspect43]);
+    for (int c = kCmdAspect43; c <= kCmdLetterBox169; ++c) ui.CheckItem(c, c == command);
+    SetSettingInt("AspectMode", show.AspectMode);
+    if (gViewerSlot) gViewerSlot->Relayout();
+    if (gStageSlot) gStageSlot->Repaint();
 }
 
 void SetStageScale(double scale) {
-  gStageSlot->SetScale(scale);
-  SetSettingInt("StageScale", StageScalePercent(scale));
-  gStageSlot->Repaint();
+    gStageSlot->SetScale(scale);
+    SetSettingInt("StageScale", StageScalePercent(scale));
+    gStageSlot->Repaint();
 }
 
 void About() {
-  ShowMessage("Tarnwick Panoglide v5.01\n\nMoves a camera over a still picture along keyframes "
-              "and renders what it sees into every frame of the video.",
-              kNoMessageCode);
+    ShowMessage(
+        "Tarnwick Panoglide v5.01\n\nMoves a camera over a still picture along keyframes "
+        "and renders what it sees into every frame of the video.",
+        kNoMessageCode);
 }
 
 // The on/off commands: each flips its state and gives the new one; the check mark and the
 // setting follow, then whatever shows the state is drawn again. A state kept by a window
 // that is not open lives in the setting alone.
 struct Toggle {
-  int command;
-  const char* setting;
-  bool (*flip)(CDoc& show);
-  void (*redraw)(MainUi& ui);
+    int command;
+    const char* setting;
+    bool (*flip)(CDoc& show);
+    void (*redraw)(MainUi& ui);
 };
 
 bool FlipAutoAddKey(CDoc& show) { return show.AutoAddKey = !show.AutoAddKey; }
 bool FlipRescaleShow(CDoc& show) { return show.RescaleShow = !show.RescaleShow; }
 bool FlipDraftRender(CDoc& show) { return show.DraftRender = !show.DraftRender; }
 bool FlipMotionBlur(CDoc& show) {
-  show.BlurFrames = show.BlurFrames ? 0 : 1;
-  return show.BlurFrames != 0;
+    show.BlurFrames = show.BlurFrames ? 0 : 1;
+    return show.BlurFrames != 0;
 }
 bool FlipTwoThreads(CDoc&) { return gMultiProcess = !gMultiProcess; }
 bool FlipCameraPath(CDoc&) {
-  const bool on = !(gStageSlot ? gStageSlot->ShowCameraPath() : GetSettingInt("ShowCameraPath", 0) != 0);
-  if (gStageSlot) gStageSlot->SetShowCameraPath(on);
-  return on;
+    const bool on = !(gStageSlot ? gStageSlot->ShowCameraPath() : GetSettingInt("ShowCameraPath", 0) != 0);
+    if (gStageSlot) gStageSlot->SetShowCameraPath(on);
+    return on;
 }
 bool FlipCenterPicture(CDoc&) {
-  const bool on = !(gStageSlot ? gStageSlot->CenterPicture() : GetSettingInt("CenterPic", 0) != 0);
-  if (gStageSlot) gStageSlot->SetCenterPicture(on);
-  return on;
+    const bool on = !(gStageSlot ? gStageSlot->CenterPicture() : GetSettingInt("CenterPic", 0) != 0);
+    if (gStageSlot) gStageSlot->SetCenterPicture(on);
+    return on;
 }
 bool FlipTvSafe(CDoc&) {
-  const bool on = !(gViewerSlot ? gViewerSlot->ShowTvSafe() : GetSettingInt("ShowTVSafe", 0) != 0);
-  if (gViewerSlot) gViewerSlot->SetShowTvSafe(on);
-  return on;
+    const bool on = !(gViewerSlot ? gViewerSlot->ShowTvSafe() : GetSettingInt("ShowTVSafe", 0) != 0);
+    if (gViewerSlot) gViewerSlot->SetShowTvSafe(on);
+    return on;
 }
 
 void RepaintStage(MainUi&) {
-  if (gStageSlot) gStageSlot->Repaint();
+    if (gStageSlot) gStageSlot->Repaint();
 }
 // The status line shows draft quality and motion blur.
 void RepaintMainWindow(MainUi& ui) { ui.RepaintMain(); }
 void RenderViewerFull(MainUi&) {
-  if (gViewerSlot) gViewerSlot->RenderFull();
+    if (gViewerSlot) gViewerSlot->RenderFull();
 }
 
 const Toggle kToggles[] = {
@@ -254,127 +255,128 @@ const Toggle kToggles[] = {
 };
 
 const Toggle* FindToggle(int command) {
-  for (const Toggle& t : kToggles)
-    if (t.command == command) return &t;
-  return nullptr;
+    for (const Toggle& t : kToggles)
+        if (t.command == command) return &t;
+    return nullptr;
 }
 
 }  // namespace
 
 void QuickSave(CDoc& show, MainUi& ui) {
-  if (!show.showFile.path[0]) {
-    SaveShow(show, ui);
-    return;
-  }
-  const int previous = gCurrentTime;
-  show.GoToTime(0, true);
-  const FileRef file = show.showFile;
-  show.SaveShowFile(file);
-  show.GoToTime(previous, true);
+    if (!show.showFile.path[0]) {
+        SaveShow(show, ui);
+        return;
+    }
+    const int previous = gCurrentTime;
+    show.GoToTime(0, true);
+    const FileRef file = show.showFile;
+    show.SaveShowFile(file);
+    show.GoToTime(previous, true);
 }
 
 void ShowFrameInViewer(CDoc& show, int time) {
-  int w = 0, h = 0;
-  if (!gViewerSlot || !gViewerSlot->ClientSize(&w, &h)) return;
-  h -= 25;  // the button bar
-  if (w <= 0 || h <= 0) return;
-  CDib frame(w, h, 32);
-  show.RenderFrame(time, 0, true, w, h, &frame, true);
-  gViewerSlot->DrawPicture(frame);
+    int w = 0, h = 0;
+    if (!gViewerSlot || !gViewerSlot->ClientSize(&w, &h)) return;
+    h -= 25;  // the button bar
+    if (w <= 0 || h <= 0) return;
+    CDib frame(w, h, 32);
+    show.RenderFrame(time, 0, true, w, h, &frame, true);
+    gViewerSlot->DrawPicture(frame);
 }
 
 void ExecuteCommand(int command, CDoc& show, MainUi& ui) {
-  const int picture = show.PictureAt(gCurrentTime);
-  if (const Toggle* toggle = FindToggle(command)) {
-    const bool on = toggle->flip(show);
-    ui.CheckItem(command, on);
-    SetFlag(toggle->setting, on);
-    if (toggle->redraw) toggle->redraw(ui);
-    return;
-  }
-  switch (command) {
-    // --- file ---
-    case kCmdLoadPicture: LoadPictureCommand(show, ui); break;
-    case kCmdNewShow: NewShow(show, ui); break;
-    case kCmdLoadShow: LoadShow(show, ui); break;
-    case kCmdSaveShow: SaveShow(show, ui); break;
-    case kCmdApplyAndClose: ui.EndEditor(kEditorApply); break;
-    case kCmdQuitDiscard: ui.EndEditor(kEditorDiscard); break;
-    case kCmdMakeStillImage: MakeStillImage(show, ui); break;
-
-    // --- edit ---
-    case kCmdUndo:
-      show.Undo();
-      show.GoToTime(gCurrentTime, true);
-      break;
-    case kCmdRedo:
-      show.Redo();
-      show.GoToTime(gCurrentTime, true);
-      break;
-    case kCmdCopy: Copy(show, ui, picture); break;
-    case kCmdCut:
-      if (show.currentKey > 0) {
-        Copy(show, ui, picture);
-        DeleteCurrent(show, picture);
-      }
-      break;
-    case kCmdDelete:
-      if (show.currentKey > 0) DeleteCurrent(show, picture);  // key 0 stays
-      break;
-    case kCmdPaste: Paste(show, picture); break;
-    case kCmdDeleteAllKeys: DeleteAllKeys(show, ui, picture); break;
-    case kCmdUniformSpeed:
-      if (ui.AskYesNo("Space keys at a uniform speed?", "Uniform Speed")) show.UniformSpeed(picture);
-      show.GoToTime(0, true);
-      break;
-    case kCmdPrepPicture:
-    case kCmdAdvancedOptions:
-    case kCmdViewerAspect: ui.OpenOptionDialog(command); break;
-
-    // --- options ---
-    case kCmdEaseInOut:
-    case kCmdEaseIn:
-    case kCmdEaseOut:
-    case kCmdNoSlows: SetEase(show, ui, command); break;
-    case kCmdNoCurves:
-      show.EaseType ^= kNoCurvesFlag;
-      ui.CheckItem(command, (show.EaseType & kNoCurvesFlag) != 0);
-      show.ClearEases();
-      SetSettingInt("EaseType", show.EaseType);
-      if (gStageSlot) gStageSlot->Repaint();
-      show.modified = true;
-      break;
-
-    // --- render ---
-    case kCmdAspect43:
-    case kCmdAspect169:
-    case kCmdLetterBox169: SetAspect(show, ui, command); break;
-
-    // --- view ---
-    case kCmdStageZoomIn:
-      if (gStageSlot) SetStageScale(StageZoomIn(gStageSlot->Scale()));
-      break;
-    case kCmdStageZoomOut:
-      if (gStageSlot) SetStageScale(StageZoomOut(gStageSlot->Scale()));
-      break;
-    case kCmdEnlargeTimeline:
-    case kCmdContractTimeline:
-      if (gTimelineSlot) {
-        const int s = gTimelineSlot->FramesPer60Pixels();
-        gTimelineSlot->SetFramesPer60Pixels(command == kCmdEnlargeTimeline ? EnlargedTimeScale(s, gFrameRate)
-                                                                           : ContractedTimeScale(s, gFrameRate));
-        gTimelineSlot->KeepCursorVisible();
-      }
-      break;
-
-    // --- help ---
-    case kCmdContents: {
-      char help[300];
-      std::snprintf(help, sizeof help, "%.255sGlide.hlp", show.pluginFolder);
-      ui.OpenHelp(help);
-      break;
+    const int picture = show.PictureAt(gCurrentTime);
+    if (const Toggle* toggle = FindToggle(command)) {
+        const bool on = toggle->flip(show);
+        ui.CheckItem(command, on);
+        SetFlag(toggle->setting, on);
+        if (toggle->redraw) toggle->redraw(ui);
+        return;
     }
-    case kCmdAbout: About(); break;
-    default: break;
-  }
+    switch (command) {
+        // --- file ---
+        case kCmdLoadPicture: LoadPictureCommand(show, ui); break;
+        case kCmdNewShow: NewShow(show, ui); break;
+        case kCmdLoadShow: LoadShow(show, ui); break;
+        case kCmdSaveShow: SaveShow(show, ui); break;
+        case kCmdApplyAndClose: ui.EndEditor(kEditorApply); break;
+        case kCmdQuitDiscard: ui.EndEditor(kEditorDiscard); break;
+        case kCmdMakeStillImage: MakeStillImage(show, ui); break;
+
+        // --- edit ---
+        case kCmdUndo:
+            show.Undo();
+            show.GoToTime(gCurrentTime, true);
+            break;
+        case kCmdRedo:
+            show.Redo();
+            show.GoToTime(gCurrentTime, true);
+            break;
+        case kCmdCopy: Copy(show, ui, picture); break;
+        case kCmdCut:
+            if (show.currentKey > 0) {
+                Copy(show, ui, picture);
+                DeleteCurrent(show, picture);
+            }
+            break;
+        case kCmdDelete:
+            if (show.currentKey > 0) DeleteCurrent(show, picture);  // key 0 stays
+            break;
+        case kCmdPaste: Paste(show, picture); break;
+        case kCmdDeleteAllKeys: DeleteAllKeys(show, ui, picture); break;
+        case kCmdUniformSpeed:
+            if (ui.AskYesNo("Space keys at a uniform speed?", "Uniform Speed")) show.UniformSpeed(picture);
+            show.GoToTime(0, true);
+            break;
+        case kCmdPrepPicture:
+        case kCmdAdvancedOptions:
+        case kCmdViewerAspect: ui.OpenOptionDialog(command); break;
+
+        // --- options ---
+        case kCmdEaseInOut:
+        case kCmdEaseIn:
+        case kCmdEaseOut:
+        case kCmdNoSlows: SetEase(show, ui, command); break;
+        case kCmdNoCurves:
+            show.EaseType ^= kNoCurvesFlag;
+            ui.CheckItem(command, (show.EaseType & kNoCurvesFlag) != 0);
+            show.ClearEases();
+            SetSettingInt("EaseType", show.EaseType);
+            if (gStageSlot) gStageSlot->Repaint();
+            show.modified = true;
+            break;
+
+        // --- render ---
+        case kCmdAspect43:
+        case kCmdAspect169:
+        case kCmdLetterBox169: SetAspect(show, ui, command); break;
+
+        // --- view ---
+        case kCmdStageZoomIn:
+            if (gStageSlot) SetStageScale(StageZoomIn(gStageSlot->Scale()));
+            break;
+        case kCmdStageZoomOut:
+            if (gStageSlot) SetStageScale(StageZoomOut(gStageSlot->Scale()));
+            break;
+        case kCmdEnlargeTimeline:
+        case kCmdContractTimeline:
+            if (gTimelineSlot) {
+                const int s = gTimelineSlot->FramesPer60Pixels();
+                gTimelineSlot->SetFramesPer60Pixels(command == kCmdEnlargeTimeline
+                                                        ? EnlargedTimeScale(s, gFrameRate)
+                                                        : ContractedTimeScale(s, gFrameRate));
+                gTimelineSlot->KeepCursorVisible();
+            }
+            break;
+
+        // --- help ---
+        case kCmdContents: {
+            char help[300];
+            std::snprintf(help, sizeof help, "%.255sGlide.hlp", show.pluginFolder);
+            ui.OpenHelp(help);
+            break;
+        }
+        case kCmdAbout: About(); break;
+        default: break;
+    }
 }

@@ -13,46 +13,46 @@ class MainUi;
 struct KeyFrame;
 
 enum MainCommand {
-  kCmdShowCameraPath = 1000,
-  kCmdAutoAddKeys = 1001,
-  kCmdAutoRescale = 1002,
-  kCmdEaseInOut = 1003,
-  kCmdEaseIn = 1004,
-  kCmdEaseOut = 1005,
-  kCmdNoSlows = 1006,
-  kCmdNoCurves = 1007,
-  kCmdViewerAspect = 1008,
-  kCmdLoadPicture = 1010,
-  kCmdContents = 1020,
-  kCmdUniformSpeed = 1022,
-  kCmdDeleteAllKeys = 1024,
-  kCmdPrepPicture = 1025,
-  kCmdAbout = 1026,
-  kCmdAspect43 = 1030,
-  kCmdAspect169 = 1031,
-  kCmdLetterBox169 = 1032,
-  kCmdDraftQuality = 1033,
-  kCmdMultiProcessors = 1034,
-  kCmdMotionBlur = 1035,
-  kCmdAdvancedOptions = 1036,
-  kCmdMakeStillImage = 1037,
-  kCmdShowTvSafe = 1040,
-  kCmdCenterPic = 1041,
-  kCmdStageZoomIn = 1042,
-  kCmdStageZoomOut = 1043,
-  kCmdEnlargeTimeline = 1044,
-  kCmdContractTimeline = 1045,
-  kCmdApplyAndClose = 2001,
-  kCmdQuitDiscard = 2002,
-  kCmdSaveShow = 2003,
-  kCmdLoadShow = 2004,
-  kCmdNewShow = 2005,
-  kCmdCopy = 9000,
-  kCmdCut = 9001,
-  kCmdPaste = 9002,
-  kCmdDelete = 9003,
-  kCmdUndo = 9004,
-  kCmdRedo = 9005,
+    kCmdShowCameraPath = 1000,
+    kCmdAutoAddKeys = 1001,
+    kCmdAutoRescale = 1002,
+    kCmdEaseInOut = 1003,
+    kCmdEaseIn = 1004,
+    kCmdEaseOut = 1005,
+    kCmdNoSlows = 1006,
+    kCmdNoCurves = 1007,
+    kCmdViewerAspect = 1008,
+    kCmdLoadPicture = 1010,
+    kCmdContents = 1020,
+    kCmdUniformSpeed = 1022,
+    kCmdDeleteAllKeys = 1024,
+    kCmdPrepPicture = 1025,
+    kCmdAbout = 1026,
+    kCmdAspect43 = 1030,
+    kCmdAspect169 = 1031,
+    kCmdLetterBox169 = 1032,
+    kCmdDraftQuality = 1033,
+    kCmdMultiProcessors = 1034,
+    kCmdMotionBlur = 1035,
+    kCmdAdvancedOptions = 1036,
+    kCmdMakeStillImage = 1037,
+    kCmdShowTvSafe = 1040,
+    kCmdCenterPic = 1041,
+    kCmdStageZoomIn = 1042,
+    kCmdStageZoomOut = 1043,
+    kCmdEnlargeTimeline = 1044,
+    kCmdContractTimeline = 1045,
+    kCmdApplyAndClose = 2001,
+    kCmdQuitDiscard = 2002,
+    kCmdSaveShow = 2003,
+    kCmdLoadShow = 2004,
+    kCmdNewShow = 2005,
+    kCmdCopy = 9000,
+    kCmdCut = 9001,
+    kCmdPaste = 9002,
+    kCmdDelete = 9003,
+    kCmdUndo = 9004,
+    kCmdRedo = 9005,
 };
 
 // Runs one command (unknown numbers do nothing).
@@ -71,9 +71,9 @@ void ShowFrameInViewer(CDoc& show, int time);
 
 // --- the menu bar ---
 struct MenuItem {
-  const char* menu;  // set on the first item of each menu
-  int command;       // -1 a separator
-  const char* text;
+    const char* menu;  // set on the first item of each menu
+    int command;       // -1 a separator
+    const char* text;
 };
 extern const MenuItem kMainMenu[];
 extern const size_t kMainMenuCount;
@@ -82,7 +82,7 @@ int InitialItemFlags(int command);
 
 // --- the Edit menu ---
 struct EditMenuState {
-  bool undo, redo, cut, copy, paste, del;
+    bool undo, redo, cut, copy, paste, del;
 };
 EditMenuState EditMenuStates(const CDoc& show);
 // Sets the six Edit items through the window layer.

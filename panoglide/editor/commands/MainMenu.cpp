@@ -61,32 +61,32 @@ const MenuItem kMainMenu[] = {
 const size_t kMainMenuCount = sizeof kMainMenu / sizeof kMainMenu[0];
 
 int InitialItemFlags(int command) {
-  const int ease = GetSettingInt("EaseType", 0);
-  const int aspect = GetSettingInt("AspectMode", 7500);
-  switch (command) {
-    // Any value but 0 reads as on; only "checked" may come of it, never "greyed".
-    case kCmdAutoAddKeys: return GetSettingInt("AutoAddKey", 1) != 0 ? 1 : 0;
-    case kCmdShowCameraPath: return GetSettingInt("ShowCameraPath", 0) != 0 ? 1 : 0;
-    case kCmdAutoRescale: return GetSettingInt("RescaleShow", 0) != 0 ? 1 : 0;
-    case kCmdDraftQuality: return GetSettingInt("DraftRender", 0) != 0 ? 1 : 0;
-    case kCmdMultiProcessors: return GetSettingInt("MultiProcess", 0) != 0 ? 1 : 0;
-    case kCmdCenterPic: return GetSettingInt("CenterPic", 0) != 0 ? 1 : 0;
-    case kCmdShowTvSafe: return GetSettingInt("ShowTVSafe", 0) != 0 ? 1 : 0;
-    case kCmdEaseInOut:
-    case kCmdEaseIn:
-    case kCmdEaseOut:
-    case kCmdNoSlows: return (ease & 15) == command - kCmdEaseInOut ? 1 : 0;
-    case kCmdNoCurves: return (ease & 0xF0) ? 1 : 0;
-    case kCmdAspect43: return aspect == 7500 ? 1 : 0;
-    case kCmdAspect169: return aspect == 5625 ? 1 : 0;
-    case kCmdLetterBox169: return aspect == 5626 ? 1 : 0;
-    case kCmdMotionBlur: return GetSettingInt("BlurFrames", 0) != 0 ? 1 : 0;
-    case kCmdUndo:
-    case kCmdRedo:
-    case kCmdCut:
-    case kCmdCopy:
-    case kCmdPaste:
-    case kCmdDelete: return 2;
-    default: return 0;
-  }
+    const int ease = GetSettingInt("EaseType", 0);
+    const int aspect = GetSettingInt("AspectMode", 7500);
+    switch (command) {
+        // Any value but 0 reads as on; only "checked" may come of it, never "greyed".
+        case kCmdAutoAddKeys: return GetSettingInt("AutoAddKey", 1) != 0 ? 1 : 0;
+        case kCmdShowCameraPath: return GetSettingInt("ShowCameraPath", 0) != 0 ? 1 : 0;
+        case kCmdAutoRescale: return GetSettingInt("RescaleShow", 0) != 0 ? 1 : 0;
+        case kCmdDraftQuality: return GetSettingInt("DraftRender", 0) != 0 ? 1 : 0;
+        case kCmdMultiProcessors: return GetSettingInt("MultiProcess", 0) != 0 ? 1 : 0;
+        case kCmdCenterPic: return GetSettingInt("CenterPic", 0) != 0 ? 1 : 0;
+        case kCmdShowTvSafe: return GetSettingInt("ShowTVSafe", 0) != 0 ? 1 : 0;
+        case kCmdEaseInOut:
+        case kCmdEaseIn:
+        case kCmdEaseOut:
+        case kCmdNoSlows: return (ease & 15) == command - kCmdEaseInOut ? 1 : 0;
+        case kCmdNoCurves: return (ease & 0xF0) ? 1 : 0;
+        case kCmdAspect43: return aspect == 7500 ? 1 : 0;
+        case kCmdAspect169: return aspect == 5625 ? 1 : 0;
+        case kCmdLetterBox169: return aspect == 5626 ? 1 : 0;
+        case kCmdMotionBlur: return GetSettingInt("BlurFrames", 0) != 0 ? 1 : 0;
+        case kCmdUndo:
+        case kCmdRedo:
+        case kCmdCut:
+        case kCmdCopy:
+        case kCmdPaste:
+        case kCmdDelete: return 2;
+        default: return 0;
+    }
 }

@@ -14,7 +14,7 @@ void PutNumber(FormLine line, long n) { std::snprintf(line, kFormLineSize, "%ld"
 void PutFlag(FormLine line, bool set) { Put(line, set ? "1" : ""); }
 
 void PutLabels(const char* const* texts, int count, FormLine* labels) {
-  for (int k = 0; k < count; ++k) Put(labels[k], texts[k]);
+    for (int k = 0; k < count; ++k) Put(labels[k], texts[k]);
 }
 
 // A line of the form as a terminated text, even if something filled all 64 bytes.
@@ -25,29 +25,41 @@ bool IsOne(const FormLine line) { return Text(line) == "1"; }
 
 // The standard decimal conversion, kept within an int.
 int Decimal(const std::string& text) {
-  const long v = std::strtol(text.c_str(), nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
+    const long v = std::strtol(text.c_str(), nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
 }
 
 // --- Prep Pictures ---
 const char* const kPrepLabels[kPrepPicturesLines] = {
-    "@CVideo Safe Color",   "@CPre-Blur",  "@SBorder Size %",
-    "@LBorder/Tint Color",  "@SContrast",  "@SBrightness",
+    "@CVideo Safe Color",           "@CPre-Blur",   "@SBorder Size %",
+    "@LBorder/Tint Color",          "@SContrast",   "@SBrightness",
     "@RColor Mode|Normal / Border", "@RImage Tint", "@CIgnore Alpha Channel"};
 enum PrepLine {
-  kVideoColorsLine, kPreBlurLine, kBorderLine, kMatteLine, kContrastLine, kBrightnessLine,
-  kNormalModeLine, kTintModeLine, kIgnoreAlphaLine
+    kVideoColorsLine,
+    kPreBlurLine,
+    kBorderLine,
+    kMatteLine,
+    kContrastLine,
+    kBrightnessLine,
+    kNormalModeLine,
+    kTintModeLine,
+    kIgnoreAlphaLine
 };
 
 // --- Advanced Options ---
 const char* const kAdvancedLabels[kAdvancedOptionsLines] = {
-    "@CFlop Field Order", "@CFlop Top Field",  "@CMulti-Proc Offset",     "@CSpecial Aspect Ratio",
+    "@CFlop Field Order",         "@CFlop Top Field",  "@CMulti-Proc Offset",   "@CSpecial Aspect Ratio",
     "@FAlternative Image Folder", "@CShow Pic Errors", "@CViewer on 2nd Screen"};
 enum AdvancedLine {
-  kFieldSwapLine, kFlopTopFieldLine, kMultiProcOffsetLine, kSpecialAspectLine, kFolderLine,
-  kShowPicErrorLine, kDualScreenLine
+    kFieldSwapLine,
+    kFlopTopFieldLine,
+    kMultiProcOffsetLine,
+    kSpecialAspectLine,
+    kFolderLine,
+    kShowPicErrorLine,
+    kDualScreenLine
 };
 
 // --- Viewer aspect ---
@@ -64,77 +76,77 @@ constexpr double kLargestAspect = (INT_MAX - 1.0) / 10000.0;
 // --- Prep Pictures -------------------------------------------------------------------------
 
 int BorderFromForm(bool normalMode, const char* borderText) {
-  if (!normalMode) return -1;
-  // A tint mode's "-1" left in the line means no border.
-  if (!borderText || std::strchr(borderText, '-')) return 0;
-  return Decimal(borderText);
+    if (!normalMode) return -1;
+    // A tint mode's "-1" left in the line means no border.
+    if (!borderText || std::strchr(borderText, '-')) return 0;
+    return Decimal(borderText);
 }
 
 int ContrastBrightnessPair(int contrast, int brightness) { return (contrast & 255) + brightness * 256; }
 
 void FillPrepPictures(const PrepPictureOptions& options, FormLine labels[kPrepPicturesLines],
                       FormLine values[kPrepPicturesLines]) {
-  PutLabels(kPrepLabels, kPrepPicturesLines, labels);
-  PutFlag(values[kVideoColorsLine], options.videoColors);
-  PutFlag(values[kPreBlurLine], options.preBlur != 0);
-  PutNumber(values[kBorderLine], options.borderSize);
-  PutNumber(values[kMatteLine], options.matteColor);
-  PutNumber(values[kContrastLine], ContrastOf(options.contrastBrightness));
-  PutNumber(values[kBrightnessLine], BrightnessOf(options.contrastBrightness));
-  PutFlag(values[kNormalModeLine], options.borderSize >= 0);
-  PutFlag(values[kTintModeLine], options.borderSize < 0);
-  PutFlag(values[kIgnoreAlphaLine], options.ignoreAlpha);
+    PutLabels(kPrepLabels, kPrepPicturesLines, labels);
+    PutFlag(values[kVideoColorsLine], options.videoColors);
+    PutFlag(values[kPreBlurLine], options.preBlur != 0);
+    PutNumber(values[kBorderLine], options.borderSize);
+    PutNumber(values[kMatteLine], options.matteColor);
+    PutNumber(values[kContrastLine], ContrastOf(options.contrastBrightness));
+    PutNumber(values[kBrightnessLine], BrightnessOf(options.contrastBrightness));
+    PutFlag(values[kNormalModeLine], options.borderSize >= 0);
+    PutFlag(values[kTintModeLine], options.borderSize < 0);
+    PutFlag(values[kIgnoreAlphaLine], options.ignoreAlpha);
 }
 
 PrepPictureOptions ReadPrepPictures(const FormLine values[kPrepPicturesLines], int result,
                                     const PrepPictureOptions& saved) {
-  if (result != 1 && result != 2) return saved;
-  PrepPictureOptions options;
-  options.videoColors = IsOne(values[kVideoColorsLine]);
-  options.preBlur = IsOne(values[kPreBlurLine]) ? 1 : 0;
-  options.borderSize = BorderFromForm(IsOne(values[kNormalModeLine]), Text(values[kBorderLine]).c_str());
-  options.matteColor = Decimal(Text(values[kMatteLine]));
-  options.contrastBrightness =
-      ContrastBrightnessPair(Decimal(Text(values[kContrastLine])), Decimal(Text(values[kBrightnessLine])));
-  options.ignoreAlpha = IsOne(values[kIgnoreAlphaLine]);
-  return options;
+    if (result != 1 && result != 2) return saved;
+    PrepPictureOptions options;
+    options.videoColors = IsOne(values[kVideoColorsLine]);
+    options.preBlur = IsOne(values[kPreBlurLine]) ? 1 : 0;
+    options.borderSize = BorderFromForm(IsOne(values[kNormalModeLine]), Text(values[kBorderLine]).c_str());
+    options.matteColor = Decimal(Text(values[kMatteLine]));
+    options.contrastBrightness =
+        ContrastBrightnessPair(Decimal(Text(values[kContrastLine])), Decimal(Text(values[kBrightnessLine])));
+    options.ignoreAlpha = IsOne(values[kIgnoreAlphaLine]);
+    return options;
 }
 
 // --- Advanced Options ----------------------------------------------------------------------
 
 void FillAdvancedOptions(const AdvancedOptionValues& options, FormLine labels[kAdvancedOptionsLines],
                          FormLine values[kAdvancedOptionsLines]) {
-  PutLabels(kAdvancedLabels, kAdvancedOptionsLines, labels);
-  PutFlag(values[kFieldSwapLine], options.fieldSwap);
-  PutFlag(values[kFlopTopFieldLine], options.flopTopField);
-  PutFlag(values[kMultiProcOffsetLine], options.multiProcOffset);
-  PutFlag(values[kSpecialAspectLine], false);
-  std::snprintf(values[kFolderLine], kFormLineSize, "%.*s", kFormLineSize - 1, options.altImageFolder);
-  PutFlag(values[kShowPicErrorLine], options.showPicError);
-  PutFlag(values[kDualScreenLine], options.dualScreen);
+    PutLabels(kAdvancedLabels, kAdvancedOptionsLines, labels);
+    PutFlag(values[kFieldSwapLine], options.fieldSwap);
+    PutFlag(values[kFlopTopFieldLine], options.flopTopField);
+    PutFlag(values[kMultiProcOffsetLine], options.multiProcOffset);
+    PutFlag(values[kSpecialAspectLine], false);
+    std::snprintf(values[kFolderLine], kFormLineSize, "%.*s", kFormLineSize - 1, options.altImageFolder);
+    PutFlag(values[kShowPicErrorLine], options.showPicError);
+    PutFlag(values[kDualScreenLine], options.dualScreen);
 }
 
 bool ReadAdvancedOptions(const FormLine values[kAdvancedOptionsLines], AdvancedOptionValues& options) {
-  options.fieldSwap = IsOne(values[kFieldSwapLine]);
-  options.flopTopField = IsOne(values[kFlopTopFieldLine]);
-  options.multiProcOffset = IsOne(values[kMultiProcOffsetLine]);
-  options.showPicError = IsOne(values[kShowPicErrorLine]);
-  options.dualScreen = IsOne(values[kDualScreenLine]);
-  return IsOne(values[kSpecialAspectLine]);
+    options.fieldSwap = IsOne(values[kFieldSwapLine]);
+    options.flopTopField = IsOne(values[kFlopTopFieldLine]);
+    options.multiProcOffset = IsOne(values[kMultiProcOffsetLine]);
+    options.showPicError = IsOne(values[kShowPicErrorLine]);
+    options.dualScreen = IsOne(values[kDualScreenLine]);
+    return IsOne(values[kSpecialAspectLine]);
 }
 
 void TakeAlternativeFolder(const char* preset, const char* sharedPath, char folder[kFolderPathSize]) {
-  if (!sharedPath) return;
-  if (preset) {
-    // The file dialog starts from the preset without its trailing backslash and leaves it so
-    // when it is cancelled: either way nothing was chosen.
-    const std::string given(preset, strnlen(preset, kFolderPathSize - 1));
-    const std::string now(sharedPath, strnlen(sharedPath, kFolderPathSize - 1));
-    if (now == given) return;
-    if (!given.empty() && given.back() == '\\' && now == given.substr(0, given.size() - 1)) return;
-  }
-  const std::string chosen(sharedPath, strnlen(sharedPath, kFolderPathSize - 1));
-  std::snprintf(folder, kFolderPathSize, "%s", FolderPart(chosen.c_str()).c_str());
+    if (!sharedPath) return;
+    if (preset) {
+        // The file dialog starts from the preset without its trailing backslash and leaves it so
+        // when it is cancelled: either way nothing was chosen.
+        const std::string given(preset, strnlen(preset, kFolderPathSize - 1));
+        const std::string now(sharedPath, strnlen(sharedPath, kFolderPathSize - 1));
+        if (now == given) return;
+        if (!given.empty() && given.back() == '\\' && now == given.substr(0, given.size() - 1)) return;
+    }
+    const std::string chosen(sharedPath, strnlen(sharedPath, kFolderPathSize - 1));
+    std::snprintf(folder, kFolderPathSize, "%s", FolderPart(chosen.c_str()).c_str());
 }
 
 // --- Viewer aspect -------------------------------------------------------------------------
@@ -142,35 +154,38 @@ void TakeAlternativeFolder(const char* preset, const char* sharedPath, char fold
 double PictureAspect(int width, int height) { return width > 0 ? static_cast<double>(height) / width : 0.0; }
 
 int AspectModeFor(double aspect) {
-  const double units = std::trunc(aspect * 10000 + 0.5);
-  if (!(units > INT_MIN) || !(units < INT_MAX)) return 0;  // out of range or not a number
-  return static_cast<int>(units);
+    const double units = std::trunc(aspect * 10000 + 0.5);
+    if (!(units > INT_MIN) || !(units < INT_MAX)) return 0;  // out of range or not a number
+    return static_cast<int>(units);
 }
 
 void FillViewerAspect(float aspect, double pictureAspect, FormLine labels[kViewerAspectLines],
                       FormLine values[kViewerAspectLines]) {
-  PutLabels(kAspectLabels, kViewerAspectLines, labels);
-  int selected = kSpecifyLine;
-  for (int line = 0; line < 3 && selected == kSpecifyLine; ++line)
-    if (aspect == static_cast<float>(kFixedAspects[line])) selected = line;
-  if (selected == kSpecifyLine && aspect == static_cast<float>(pictureAspect)) selected = kImageLine;
-  for (int line = 0; line <= kSpecifyLine; ++line) PutFlag(values[line], line == selected);
-  std::snprintf(values[kAspectTextLine], kFormLineSize, "%0.4f", static_cast<double>(aspect));
+    PutLabels(kAspectLabels, kViewerAspectLines, labels);
+    int selected = kSpecifyLine;
+    for (int line = 0; line < 3 && selected == kSpecifyLine; ++line)
+        if (aspect == static_cast<float>(kFixedAspects[line])) selected = line;
+    if (selected == kSpecifyLine && aspect == static_cast<float>(pictureAspect)) selected = kImageLine;
+    for (int line = 0; line <= kSpecifyLine; ++line) PutFlag(values[line], line == selected);
+    std::snprintf(values[kAspectTextLine], kFormLineSize, "%0.4f", static_cast<double>(aspect));
 }
 
 bool ReadViewerAspect(const FormLine values[kViewerAspectLines], double pictureAspect, double* aspect) {
-  double value = 0;
-  int selected = kSpecifyLine;
-  for (int line = 0; line < kSpecifyLine; ++line)
-    if (IsOne(values[line])) {
-      selected = line;
-      break;
-    }
-  if (selected < 3) value = kFixedAspects[selected];
-  else if (selected == kImageLine) value = pictureAspect;
-  else value = std::strtod(Text(values[kAspectTextLine]).c_str(), nullptr);
-  // A frame has a positive height; "nan", "inf" and huge numbers have no aspect mode.
-  if (!(value > 0) || !(value <= kLargestAspect)) return false;
-  if (aspect) *aspect = value;
-  return true;
+    double value = 0;
+    int selected = kSpecifyLine;
+    for (int line = 0; line < kSpecifyLine; ++line)
+        if (IsOne(values[line])) {
+            selected = line;
+            break;
+        }
+    if (selected < 3)
+        value = kFixedAspects[selected];
+    else if (selected == kImageLine)
+        value = pictureAspect;
+    else
+        value = std::strtod(Text(values[kAspectTextLine]).c_str(), nullptr);
+    // A frame has a positive height; "nan", "inf" and huge numbers have no aspect mode.
+    if (!(value > 0) || !(value <= kLargestAspect)) return false;
+    if (aspect) *aspect = value;
+    return true;
 }

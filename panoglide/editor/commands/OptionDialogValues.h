@@ -14,12 +14,12 @@ constexpr int kPrepPicturesLines = 9;
 
 // How the show's picture is prepared: the six show values the form edits.
 struct PrepPictureOptions {
-  bool videoColors = true;
-  int preBlur = 0;
-  int borderSize = 0;  // percent, -1 selects tint mode
-  int matteColor = 0;
-  int contrastBrightness = 0x3232;  // low byte contrast, next byte brightness
-  bool ignoreAlpha = true;
+    bool videoColors = true;
+    int preBlur = 0;
+    int borderSize = 0;  // percent, -1 selects tint mode
+    int matteColor = 0;
+    int contrastBrightness = 0x3232;  // low byte contrast, next byte brightness
+    bool ignoreAlpha = true;
 };
 
 void FillPrepPictures(const PrepPictureOptions& options, FormLine labels[kPrepPicturesLines],
@@ -43,12 +43,12 @@ constexpr int kAdvancedOptionsLines = 7;
 constexpr int kFolderPathSize = 256;
 
 struct AdvancedOptionValues {
-  bool fieldSwap = false;
-  bool flopTopField = false;
-  bool multiProcOffset = false;
-  bool showPicError = true;
-  bool dualScreen = false;
-  char altImageFolder[kFolderPathSize] = {};
+    bool fieldSwap = false;
+    bool flopTopField = false;
+    bool multiProcOffset = false;
+    bool showPicError = true;
+    bool dualScreen = false;
+    char altImageFolder[kFolderPathSize] = {};
 };
 
 // The folder line shows the first 63 characters of the folder; "Special Aspect Ratio"

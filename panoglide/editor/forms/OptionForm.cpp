@@ -24,9 +24,7 @@ int WidestLabel(int count, const FormLine* labels) {
 
 bool IsSet(const char* value) { return value[0] != '\0'; }
 
-void SetValue(FormLine& value, const char* text) {
-    std::snprintf(value, kFormLineSize, "%s", text);
-}
+void SetValue(FormLine& value, const char* text) { std::snprintf(value, kFormLineSize, "%s", text); }
 
 void PaintButton(const Rect& r, const char* caption) {
     FrameRoundRect(kBlack, r, 10, 1, 0);
@@ -84,8 +82,8 @@ void PaintItem(const FormLayout& layout, int k, const FormItem& item, const char
             label(true);
             FillRect(RGB(224, 224, 224), b);
             FrameRect(kBlack, b, 1, 0);
-            const std::string shown = ShortenText(value, (b.right - b.left) - 9,
-                                                  [](const std::string& s) { return TextWidth(s.c_str()); });
+            const std::string shown =
+                ShortenText(value, (b.right - b.left) - 9, [](const std::string& s) { return TextWidth(s.c_str()); });
             DrawText(kBlack, shown.c_str(), b.left + 4, textTop, TA_LEFT);
             break;
         }
@@ -231,8 +229,7 @@ struct FormRun {
 
 }  // namespace
 
-void PaintForm(int x, int y, int count, const FormLine* labels, const FormLine* values, const char* title,
-               bool apply) {
+void PaintForm(int x, int y, int count, const FormLine* labels, const FormLine* values, const char* title, bool apply) {
     FormLayout layout;
     layout.x = x;
     layout.y = y;

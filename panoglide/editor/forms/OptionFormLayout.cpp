@@ -105,9 +105,7 @@ int ChooserLimit(int model) { return model == kChooserRgb ? 255 : 240; }
 
 int ChooserRow(int panelY, int pointerY) { return std::max((pointerY - panelY - 22) / 18, 0); }
 
-int ChooserSliderValue(int cx, int pointerX, int limit) {
-    return std::clamp((pointerX - cx) * 100 / 35, 0, limit);
-}
+int ChooserSliderValue(int cx, int pointerX, int limit) { return std::clamp((pointerX - cx) * 100 / 35, 0, limit); }
 
 namespace {
 int Red(uint32_t c) { return c & 255; }

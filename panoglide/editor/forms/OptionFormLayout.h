@@ -28,7 +28,7 @@ FormItem ParseFormLabel(const char* label);
 struct FormLayout {
     int x = 0, y = 0, count = 0, widest = 0;
     int LabelRight() const { return x + widest; }  // L
-    Rect Form() const;                              // (x, y)-(x + 2m + 16, y + 20n + 78)
+    Rect Form() const;                             // (x, y)-(x + 2m + 16, y + 20n + 78)
     Rect TitleBar() const;
     Rect ValueBox(int k) const;  // B(k)
     Rect OkButton() const;

@@ -3,8 +3,8 @@
 #include "Utilities.h"
 
 HWND OptionFormOwner() {
-  if (gStageSlot && gStageSlot->WindowHandle()) return static_cast<HWND>(gStageSlot->WindowHandle());
-  // The main window is the dialog owner while the editor is open.
-  WindowObject* owner = DialogOwner();
-  return owner ? owner->Handle() : nullptr;
+    if (gStageSlot && gStageSlot->WindowHandle()) return static_cast<HWND>(gStageSlot->WindowHandle());
+    // The main window is the dialog owner while the editor is open.
+    WindowObject* owner = DialogOwner();
+    return owner ? owner->Handle() : nullptr;
 }

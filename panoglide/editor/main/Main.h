@@ -14,51 +14,51 @@ constexpr int kOkPressedBitmap = 121;
 constexpr int kOkNormalBitmap = 122;
 
 class MainWindow final : public WindowObject, public MainWindowSlot, public MainUi {
- public:
-  explicit MainWindow(CDoc& show) : show_(show) {}
-  ~MainWindow() override;
+public:
+    explicit MainWindow(CDoc& show) : show_(show) {}
+    ~MainWindow() override;
 
-  // Creates, places and maximises the window with its menus and OK button, and makes it
-  // the dialog owner, then opens the stage, the timeline and the viewer.
-  bool Create();
-  // Writes the settings file, then destroys the window (a window the close box already
-  // destroyed is simply forgotten).
-  void Destroy();
+    // Creates, places and maximises the window with its menus and OK button, and makes it
+    // the dialog owner, then opens the stage, the timeline and the viewer.
+    bool Create();
+    // Writes the settings file, then destroys the window (a window the close box already
+    // destroyed is simply forgotten).
+    void Destroy();
 
-  int HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  void Paint() override;
+    int HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    void Paint() override;
 
-  // MainWindowSlot
-  void SetTitle() override;
-  void UpdateEditMenu() override;
-  void DrawStatus(const KeyFrame& key) override;
+    // MainWindowSlot
+    void SetTitle() override;
+    void UpdateEditMenu() override;
+    void DrawStatus(const KeyFrame& key) override;
 
-  // MainUi
-  bool AskYesNo(const char* text, const char* title) override;
-  int AskYesNoCancel(const char* text, const char* title) override;
-  bool AskOpenFile(FileRef* result, char* filter, const char* defaultExtension, const FileRef* initial) override;
-  bool AskSaveFile(FileRef* result, char* filter, const char* defaultExtension, const FileRef* initial) override;
-  void CheckItem(int command, bool checked) override;
-  void SetItemState(int command, int flags) override;
-  void RepaintMain() override;
-  void SetTitle(const char* showPath) override;
-  void EndEditor(int result) override;
-  void OpenHelp(const char* helpFile) override;
-  void OpenOptionDialog(int command) override;
+    // MainUi
+    bool AskYesNo(const char* text, const char* title) override;
+    int AskYesNoCancel(const char* text, const char* title) override;
+    bool AskOpenFile(FileRef* result, char* filter, const char* defaultExtension, const FileRef* initial) override;
+    bool AskSaveFile(FileRef* result, char* filter, const char* defaultExtension, const FileRef* initial) override;
+    void CheckItem(int command, bool checked) override;
+    void SetItemState(int command, int flags) override;
+    void RepaintMain() override;
+    void SetTitle(const char* showPath) override;
+    void EndEditor(int result) override;
+    void OpenHelp(const char* helpFile) override;
+    void OpenOptionDialog(int command) override;
 
-  const ImageButton& OkButton() const { return ok_; }
+    const ImageButton& OkButton() const { return ok_; }
 
- private:
-  // The status panel on the current surface.
-  void DrawStatusPanel(const KeyFrame& key);
-  void LeftButtonUp(int x, int y);
-  void BuildMenus();
-  // The viewer, the timeline and the stage, in that order.
-  void CloseEditorWindows();
+private:
+    // The status panel on the current surface.
+    void DrawStatusPanel(const KeyFrame& key);
+    void LeftButtonUp(int x, int y);
+    void BuildMenus();
+    // The viewer, the timeline and the stage, in that order.
+    void CloseEditorWindows();
 
-  CDoc& show_;
-  ImageButton ok_;
-  bool ending_ = false;
+    CDoc& show_;
+    ImageButton ok_;
+    bool ending_ = false;
 };
 
 // The window procedure of the main window: it hands messages to the window in the

@@ -16,19 +16,19 @@ Point RotatePoint(Point p, Point centre, double degrees);
 
 // How the stage maps picture pixels to window pixels.
 struct StageView {
-  float scale = 0.5f;   // stage pixels per picture pixel
-  float aspect = 0.75f; // frame height / frame width
-  int scrollX = 0, scrollY = 0;
-  int originX = 0, originY = 0;
+    float scale = 0.5f;    // stage pixels per picture pixel
+    float aspect = 0.75f;  // frame height / frame width
+    int scrollX = 0, scrollY = 0;
+    int originX = 0, originY = 0;
 };
 
 // The camera frame on the window.
 struct CameraFrame {
-  Point centre;
-  int hw = 0, hh = 0;    // half width and half height
-  Point topLeft;         // top-left corner with its tilt, before rotation
-  Point corners[4];      // top-left, top-right, bottom-right, bottom-left, rotated
-  double rotZ = 0;
+    Point centre;
+    int hw = 0, hh = 0;  // half width and half height
+    Point topLeft;       // top-left corner with its tilt, before rotation
+    Point corners[4];    // top-left, top-right, bottom-right, bottom-left, rotated
+    double rotZ = 0;
 };
 CameraFrame FrameOnWindow(const KeyFrame& key, const StageView& view);
 // Centre of the 9 × 9 rotate handle.
@@ -48,8 +48,8 @@ int KeyNear(const KeyFrame* keys, int count, int px, int py, const StageView& vi
 
 // Anchors of a drag started at pointer (px, py).
 struct DragStart {
-  int startX = 0, startY = 0;    // frame centre in stage pixels
-  int anchorX = 0, anchorY = 0;
+    int startX = 0, startY = 0;  // frame centre in stage pixels
+    int anchorX = 0, anchorY = 0;
 };
 DragStart BeginDrag(StageDragMode mode, const KeyFrame& key, float scale, int px, int py, bool shift);
 

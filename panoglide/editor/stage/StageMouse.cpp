@@ -9,22 +9,22 @@
 namespace {
 
 enum CursorNumber {
-  kArrowCursor = 1,
-  kCrossCursor = 2,
-  kDiagonalCursor = 8,  // north-west to south-east
-  kHandCursor = 12,
-  kRotateCursor = 13,
-  kTiltCursor = 14,
+    kArrowCursor = 1,
+    kCrossCursor = 2,
+    kDiagonalCursor = 8,  // north-west to south-east
+    kHandCursor = 12,
+    kRotateCursor = 13,
+    kTiltCursor = 14,
 };
 
 int CursorOfMode(StageDragMode mode) {
-  switch (mode) {
-    case kDragMove: return kHandCursor;
-    case kDragResize: return kDiagonalCursor;
-    case kDragRotate: return kRotateCursor;
-    case kDragTilt: return kTiltCursor;
-    default: return kArrowCursor;
-  }
+    switch (mode) {
+        case kDragMove: return kHandCursor;
+        case kDragResize: return kDiagonalCursor;
+        case kDragRotate: return kRotateCursor;
+        case kDragTilt: return kTiltCursor;
+        default: return kArrowCursor;
+    }
 }
 
 // Ctrl or the second extra button turns the rotate handle into the tilt handle.
@@ -35,70 +35,71 @@ bool ShiftHeld(WPARAM flags) { return (flags & MK_SHIFT) != 0; }
 }  // namespace
 
 int StageWindow::HoverCursor(int x, int y, WPARAM flags) const {
-  const StageView view = View();
-  const StageDragMode hit = HitTestFrame(FrameOnWindow(gWorkingKey, view), x, y, TiltHeld(flags));
-  if (hit != kDragNone) return CursorOfMode(hit);
-  if (showCameraPath_ && KeyNear(show_.keys, show_.keyCount, x, y, view) >= 0) return kCrossCursor;
-  return kArrowCursor;
+    const StageView view = View();
+    const StageDragMode hit = HitTestFrame(FrameOnWindow(gWorkingKey, view), x, y, TiltHeld(flags));
+    if (hit != kDragNone) return CursorOfMode(hit);
+    if (showCameraPath_ && KeyNear(show_.keys, show_.keyCount, x, y, view) >= 0) return kCrossCursor;
+    return kArrowCursor;
 }
 
 void StageWindow::MouseMove(int x, int y, WPARAM flags) {
-  if (dragMode_ == kDragNone) {
-    SetCursorShape(HoverCursor(x, y, flags));
-    return;
-  }
-  SetCursorShape(CursorOfMode(dragMode_));
-  const StageView view = View();
-  const bool shift = ShiftHeld(flags);
-  DrawRubberBand();
-  switch (dragMode_) {
-    case kDragMove: DragMove(gWorkingKey, drag_, view, x, y, shift); break;
-    case kDragResize: DragResize(gWorkingKey, FrameOnWindow(gWorkingKey, view), x, y, view.scale); break;
-    case kDragRotate:
-      // Only the rotating renderer turns the window.
-      show_.useGeneralTransform = 1;
-      DragRotate(gWorkingKey, drag_, x, shift);
-      break;
-    case kDragTilt:
-      show_.useGeneralTransform = 1;
-      DragTilt(gWorkingKey, drag_, x, shift);
-      break;
-    default: break;
-  }
-  DrawRubberBand();
-  if (gMainWindowSlot) gMainWindowSlot->DrawStatus(gWorkingKey);
-  if (gViewerSlot) gViewerSlot->RenderQuick();
+    if (dragMode_ == kDragNone) {
+        SetCursorShape(HoverCursor(x, y, flags));
+        return;
+    }
+    SetCursorShape(CursorOfMode(dragMode_));
+    const StageView view = View();
+    const bool shift = ShiftHeld(flags);
+    DrawRubberBand();
+    switch (dragMode_) {
+        case kDragMove: DragMove(gWorkingKey, drag_, view, x, y, shift); break;
+        case kDragResize: DragResize(gWorkingKey, FrameOnWindow(gWorkingKey, view), x, y, view.scale); break;
+        case kDragRotate:
+            // Only the rotating renderer turns the window.
+            show_.useGeneralTransform = 1;
+            DragRotate(gWorkingKey, drag_, x, shift);
+            break;
+        case kDragTilt:
+            show_.useGeneralTransform = 1;
+            DragTilt(gWorkingKey, drag_, x, shift);
+            break;
+        default: break;
+    }
+    DrawRubberBand();
+    if (gMainWindowSlot) gMainWindowSlot->DrawStatus(gWorkingKey);
+    if (gViewerSlot) gViewerSlot->RenderQuick();
 }
 
 void StageWindow::LeftButtonDown(int x, int y, WPARAM flags) {
-  const StageView view = View();
-  dragMode_ = HitTestFrame(FrameOnWindow(gWorkingKey, view), x, y, TiltHeld(flags));
-  if (dragMode_ == kDragNone) return;
-  DrawRubberBand();
-  drag_ = BeginDrag(dragMode_, gWorkingKey, view.scale, x, y, ShiftHeld(flags));
+    const StageView view = View();
+    dragMode_ = HitTestFrame(FrameOnWindow(gWorkingKey, view), x, y, TiltHeld(flags));
+    if (dragMode_ == kDragNone) return;
+    DrawRubberBand();
+    drag_ = BeginDrag(dragMode_, gWorkingKey, view.scale, x, y, ShiftHeld(flags));
 }
 
 void StageWindow::LeftButtonUp(int x, int y, WPARAM wparam, LPARAM lparam) {
-  if (gTimelineSlot) gTimelineSlot->HandleOwnerMessage(kEndDragMessage, wparam, lparam);
-  if (dragMode_ != kDragNone) {
-    Paint();
-    if (show_.AutoAddKey) show_.SetKeyAtCurrentTime();
-  }
-  dragMode_ = kDragNone;
-  if (!showCameraPath_) return;
-  const int k = KeyNear(show_.keys, show_.keyCount, x, y, View());
-  if (k < 0) return;
-  const long long time = static_cast<long long>(show_.PictureStart(show_.PictureAt(gCurrentTime))) + show_.keys[k].time;
-  // GoToTime keeps the time within the show.
-  show_.GoToTime(time < 0 ? 0 : (time > 0x7fffffff ? 0x7fffffff : static_cast<int>(time)), true);
+    if (gTimelineSlot) gTimelineSlot->HandleOwnerMessage(kEndDragMessage, wparam, lparam);
+    if (dragMode_ != kDragNone) {
+        Paint();
+        if (show_.AutoAddKey) show_.SetKeyAtCurrentTime();
+    }
+    dragMode_ = kDragNone;
+    if (!showCameraPath_) return;
+    const int k = KeyNear(show_.keys, show_.keyCount, x, y, View());
+    if (k < 0) return;
+    const long long time =
+        static_cast<long long>(show_.PictureStart(show_.PictureAt(gCurrentTime))) + show_.keys[k].time;
+    // GoToTime keeps the time within the show.
+    show_.GoToTime(time < 0 ? 0 : (time > 0x7fffffff ? 0x7fffffff : static_cast<int>(time)), true);
 }
 
 void StageWindow::RightButtonUp(int x, int y, WPARAM flags) {
-  if (HitTestFrame(FrameOnWindow(gWorkingKey, View()), x, y, TiltHeld(flags)) == kDragNone) return;
-  Rect client;
-  if (!GetClientRect(&client)) return;
-  const Point at = StageKeyOptionsAt(x, y, client.bottom);
-  KeyFrame key = gWorkingKey;
-  if (KeyOptions(at.x, at.y, &key, true)) gWorkingKey = key;
-  Paint();
+    if (HitTestFrame(FrameOnWindow(gWorkingKey, View()), x, y, TiltHeld(flags)) == kDragNone) return;
+    Rect client;
+    if (!GetClientRect(&client)) return;
+    const Point at = StageKeyOptionsAt(x, y, client.bottom);
+    KeyFrame key = gWorkingKey;
+    if (KeyOptions(at.x, at.y, &key, true)) gWorkingKey = key;
+    Paint();
 }

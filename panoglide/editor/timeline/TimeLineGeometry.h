@@ -35,9 +35,9 @@ bool IsHold(const KeyFrame& previous, const KeyFrame& key);
 // What a HOLD stretch from a to b draws when " HOLD" is `textWidth` wide: line pieces at
 // row 22 from a to the text and from the text to b, and the text centred on textCentre.
 struct HoldPieces {
-  bool leftLine = false, rightLine = false, text = false;
-  int leftFrom = 0, leftTo = 0, rightFrom = 0, rightTo = 0;
-  int textCentre = 0;
+    bool leftLine = false, rightLine = false, text = false;
+    int leftFrom = 0, leftTo = 0, rightFrom = 0, rightTo = 0;
+    int textCentre = 0;
 };
 HoldPieces LayOutHold(int a, int b, int textWidth);
 
@@ -47,7 +47,7 @@ int MarkerLeft(int keyContentX, bool firstKey, int bandLeft, int innerRight);
 bool HasOverlapRing(const int* markerLefts, int k);
 // The ring's bounding box around a marker at `markerLeft`, 6 pixels larger on every side.
 struct RingBox {
-  int left, top, right, bottom;
+    int left, top, right, bottom;
 };
 RingBox OverlapRing(int markerLeft);
 
@@ -62,8 +62,8 @@ std::string PictureDisplayName(const std::string& path);
 // the main window's bottom, hugging its right side and leaving at least an eighth of the
 // width to the left. `visibleWidth` is also the scroll bar's page.
 struct TimelinePlace {
-  int left, top, right, bottom;
-  int visibleWidth;
+    int left, top, right, bottom;
+    int visibleWidth;
 };
 TimelinePlace TimelineLayout(int ownerLeft, int ownerTop, int ownerRight, int ownerBottom, int arrowWidth,
                              int contentWidth);
@@ -74,7 +74,7 @@ int CurrentTimeLineX(int contentX);
 // Ends of the HOLD stretch before key k: from 8 pixels after the previous marker (after
 // the picture's name for k = 1) to 8 pixels before this one.
 struct HoldSpan {
-  int a, b;
+    int a, b;
 };
 HoldSpan HoldSpanBefore(int k, int previousContentX, int contentX, int nameWidth);
 // Left edge of the picture's name on the band.

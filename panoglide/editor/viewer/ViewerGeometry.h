@@ -10,8 +10,8 @@
 
 // The saved place of the viewer; a missing value takes its default.
 struct ViewerSettings {
-  std::optional<int> top, left, width;
-  bool dualScreen = false;  // the viewer may sit outside the main window
+    std::optional<int> top, left, width;
+    bool dualScreen = false;  // the viewer may sit outside the main window
 };
 
 // The viewer's window rectangle for the main window's screen rectangle; the bottom is the
@@ -27,7 +27,14 @@ constexpr int kViewerMinWidth = 80;
 
 // The edge or corner a sizing drag moves (the numbering of the system's sizing messages).
 enum SizingEdge {
-  kSizeLeft = 1, kSizeRight, kSizeTop, kSizeTopLeft, kSizeTopRight, kSizeBottom, kSizeBottomLeft, kSizeBottomRight
+    kSizeLeft = 1,
+    kSizeRight,
+    kSizeTop,
+    kSizeTopLeft,
+    kSizeTopRight,
+    kSizeBottom,
+    kSizeBottomLeft,
+    kSizeBottomRight
 };
 // What a sizing drag of `edge` to `dragged` gives: the width as dragged (at least the
 // narrowest) and the height that belongs to it; a drag of the top or bottom edge alone sets
@@ -48,7 +55,7 @@ int TvSafeCorner(int aw);
 // The part of the picture under the camera frame, in picture pixels measured from the
 // picture's bottom edge upwards.
 struct SourceRect {
-  float left, bottom, width, height;
+    float left, bottom, width, height;
 };
 SourceRect ViewerSourceRect(const KeyFrame& key, float aspect, int pictureHeight);
 
@@ -68,8 +75,8 @@ enum class PlaybackMessage { KeyDown, LeftButtonUp, Other };
 enum class PlaybackWindow { Timeline, Viewer, Elsewhere };
 enum class PlaybackAction { Drop, Stop, JumpTo };
 struct PlaybackDecision {
-  PlaybackAction action = PlaybackAction::Drop;
-  int time = 0;  // for JumpTo: the time under the release in the timeline
+    PlaybackAction action = PlaybackAction::Drop;
+    int time = 0;  // for JumpTo: the time under the release in the timeline
 };
 // `onTransport` says whether a release in the viewer lies on play backwards, stop or play;
 // `timelineTime` is the time the timeline gives for the release's x.

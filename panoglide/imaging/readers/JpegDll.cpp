@@ -11,9 +11,7 @@ JpegLibraryUnloader g_unloader = nullptr;
 // Holds the library for the length of one read.
 class LoadedJpegLibrary {
 public:
-    LoadedJpegLibrary() {
-        loaded_ = g_loader ? g_loader(&library_) : LoadPlatformJpegLibrary(&library_);
-    }
+    LoadedJpegLibrary() { loaded_ = g_loader ? g_loader(&library_) : LoadPlatformJpegLibrary(&library_); }
     ~LoadedJpegLibrary() {
         if (loaded_) {
             if (g_unloader) {

@@ -126,19 +126,14 @@ int ReadPhotoshop(CDib& picture, ByteCursor& file) {
                 // 8 bits a channel there is no byte to take.
                 uint8_t value = bytesPerSample ? row[c * bytesPerSample] : 0;
                 switch (mode) {
-                case kModeGreyscale:
-                    target[0] = target[1] = target[2] = value;
-                    break;
-                case kModeIndexed:
-                    target[0] = table[512 + value];
-                    target[1] = table[256 + value];
-                    target[2] = table[value];
-                    break;
-                case kModeRgb:
-                    target[kRgbByte[channel]] = value;
-                    break;
-                default:
-                    break;  // bitmap mode stays black
+                    case kModeGreyscale: target[0] = target[1] = target[2] = value; break;
+                    case kModeIndexed:
+                        target[0] = table[512 + value];
+                        target[1] = table[256 + value];
+                        target[2] = table[value];
+                        break;
+                    case kModeRgb: target[kRgbByte[channel]] = value; break;
+                    default: break;  // bitmap mode stays black
                 }
             }
         }

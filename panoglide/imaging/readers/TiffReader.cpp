@@ -90,45 +90,43 @@ int ReadTiff(CDib& picture, ByteCursor& file) {
         uint64_t valueAt = dir.Position();
         uint32_t value = type == kTypeLong ? dir.U32(bigEndian) : dir.U16(bigEndian);
         switch (tag) {
-        case kImageWidth:
-            if (value > static_cast<uint32_t>(kMaxPictureSide)) {
-                return kReadTooLarge;
-            }
-            width = static_cast<int>(value);
-            break;
-        case kImageLength:
-            if (value > static_cast<uint32_t>(kMaxPictureSide)) {
-                return kReadTooLarge;
-            }
-            height = static_cast<int>(value);
-            break;
-        case kCompression:
-            if (value != 1) {
-                return kReadCompressed;
-            }
-            break;
-        case kStripOffsets:
-            stripCount = count;
-            dir.SeekTo(valueAt);
-            stripPosition = dir.U32(bigEndian);
-            offsetSize = type == kTypeShort ? 2 : 4;
-            if (count == 1) {
-                stripPosition = value;  // a single offset sits in the entry itself
-            } else if (static_cast<uint64_t>(count) * offsetSize <= 4) {
-                // Offsets that fit in the value field are kept there, not at a position it
-                // names: the table is the field itself.
-                stripPosition = windowBase + valueAt;
-            }
-            break;
-        case kSamplesPerPixel:
-            // One, three or four samples make 8-, 24- and 32-bit rows; others have no
-            // layout here.
-            samplesKnown = value == 1 || value == 3 || value == 4;
-            bits = static_cast<int>(value & 0xFFFF) * 8;
-            break;
-        case kRowsPerStrip:
-            rowsPerStrip = value;
-            break;
+            case kImageWidth:
+                if (value > static_cast<uint32_t>(kMaxPictureSide)) {
+                    return kReadTooLarge;
+                }
+                width = static_cast<int>(value);
+                break;
+            case kImageLength:
+                if (value > static_cast<uint32_t>(kMaxPictureSide)) {
+                    return kReadTooLarge;
+                }
+                height = static_cast<int>(value);
+                break;
+            case kCompression:
+                if (value != 1) {
+                    return kReadCompressed;
+                }
+                break;
+            case kStripOffsets:
+                stripCount = count;
+                dir.SeekTo(valueAt);
+                stripPosition = dir.U32(bigEndian);
+                offsetSize = type == kTypeShort ? 2 : 4;
+                if (count == 1) {
+                    stripPosition = value;  // a single offset sits in the entry itself
+                } else if (static_cast<uint64_t>(count) * offsetSize <= 4) {
+                    // Offsets that fit in the value field are kept there, not at a position it
+                    // names: the table is the field itself.
+                    stripPosition = windowBase + valueAt;
+                }
+                break;
+            case kSamplesPerPixel:
+                // One, three or four samples make 8-, 24- and 32-bit rows; others have no
+                // layout here.
+                samplesKnown = value == 1 || value == 3 || value == 4;
+                bits = static_cast<int>(value & 0xFFFF) * 8;
+                break;
+            case kRowsPerStrip: rowsPerStrip = value; break;
         }
     }
     if (!samplesKnown) {

@@ -89,8 +89,8 @@ void SampleRow(const RowLine& line, const SourceRows& source, double hy, bool fi
 
 }  // namespace
 
-bool RenderRotated(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality,
-                   int fieldCode, const RenderSettings& settings) {
+bool RenderRotated(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality, int fieldCode,
+                   const RenderSettings& settings) {
     if (!RenderablePair(picture, target)) {
         return false;
     }

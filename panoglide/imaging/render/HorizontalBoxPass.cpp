@@ -8,9 +8,7 @@
 
 namespace {
 
-inline int32_t Weight(const ColumnTap& tap, int32_t i) {
-    return i == 0 ? tap.first : i == tap.count ? tap.last : 256;
-}
+inline int32_t Weight(const ColumnTap& tap, int32_t i) { return i == 0 ? tap.first : i == tap.count ? tap.last : 256; }
 
 inline int32_t PairWeights(int32_t low, int32_t high) {
     return static_cast<int32_t>(static_cast<uint32_t>(low) | (static_cast<uint32_t>(high) << 16));
@@ -47,8 +45,8 @@ inline __m128i PixelPair(const uint8_t* p, int bpp) {
 template <int Bpp, int I>
 inline __m128i PairOfBlock(__m128i block) {
     const __m128i zero = _mm_setzero_si128();
-    return _mm_unpacklo_epi8(
-        _mm_unpacklo_epi8(_mm_srli_si128(block, I * Bpp), _mm_srli_si128(block, (I + 1) * Bpp)), zero);
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_srli_si128(block, I * Bpp), _mm_srli_si128(block, (I + 1) * Bpp)),
+                             zero);
 }
 
 // Pixels two at a time: bytes interleaved into (pixel i, pixel i + 1) word pairs, one

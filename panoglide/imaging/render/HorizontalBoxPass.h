@@ -13,9 +13,9 @@ struct ColumnTap {
     uint8_t guardGrey;   // the column's value when it sees only the guard
     // Filled by PackColumnWeights: the weights as 16-bit pairs (pixel 2i low, 2i + 1 high)
     // for the vector pass, pixels beyond the last one weighing 0.
-    int32_t pair01;      // pixels 0 and 1
-    int32_t pair23;      // pixels 2 and 3 (cells of up to four pixels)
-    int32_t lastPair;    // the last pair of longer cells; the ones between weigh 256 each
+    int32_t pair01;    // pixels 0 and 1
+    int32_t pair23;    // pixels 2 and 3 (cells of up to four pixels)
+    int32_t lastPair;  // the last pair of longer cells; the ones between weigh 256 each
 };
 
 // Sets the packed pair weights of a tap from its count and weights.

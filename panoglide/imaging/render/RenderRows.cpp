@@ -47,6 +47,5 @@ void FillOutsideRow(uint8_t* row, int width, int sourceBytesPerPixel) {
 bool RenderablePair(const CDib& source, const CDib* target) {
     // Other depths would make the rows of 4-byte pixels overrun the target's rows.
     return target && !source.IsEmpty() && !target->IsEmpty() && source.PixelBytes() &&
-           (source.BitCount() == 24 || source.BitCount() == 32) && target->BitCount() == 32 &&
-           target->PixelBytes();
+           (source.BitCount() == 24 || source.BitCount() == 32) && target->BitCount() == 32 && target->PixelBytes();
 }

@@ -30,5 +30,5 @@ bool RenderTransformed(const CDib& picture, CDib* target, const ViewWindow& wind
 // part: 0 every row, 1 the lower half, 2 the upper half (the two threads' shares).
 bool RenderAxisAligned(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality,
                        int fieldCode, const RenderSettings& settings = RenderSettings());
-bool RenderRotated(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality,
-                   int fieldCode, const RenderSettings& settings = RenderSettings());
+bool RenderRotated(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality, int fieldCode,
+                   const RenderSettings& settings = RenderSettings());

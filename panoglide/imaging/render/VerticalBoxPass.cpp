@@ -35,8 +35,8 @@ inline __m128i ScaleDown(__m128i sum, __m128i reciprocal) {
 
 // Sixteen bytes of the pass: the end rows through one multiply-add of (first, last) pairs,
 // the inner rows summed as 16-bit lanes and scaled by 256.
-void SixteenBytes(uint8_t* out, const uint8_t* top, const uint8_t* bottom, const VerticalBox& box,
-                  __m128i endWeights, __m128i reciprocal) {
+void SixteenBytes(uint8_t* out, const uint8_t* top, const uint8_t* bottom, const VerticalBox& box, __m128i endWeights,
+                  __m128i reciprocal) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
@@ -75,8 +75,8 @@ void VerticalBoxPass(uint8_t* scratch, const VerticalBox& box, size_t begin, siz
     // window with positive height gives; others take the plain loop.
     const bool vectorFits = box.first >= 0 && box.last >= 0 && box.first < 32768 && box.last < 32768;
     if (vectorFits && end - begin >= 16) {
-        const __m128i endWeights = _mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(box.last) << 16) |
-                                                                       static_cast<uint32_t>(box.first)));
+        const __m128i endWeights = _mm_set1_epi32(
+            static_cast<int32_t>((static_cast<uint32_t>(box.last) << 16) | static_cast<uint32_t>(box.first)));
         const __m128i reciprocal = _mm_set1_epi32(box.reciprocal);
         const uint8_t* top = box.firstRow;
         const uint8_t* bottom = box.firstRow + box.count * box.stride;

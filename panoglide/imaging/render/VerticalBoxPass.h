@@ -7,10 +7,10 @@
 struct VerticalBox {
     const uint8_t* firstRow;  // source row P; rows P + 1 ... follow at `stride`
     size_t stride;
-    int32_t count;            // rows after the first; the last of them carries `last`
-    int32_t first;            // weight of row P (1/256 of a row)
-    int32_t last;             // weight of row P + count
-    int32_t reciprocal;       // 2^20 / total weight, rounded down
+    int32_t count;       // rows after the first; the last of them carries `last`
+    int32_t first;       // weight of row P (1/256 of a row)
+    int32_t last;        // weight of row P + count
+    int32_t reciprocal;  // 2^20 / total weight, rounded down
 };
 
 // scratch[k] = (first × row P + 256 × (rows P + 1 … P + count − 1) + last × row P + count)

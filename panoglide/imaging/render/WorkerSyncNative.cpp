@@ -30,8 +30,8 @@ bool WorkerSync::Wait(Condition c, int milliseconds) {
     if (milliseconds < 0) {
         sync.conditions[c].wait(held);
     } else {
-        signalled = sync.conditions[c].wait_for(held, std::chrono::milliseconds(milliseconds)) ==
-                    std::cv_status::no_timeout;
+        signalled =
+            sync.conditions[c].wait_for(held, std::chrono::milliseconds(milliseconds)) == std::cv_status::no_timeout;
     }
     held.release();
     return signalled;

@@ -103,9 +103,8 @@ bool AskFile(bool save, HWND owner, FileRef* result, char* filter, const char* d
     result->path[sizeof result->path - 1] = '\0';
     const size_t length = std::strlen(result->path);
     if (length > 0 && result->path[length - 1] == '\\') result->path[length - 1] = '\0';
-    const bool chosen = gSeams.fileDialog
-                            ? gSeams.fileDialog(save, owner, result, filter, defaultExtension, initial)
-                            : SystemFileDialog(save, owner, result, filter, defaultExtension, initial);
+    const bool chosen = gSeams.fileDialog ? gSeams.fileDialog(save, owner, result, filter, defaultExtension, initial)
+                                          : SystemFileDialog(save, owner, result, filter, defaultExtension, initial);
     result->path[sizeof result->path - 1] = '\0';
     result->volumeRef = 0;
     result->folderId = 0;

@@ -19,13 +19,12 @@ HelpFunction gHelp = nullptr;
 }  // namespace
 
 void SetCursorShape(int number) {
-    static const LPCSTR kSystem[] = {
-        reinterpret_cast<LPCSTR>(IDC_ARROW),    reinterpret_cast<LPCSTR>(IDC_CROSS),
-        reinterpret_cast<LPCSTR>(IDC_IBEAM),    reinterpret_cast<LPCSTR>(IDC_NO),
-        reinterpret_cast<LPCSTR>(IDC_SIZEALL),  reinterpret_cast<LPCSTR>(IDC_SIZENESW),
-        reinterpret_cast<LPCSTR>(IDC_SIZENS),   reinterpret_cast<LPCSTR>(IDC_SIZENWSE),
-        reinterpret_cast<LPCSTR>(IDC_SIZEWE),   reinterpret_cast<LPCSTR>(IDC_UPARROW),
-        reinterpret_cast<LPCSTR>(IDC_WAIT)};
+    static const LPCSTR kSystem[] = {reinterpret_cast<LPCSTR>(IDC_ARROW),   reinterpret_cast<LPCSTR>(IDC_CROSS),
+                                     reinterpret_cast<LPCSTR>(IDC_IBEAM),   reinterpret_cast<LPCSTR>(IDC_NO),
+                                     reinterpret_cast<LPCSTR>(IDC_SIZEALL), reinterpret_cast<LPCSTR>(IDC_SIZENESW),
+                                     reinterpret_cast<LPCSTR>(IDC_SIZENS),  reinterpret_cast<LPCSTR>(IDC_SIZENWSE),
+                                     reinterpret_cast<LPCSTR>(IDC_SIZEWE),  reinterpret_cast<LPCSTR>(IDC_UPARROW),
+                                     reinterpret_cast<LPCSTR>(IDC_WAIT)};
     static const int kOwn[] = {106, 135, 136};
     HCURSOR cursor = nullptr;
     if (number >= 1 && number <= 11) {
@@ -41,12 +40,11 @@ void SetCursorShape(int number) {
 
 EditBox::~EditBox() { DestroyEditBox(); }
 
-bool EditBox::CreateEditBox(HWND parentWindow, int x, int y, int width, int height, int controlId,
-                            EditorFont font) {
+bool EditBox::CreateEditBox(HWND parentWindow, int x, int y, int width, int height, int controlId, EditorFont font) {
     DestroyEditBox();
     edit_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, x, y, width, height,
-                            parentWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
-                            ResourceInstance(), nullptr);
+                            parentWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), ResourceInstance(),
+                            nullptr);
     if (!edit_) return false;
     AddToWindowList(edit_);
     if (HFONT h = PlatformFont(font)) SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(h), TRUE);

@@ -79,8 +79,8 @@ public:
         return code;
     }
 
-    RTFx::Code RTFX_CALL Render(RTFx::IFrame* target, RTFx::FrameList* inputs, RTFx::IParameterSet*,
-                                RTFx::IPosition*, int32_t) override {
+    RTFx::Code RTFX_CALL Render(RTFx::IFrame* target, RTFx::FrameList* inputs, RTFx::IParameterSet*, RTFx::IPosition*,
+                                int32_t) override {
         RTFx::IImage* out = target->GetImage();
         RTFx::IFrame* frame = inputs->front();
         if (frame) frame->GetImage()->CopyTo(out, 2);

@@ -145,8 +145,8 @@ std::string SaveScreenshot(const Capture& capture, const std::string& name) {
                                       reinterpret_cast<BYTE*>(argb.data()), &bitmap) != Gdiplus::Ok)
         return std::string();
     const std::wstring wide = WindowsPath(path);
-    const bool ok = gp::GdipSaveImageToFile(reinterpret_cast<Gdiplus::GpImage*>(bitmap), wide.c_str(), &png,
-                                            nullptr) == Gdiplus::Ok;
+    const bool ok = gp::GdipSaveImageToFile(reinterpret_cast<Gdiplus::GpImage*>(bitmap), wide.c_str(), &png, nullptr) ==
+                    Gdiplus::Ok;
     gp::GdipDisposeImage(reinterpret_cast<Gdiplus::GpImage*>(bitmap));
     return ok ? path : std::string();
 }

@@ -52,8 +52,8 @@ protected:
         return l;
     }
     int Run(Form& form, bool apply = false) {
-        return RunForm(owner.Handle(), kFormX, kFormY, apply ? -form.count() : form.count(), form.labels,
-                       form.values, "Options");
+        return RunForm(owner.Handle(), kFormX, kFormY, apply ? -form.count() : form.count(), form.labels, form.values,
+                       "Options");
     }
     void Click(int x, int y) { PostClick(owner.Handle(), x, y); }
     // A point on the value side of row k.
@@ -70,11 +70,10 @@ TEST_F(OptionForms, ButtonRowsAnswerByRowAndApplyAtTheLeft) {
         bool apply;
         int x, y, result;
     } cases[] = {
-        {true, kFormX + 10, okY, 2},         // the left end of the OK row with Apply
-        {true, kFormX + 30, cancelY, 2},     // the Apply frame
-        {false, kFormX + 81, okY, 1},        // beside the drawn OK frame
-        {true, kFormX + 81, okY, 1},
-        {false, kFormX + 81, cancelY, 0},
+        {true, kFormX + 10, okY, 2},      // the left end of the OK row with Apply
+        {true, kFormX + 30, cancelY, 2},  // the Apply frame
+        {false, kFormX + 81, okY, 1},     // beside the drawn OK frame
+        {true, kFormX + 81, okY, 1},           {false, kFormX + 81, cancelY, 0},
         {false, kFormX + 81, cancelY + 20, 0},  // below the Cancel row, still in the form
         {false, l.Form().right + 5, okY, 0},    // outside the form
     };
@@ -92,7 +91,7 @@ TEST_F(OptionForms, EscapeEnterAndClicksElsewhereEndTheForm) {
     EXPECT_EQ(Run(form), 1);
     TestWindow other(50, 50);
     Click(kFormX + 81, LayoutOf(form).OkButton().top + 8);  // would be OK: but first...
-    Pump();  // ...drop it, and click the other window instead
+    Pump();                                                 // ...drop it, and click the other window instead
     PostClick(other.Handle(), 5, 5);
     EXPECT_EQ(Run(form), 0);
 }
@@ -224,9 +223,10 @@ void ShootForm(HWND window) { SaveScreenshot(CaptureClient(window), "option_form
 
 TEST_F(OptionForms, ScreenshotOfEveryItemKind) {
     owner.Clear(RGB(40, 60, 90));
-    Form form({"Horizontal Position", "@CNo Curves", "@RColor Mode|Normal / Border", "@RTint", "@RGrey",
-               "@SBorder Size %", "@LBorder/Tint Color", "@FAlternative Image Folder", "@-"},
-              {"123", "1", "", "1", "", "35", std::to_string(0x2080E0), "C:\\Pictures\\Holiday\\Very long folder\\", ""});
+    Form form(
+        {"Horizontal Position", "@CNo Curves", "@RColor Mode|Normal / Border", "@RTint", "@RGrey", "@SBorder Size %",
+         "@LBorder/Tint Color", "@FAlternative Image Folder", "@-"},
+        {"123", "1", "", "1", "", "35", std::to_string(0x2080E0), "C:\\Pictures\\Holiday\\Very long folder\\", ""});
     OnRetrieved shoot(owner.Handle(), WM_APP + 9, ShootForm);
     PostMessageA(owner.Handle(), WM_APP + 9, 0, 0);
     PostKey(owner.Handle(), VK_ESCAPE);
@@ -285,8 +285,8 @@ TEST_F(ColourChooser, HueAndGreyRows) {
         int px, py;
         uint32_t colour;
     } cases[] = {
-        {cx, top + 135, ColourValue(0, 255, 255)},       // hue 120: cyan
-        {cx - 33, top + 135, ColourValue(0, 255, 0)},    // hue 80: green
+        {cx, top + 135, ColourValue(0, 255, 255)},     // hue 120: cyan
+        {cx - 33, top + 135, ColourValue(0, 255, 0)},  // hue 80: green
         {cx - 100, top + 115, ColourValue(0, 0, 0)},
         {cx + 99, top + 115, ColourValue(254, 254, 254)},
     };
@@ -306,7 +306,7 @@ TEST_F(ColourChooser, EscapeCancelAndOutsideKeepTheOpeningColour) {
         colour = opening;
         Drag(0, x + 228);
         if (ending == 0) PostKey(owner.Handle(), VK_ESCAPE);
-        if (ending == 1) Click(cx, y + 210);     // Cancel
+        if (ending == 1) Click(cx, y + 210);      // Cancel
         if (ending == 2) Click(x + 250, y + 50);  // outside the panel
         EXPECT_EQ(Run(), 0) << ending;
         EXPECT_EQ(colour, opening) << ending;

@@ -11,9 +11,8 @@ TEST(TriangleCorners, PointTheWayOfTheirDirection) {
         int direction;
         Point corners[3];  // the middle corner is the tip
     } cases[] = {
-        {0, {{5, 15}, {10, 5}, {15, 15}}},    {90, {{5, 5}, {15, 10}, {5, 15}}},
-        {180, {{15, 5}, {10, 15}, {5, 5}}},   {270, {{15, 15}, {5, 10}, {15, 5}}},
-        {45, {{15, 15}, {5, 10}, {15, 5}}},
+        {0, {{5, 15}, {10, 5}, {15, 15}}},   {90, {{5, 5}, {15, 10}, {5, 15}}},  {180, {{15, 5}, {10, 15}, {5, 5}}},
+        {270, {{15, 15}, {5, 10}, {15, 5}}}, {45, {{15, 15}, {5, 10}, {15, 5}}},
     };
     for (const Case& c : cases) {
         Point corners[3];
@@ -132,7 +131,7 @@ TEST(FormButtonResult, OkRowCancelRowAndApply) {
     EXPECT_EQ(FormButtonResult(l, 3, 30, false), 1);  // left of the frame: still OK
     EXPECT_EQ(FormButtonResult(l, 4, 101, false), 0);
     EXPECT_EQ(FormButtonResult(l, 5, 101, false), 0);
-    EXPECT_EQ(FormButtonResult(l, 3, 99, true), 2);   // left end of the OK row with Apply
+    EXPECT_EQ(FormButtonResult(l, 3, 99, true), 2);  // left end of the OK row with Apply
     EXPECT_EQ(FormButtonResult(l, 4, 99, true), 2);
     EXPECT_EQ(FormButtonResult(l, 3, 100, true), 1);  // x + 80 is no longer Apply
 }

@@ -75,10 +75,10 @@ TEST_F(EditorPlatform, ShapesKeepTheirRightAndBottomEdgesOutside) {
     const Capture shot = CaptureClient(window.Handle());
     EXPECT_EQ(shot.At(19, 19), Rgb32(kRed));
     EXPECT_EQ(shot.At(20, 19), Rgb32(kWhite));
-    EXPECT_EQ(shot.At(39, 35), 0x0000FF);   // the frame's right edge is its last column
-    EXPECT_EQ(shot.At(35, 35), 0xFFFFFF);   // interior untouched
-    EXPECT_EQ(shot.At(50, 55), 0u);         // check box outline
-    EXPECT_EQ(shot.At(52, 52), 0u);         // the diagonal of the check mark
+    EXPECT_EQ(shot.At(39, 35), 0x0000FF);  // the frame's right edge is its last column
+    EXPECT_EQ(shot.At(35, 35), 0xFFFFFF);  // interior untouched
+    EXPECT_EQ(shot.At(50, 55), 0u);        // check box outline
+    EXPECT_EQ(shot.At(52, 52), 0u);        // the diagonal of the check mark
     EXPECT_EQ(shot.At(54, 52), 0xFFFFFF);
 }
 

@@ -20,89 +20,90 @@ namespace {
 // step to keep the cursor in view: it sees every step and the frame the next step renders,
 // and passes everything on, so the timeline's own repaint is part of each step.
 class StepCounter : public TimelineSlot {
- public:
-  void KeepCursorVisible() override {
-    ++steps;
-    shown.insert(gCurrentTime < length ? gCurrentTime : length);
-    if (timeline) timeline->KeepCursorVisible();
-  }
-  int FramesPer60Pixels() const override { return timeline ? timeline->FramesPer60Pixels() : 30; }
-  int TimeAtWindowX(int x) const override { return timeline ? timeline->TimeAtWindowX(x) : 0; }
-  void* WindowHandle() const override { return timeline ? timeline->WindowHandle() : nullptr; }
+public:
+    void KeepCursorVisible() override {
+        ++steps;
+        shown.insert(gCurrentTime < length ? gCurrentTime : length);
+        if (timeline) timeline->KeepCursorVisible();
+    }
+    int FramesPer60Pixels() const override { return timeline ? timeline->FramesPer60Pixels() : 30; }
+    int TimeAtWindowX(int x) const override { return timeline ? timeline->TimeAtWindowX(x) : 0; }
+    void* WindowHandle() const override { return timeline ? timeline->WindowHandle() : nullptr; }
 
-  TimelineSlot* timeline = nullptr;
-  int steps = 0;
-  int length = 0;
-  std::set<int> shown;
+    TimelineSlot* timeline = nullptr;
+    int steps = 0;
+    int length = 0;
+    std::set<int> shown;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s PICTURE SCRATCH_FOLDER [SECONDS]\n", argv[0]);
-    return 2;
-  }
-  const double seconds = argc > 3 ? std::atof(argv[3]) : 5.0;
-  SetSettingsFolder(argv[2]);
-  StartPlatform(GetModuleHandleA(nullptr), "Panoglide", 101);
-  SetBeepFunction([] {});
-
-  CDoc show;
-  show.ShowPicError = false;
-  show.DraftRender = false;
-  show.LoadPicture(MakeFileRef(argv[1]), 0, 0);
-  if (show.loadStatus != kLoadDone) {
-    std::fprintf(stderr, "cannot read %s\n", argv[1]);
-    return 1;
-  }
-  gFrameRate = 2997;
-  show.length = static_cast<int>(seconds * gFrameRate / 100);
-
-  StepCounter counter;
-  counter.length = show.length;
-  if (!OpenMainWindow(show) || !TheViewerWindow()) {
-    std::fprintf(stderr, "the editor did not open\n");
-    return 1;
-  }
-  counter.timeline = gTimelineSlot;
-  gTimelineSlot = &counter;
-  int aw = 0, ah = 0;
-  TheViewerWindow()->ClientSize(&aw, &ah);
-  std::printf("picture %dx%d, viewer picture area %dx%d, %d frames at %.2f fps\n", show.Width(), show.Height(), aw,
-              ah - 25, show.length, gFrameRate / 100.0);
-
-  int failures = 0;
-  for (const bool rotate : {false, true}) {
-    // From the whole picture (key 0 as loading made it) to a third of its width, off centre.
-    KeyFrame end = show.keys[0];
-    end.x = static_cast<float>(show.Width() * 0.62);
-    end.y = static_cast<float>(show.Height() * 0.56);
-    end.width = static_cast<float>(show.Width() * 0.3);
-    end.rotZ = rotate ? 40.0f : 0.0f;
-    end.time = show.length;
-    show.keys[1] = end;
-    show.keyCount = 2;
-    show.useGeneralTransform = show.NeedsGeneralTransform(0);
-    for (const int threads : {1, 2}) {
-      gMultiProcess = threads == 2;
-      counter.steps = 0;
-      counter.shown = {0};
-      gCurrentTime = 0;
-      const int64_t start = Counter();
-      TheViewerWindow()->Play(1);
-      const double elapsed = double(Counter() - start) / double(CounterFrequency());
-      if (gCurrentTime != show.length) ++failures;
-      const int shown = static_cast<int>(counter.shown.size());
-      const int skipped = show.length + 1 - shown;
-      std::printf("%-6s %d thread%s  %5.2f s  renders %5d (%6.1f/s)  frames shown %5d (%6.1f/s)  "
-                  "skipped %5d (%6.1f/s)\n",
-                  rotate ? "rotate" : "pan", threads, threads == 1 ? " " : "s", elapsed, counter.steps,
-                  counter.steps / elapsed, shown, shown / elapsed, skipped, skipped / elapsed);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s PICTURE SCRATCH_FOLDER [SECONDS]\n", argv[0]);
+        return 2;
     }
-  }
-  gTimelineSlot = counter.timeline;
-  CloseMainWindow();
-  StopPlatform();
-  return failures ? 1 : 0;
+    const double seconds = argc > 3 ? std::atof(argv[3]) : 5.0;
+    SetSettingsFolder(argv[2]);
+    StartPlatform(GetModuleHandleA(nullptr), "Panoglide", 101);
+    SetBeepFunction([] {});
+
+    CDoc show;
+    show.ShowPicError = false;
+    show.DraftRender = false;
+    show.LoadPicture(MakeFileRef(argv[1]), 0, 0);
+    if (show.loadStatus != kLoadDone) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 1;
+    }
+    gFrameRate = 2997;
+    show.length = static_cast<int>(seconds * gFrameRate / 100);
+
+    StepCounter counter;
+    counter.length = show.length;
+    if (!OpenMainWindow(show) || !TheViewerWindow()) {
+        std::fprintf(stderr, "the editor did not open\n");
+        return 1;
+    }
+    counter.timeline = gTimelineSlot;
+    gTimelineSlot = &counter;
+    int aw = 0, ah = 0;
+    TheViewerWindow()->ClientSize(&aw, &ah);
+    std::printf("picture %dx%d, viewer picture area %dx%d, %d frames at %.2f fps\n", show.Width(), show.Height(), aw,
+                ah - 25, show.length, gFrameRate / 100.0);
+
+    int failures = 0;
+    for (const bool rotate : {false, true}) {
+        // From the whole picture (key 0 as loading made it) to a third of its width, off centre.
+        KeyFrame end = show.keys[0];
+        end.x = static_cast<float>(show.Width() * 0.62);
+        end.y = static_cast<float>(show.Height() * 0.56);
+        end.width = static_cast<float>(show.Width() * 0.3);
+        end.rotZ = rotate ? 40.0f : 0.0f;
+        end.time = show.length;
+        show.keys[1] = end;
+        show.keyCount = 2;
+        show.useGeneralTransform = show.NeedsGeneralTransform(0);
+        for (const int threads : {1, 2}) {
+            gMultiProcess = threads == 2;
+            counter.steps = 0;
+            counter.shown = {0};
+            gCurrentTime = 0;
+            const int64_t start = Counter();
+            TheViewerWindow()->Play(1);
+            const double elapsed = double(Counter() - start) / double(CounterFrequency());
+            if (gCurrentTime != show.length) ++failures;
+            const int shown = static_cast<int>(counter.shown.size());
+            const int skipped = show.length + 1 - shown;
+            std::printf(
+                "%-6s %d thread%s  %5.2f s  renders %5d (%6.1f/s)  frames shown %5d (%6.1f/s)  "
+                "skipped %5d (%6.1f/s)\n",
+                rotate ? "rotate" : "pan", threads, threads == 1 ? " " : "s", elapsed, counter.steps,
+                counter.steps / elapsed, shown, shown / elapsed, skipped, skipped / elapsed);
+        }
+    }
+    gTimelineSlot = counter.timeline;
+    CloseMainWindow();
+    StopPlatform();
+    return failures ? 1 : 0;
 }

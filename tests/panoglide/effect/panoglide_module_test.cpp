@@ -22,7 +22,6 @@ using namespace fexhost;
 
 namespace {
 
-
 std::wstring Scratch(const char* name) {
     const std::wstring dir = WindowsPath(Widen(SCRATCH));
     CreateDirectoryW(dir.c_str(), nullptr);
@@ -52,23 +51,45 @@ struct Key {
 // A show record as the editor writes one: a picture item with its keys, and the trailer.
 Bytes ShowRecord(const std::string& picture, const std::vector<Key>& keys, int16_t tag, int32_t borderPercent = 0) {
     Bytes r;
-    auto put = [&](const void* p, size_t n) { r.insert(r.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n); };
+    auto put = [&](const void* p, size_t n) {
+        r.insert(r.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
+    };
     auto i16 = [&](int16_t v) { put(&v, 2); };
     auto i32 = [&](int32_t v) { put(&v, 4); };
     auto f32 = [&](float v) { put(&v, 4); };
-    i16(0x1234); i16(tag); i32(0);
-    i16(0); i32(0);
+    i16(0x1234);
+    i16(tag);
+    i32(0);
+    i16(0);
+    i32(0);
     char path[256] = {};
     std::strncpy(path, picture.c_str(), 255);
     put(path, 256);
     i32(static_cast<int32_t>(keys.size()));
     for (size_t i = 0; i < keys.size(); ++i) {
         const Key& k = keys[i];
-        f32(k.x); f32(i == 0 ? 110.0f : 0.0f); f32(k.y); f32(k.width); f32(k.width * 0.75f);
-        f32(0); f32(0); f32(k.rotZ); f32(1000.0f); f32(0); f32(0); f32(i == 0 ? 30.0f : 0.0f);
-        i32(k.time); i16(0); i16(0);
+        f32(k.x);
+        f32(i == 0 ? 110.0f : 0.0f);
+        f32(k.y);
+        f32(k.width);
+        f32(k.width * 0.75f);
+        f32(0);
+        f32(0);
+        f32(k.rotZ);
+        f32(1000.0f);
+        f32(0);
+        f32(0);
+        f32(i == 0 ? 30.0f : 0.0f);
+        i32(k.time);
+        i16(0);
+        i16(0);
     }
-    i32(0); i32(borderPercent); i32(0); i16(0); i16(0x3232); i32(0);
+    i32(0);
+    i32(borderPercent);
+    i32(0);
+    i16(0);
+    i16(0x3232);
+    i32(0);
     const int32_t length = static_cast<int32_t>(r.size());
     std::memcpy(&r[4], &length, 4);
     r.resize(4096, 0);
@@ -101,7 +122,10 @@ void WriteGreyTarga(const std::wstring& path, int w, int h) {
     Bytes f(18 + 3 * static_cast<size_t>(w) * h, 0x60);
     std::memset(f.data(), 0, 18);
     f[2] = 2;
-    f[12] = w & 255; f[13] = w >> 8; f[14] = h & 255; f[15] = h >> 8;
+    f[12] = w & 255;
+    f[13] = w >> 8;
+    f[14] = h & 255;
+    f[15] = h >> 8;
     f[16] = 24;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
@@ -122,7 +146,9 @@ std::vector<std::vector<bool>> PlaceholderBits() {
     ReadFile(file, f.data(), static_cast<DWORD>(f.size()), &got, nullptr);
     CloseHandle(file);
     f.resize(got);
-    auto le32 = [&](size_t at) { return f[at] | f[at + 1] << 8 | f[at + 2] << 16 | static_cast<uint32_t>(f[at + 3]) << 24; };
+    auto le32 = [&](size_t at) {
+        return f[at] | f[at + 1] << 8 | f[at + 2] << 16 | static_cast<uint32_t>(f[at + 3]) << 24;
+    };
     const uint32_t offset = le32(10), w = le32(18), h = le32(22);
     const uint32_t stride = (w + 31) / 32 * 4;
     if (f.size() < offset + stride * h) return bits;
@@ -263,8 +289,10 @@ public:
         Write(text);
     }
     ~SettingsFileText() {
-        if (existed_) Write(saved_);
-        else DeleteFileW(path_.c_str());
+        if (existed_)
+            Write(saved_);
+        else
+            DeleteFileW(path_.c_str());
     }
     void Write(const std::string& text) const {
         HANDLE file = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -345,8 +373,13 @@ TEST(PanoglideModule, RegistersAndDeclaresItsShowRecord) {
     Show s;
     Registration r = RegisterModule(*s.module);
     const CallLog expected = {
-        "SetCategory(\"Tarnwick\")", "SetName(\"Panoglide\")", "SetEffectId({BC1E3122-0FFC-4592-9320-EA6DD491A707})",
-        "SetVersion(\"1.0\")", "SetNumber(1)", "SetPair(1, 4)", "RegisterEffect",
+        "SetCategory(\"Tarnwick\")",
+        "SetName(\"Panoglide\")",
+        "SetEffectId({BC1E3122-0FFC-4592-9320-EA6DD491A707})",
+        "SetVersion(\"1.0\")",
+        "SetNumber(1)",
+        "SetPair(1, 4)",
+        "RegisterEffect",
     };
     EXPECT_EQ(r.descriptor->calls, expected);
     HostParameter* p = s.effect->Parameter();
@@ -380,7 +413,8 @@ TEST(PanoglideModule, FreshInstanceRendersTheCurrentShow) {
 
 TEST(PanoglideModule, RendersThePictureOfItsRecordUpright) {
     const std::wstring picture = Scratch("quadrants.bmp");
-    WriteBmp(picture, 64, 48, [](int x, int y) { return y < 24 ? (x < 32 ? 0xFF0000u : 0x00FF00u) : (x < 32 ? 0x0000FFu : 0xFFFFFFu); });
+    WriteBmp(picture, 64, 48,
+             [](int x, int y) { return y < 24 ? (x < 32 ? 0xFF0000u : 0x00FF00u) : (x < 32 ? 0x0000FFu : 0xFFFFFFu); });
     Show s;
     s.effect->SetRecord(ShowRecord(Narrow(picture), {{32, 24, 64, 0, 0}, {32, 24, 64, 0, 25}}, 11));
     for (int bits : {32, 24}) {
@@ -445,7 +479,8 @@ TEST(PanoglideModule, MissingPictureWithMessagesOffShowsThePlaceholder) {
     ASSERT_TRUE(UnmappedWithinTenSeconds()) << "left mapped by an earlier test";
     SettingsFileText settings("[Panoglide]\r\nShowPicError=0\r\n");
     Show s;
-    s.effect->SetRecord(ShowRecord(Narrow(Scratch("no such picture.bmp")), {{32, 24, 64, 0, 0}, {40, 30, 50, 0, 25}}, 41));
+    s.effect->SetRecord(
+        ShowRecord(Narrow(Scratch("no such picture.bmp")), {{32, 24, 64, 0, 0}, {40, 30, 50, 0, 25}}, 41));
     for (int frame : {0, 12}) {
         EXPECT_TRUE(ShowsThePlaceholder(*s.Render(frame, -1, 320, 240))) << frame;
         EXPECT_TRUE(ShowsThePlaceholder(*s.Render(frame, -1, 200, 150))) << frame;
@@ -500,9 +535,8 @@ TEST(PanoglideModule, JpegPicturesReadWithTheLibraryOnlyBesideTheModule) {
     // run; the colours stay as decoded.
     SettingsFileText settings("[Panoglide]\r\nShowPicError=0\r\nVideoColors=0\r\n");
     std::string errors;
-    ASSERT_EQ(RunFexhost({L"render", module, L"--record", record, L"--size", L"64x48", L"--out", out}, elsewhere,
-                         &errors),
-              0)
+    ASSERT_EQ(
+        RunFexhost({L"render", module, L"--record", record, L"--size", L"64x48", L"--out", out}, elsewhere, &errors), 0)
         << errors;
     Picture frame;
     ASSERT_TRUE(ReadPictureFile(out, frame, error)) << error;

@@ -58,15 +58,16 @@ Bytes MakeBmp(const BmpSpec& s) {
             Colour c = PatternColour(x, y);
             if (s.colour) {
                 const uint32_t rgb = s.colour(x, y);
-                c = Colour{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), 255};
+                c = Colour{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb),
+                           255};
                 if (s.bits == 8) c.red = c.green;
             }
             switch (s.bits) {
-            case 8: w.u8(c.red); break;
-            case 16: w.le16((c.blue >> 3) | ((c.green >> 3) << 5) | ((c.red >> 3) << 10)); break;
-            case 24: w.u8(c.blue).u8(c.green).u8(c.red); break;
-            case 32: w.u8(c.blue).u8(c.green).u8(c.red).u8(c.alpha); break;
-            default: w.u8(c.red); break;
+                case 8: w.u8(c.red); break;
+                case 16: w.le16((c.blue >> 3) | ((c.green >> 3) << 5) | ((c.red >> 3) << 10)); break;
+                case 24: w.u8(c.blue).u8(c.green).u8(c.red); break;
+                case 32: w.u8(c.blue).u8(c.green).u8(c.red).u8(c.alpha); break;
+                default: w.u8(c.red); break;
             }
         }
         while (w.bytes.size() - start < static_cast<size_t>(stride)) {
@@ -79,7 +80,12 @@ Bytes MakeBmp(const BmpSpec& s) {
 Bytes MakeTarga(const TargaSpec& s) {
     ByteWriter w;
     w.u8(s.idLength).u8(s.mapLength ? 1 : 0).u8(s.imageType).le16(0).le16(s.mapLength).u8(s.mapEntryBits);
-    w.le16(0).le16(0).le16(static_cast<unsigned>(s.width)).le16(static_cast<unsigned>(s.height)).u8(s.depth).u8(s.descriptor);
+    w.le16(0)
+        .le16(0)
+        .le16(static_cast<unsigned>(s.width))
+        .le16(static_cast<unsigned>(s.height))
+        .u8(s.depth)
+        .u8(s.descriptor);
     for (int i = 0; i < s.idLength; ++i) {
         w.u8('i');
     }
@@ -90,13 +96,13 @@ Bytes MakeTarga(const TargaSpec& s) {
         for (int x = 0; x < s.width; ++x) {
             Colour c = PatternColour(x, y);
             switch (s.depth) {
-            case 8: w.u8(c.red); break;
-            case 16: w.le16((c.blue >> 3) | ((c.green >> 3) << 5) | ((c.red >> 3) << 10)); break;
-            case 24: w.u8(c.blue).u8(c.green).u8(c.red); break;
-            case 32: w.u8(c.blue).u8(c.green).u8(c.red).u8(c.alpha); break;
-            default:
-                for (int k = 0; k < s.depth / 8; ++k) w.u8(c.red);
-                break;
+                case 8: w.u8(c.red); break;
+                case 16: w.le16((c.blue >> 3) | ((c.green >> 3) << 5) | ((c.red >> 3) << 10)); break;
+                case 24: w.u8(c.blue).u8(c.green).u8(c.red); break;
+                case 32: w.u8(c.blue).u8(c.green).u8(c.red).u8(c.alpha); break;
+                default:
+                    for (int k = 0; k < s.depth / 8; ++k) w.u8(c.red);
+                    break;
             }
         }
     }
@@ -110,7 +116,8 @@ Bytes MakeTiff(const TiffSpec& s) {
     size_t dataBytes = static_cast<size_t>(s.width) * s.height * s.samples;
     size_t strips = rowsPerStrip > 0 ? (static_cast<size_t>(s.height) + rowsPerStrip - 1) / rowsPerStrip : 0;
     size_t tableBytes = strips > 1 ? strips * (s.shortOffsets ? 2 : 4) : 0;
-    uint32_t directoryAt = s.directoryAt ? s.directoryAt : static_cast<uint32_t>((8 + dataBytes + tableBytes + 1) & ~size_t(1));
+    uint32_t directoryAt =
+        s.directoryAt ? s.directoryAt : static_cast<uint32_t>((8 + dataBytes + tableBytes + 1) & ~size_t(1));
     ByteWriter w;
     w.text(be ? "MM" : "II").put16(be, 42).put32(be, directoryAt);
     std::vector<uint32_t> stripStarts;
@@ -148,7 +155,9 @@ Bytes MakeTiff(const TiffSpec& s) {
         {257, 4, 1, static_cast<uint32_t>(s.height)},
         {259, 3, 1, static_cast<uint32_t>(s.compression)},
         {273, s.shortOffsets ? 3u : 4u, static_cast<uint32_t>(stripStarts.size()),
-         stripStarts.size() > 1 ? tableAt : stripStarts.empty() ? 0 : stripStarts[0]},
+         stripStarts.size() > 1 ? tableAt
+         : stripStarts.empty()  ? 0
+                                : stripStarts[0]},
     };
     if (s.writeSamples) {
         entries.push_back({277, 3, 1, static_cast<uint32_t>(s.samples)});

@@ -56,7 +56,7 @@ struct TargaSpec {
     int height = 2;
     int depth = 24;
     int imageType = 2;
-    int descriptor = 0;       // 0x20: first row in the file is the top line
+    int descriptor = 0;  // 0x20: first row in the file is the top line
     int idLength = 0;
     int mapLength = 0;
     int mapEntryBits = 24;
@@ -70,9 +70,9 @@ struct TiffSpec {
     int height = 2;
     int samples = 3;
     int compression = 1;
-    int rowsPerStrip = 0;        // 0: one strip
-    bool shortOffsets = false;   // StripOffsets of type SHORT
-    uint32_t directoryAt = 0;    // 0: after the data; else here (beyond 4095 too)
+    int rowsPerStrip = 0;       // 0: one strip
+    bool shortOffsets = false;  // StripOffsets of type SHORT
+    uint32_t directoryAt = 0;   // 0: after the data; else here (beyond 4095 too)
     bool writeSamples = true;
 };
 // Rows top-down, red first.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-
 void FillRandom(CDib& dib, uint32_t seed) {
     std::mt19937 random(seed);
     for (int row = 0; row < dib.Height(); ++row) {

@@ -98,8 +98,8 @@ std::string FixturePath(const std::string& name) {
                 (withAlpha && got.alpha != want.alpha)) {
                 return ::testing::AssertionFailure()
                        << "pixel " << x << "," << y << " (from top) is " << int(got.red) << "/" << int(got.green) << "/"
-                       << int(got.blue) << "/" << int(got.alpha) << ", want " << int(want.red) << "/"
-                       << int(want.green) << "/" << int(want.blue) << "/" << int(want.alpha);
+                       << int(got.blue) << "/" << int(got.alpha) << ", want " << int(want.red) << "/" << int(want.green)
+                       << "/" << int(want.blue) << "/" << int(want.alpha);
             }
         }
     }

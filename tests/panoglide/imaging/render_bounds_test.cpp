@@ -26,30 +26,30 @@ public:
     // A size in 1..limit, small ones most often.
     int Side(int limit) {
         switch (Int(0, 9)) {
-        case 0: return 1;
-        case 1: return Int(2, 3);
-        case 2: return Int(1, limit);
-        default: return Int(1, std::min(limit, 40));
+            case 0: return 1;
+            case 1: return Int(2, 3);
+            case 2: return Int(1, limit);
+            default: return Int(1, std::min(limit, 40));
         }
     }
     // A window length for a picture side: ordinary, tiny, huge, zero, negative or not finite.
     float Length(int side) {
         switch (Int(0, 11)) {
-        case 0: return Real(1e-6, 1e-2);
-        case 1: return Real(1e3, 1e7) * side;
-        case 2: return 0;
-        case 3: return -Real(0.01, 3.0 * side);
-        case 4: return Chance(50) ? std::numeric_limits<float>::infinity() : std::nanf("");
-        default: return Real(0.01, 3.0 * side);
+            case 0: return Real(1e-6, 1e-2);
+            case 1: return Real(1e3, 1e7) * side;
+            case 2: return 0;
+            case 3: return -Real(0.01, 3.0 * side);
+            case 4: return Chance(50) ? std::numeric_limits<float>::infinity() : std::nanf("");
+            default: return Real(0.01, 3.0 * side);
         }
     }
     // A window position for a picture side: near it, far off, or not finite.
     float Position(int side) {
         switch (Int(0, 11)) {
-        case 0: return Real(-1e9, 1e9);
-        case 1: return Chance(50) ? -std::numeric_limits<float>::infinity() : std::nanf("");
-        case 2: return static_cast<float>(Int(-2, side + 2));
-        default: return Real(-1.5 * side, 2.0 * side);
+            case 0: return Real(-1e9, 1e9);
+            case 1: return Chance(50) ? -std::numeric_limits<float>::infinity() : std::nanf("");
+            case 2: return static_cast<float>(Int(-2, side + 2));
+            default: return Real(-1.5 * side, 2.0 * side);
         }
     }
     float Angle() { return Chance(40) ? 0.0f : Real(-400, 400); }
@@ -86,10 +86,10 @@ TEST(RenderBounds, RandomWindowsStayInThePictureAndThreadsAgree) {
         const bool offset = code >= 10 ? (th / 2) % 2 == 1 : draw.Chance(50);
 
         std::ostringstream what;
-        what << "round " << round << ": picture " << sw << "x" << sh << "x" << bits << " target " << tw << "x"
-             << th << " window " << win.x0 << "," << win.y0 << " " << win.w << "x" << win.h << " rot " << win.rotZ
-             << "," << win.rotX << "," << win.rotY << (general ? " general" : "") << " q" << quality << " code "
-             << code << " offset " << offset;
+        what << "round " << round << ": picture " << sw << "x" << sh << "x" << bits << " target " << tw << "x" << th
+             << " window " << win.x0 << "," << win.y0 << " " << win.w << "x" << win.h << " rot " << win.rotZ << ","
+             << win.rotX << "," << win.rotY << (general ? " general" : "") << " q" << quality << " code " << code
+             << " offset " << offset;
         SCOPED_TRACE(what.str());
 
         CDib source(sw, sh, bits);

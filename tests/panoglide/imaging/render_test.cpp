@@ -16,9 +16,7 @@ struct Renderer {
 };
 const Renderer kRenderers[] = {{"axis-aligned", false}, {"rotated", true}};
 
-bool IsOutside(const uint8_t* p, uint8_t alpha) {
-    return p[0] == 17 && p[1] == 17 && p[2] == 17 && p[3] == alpha;
-}
+bool IsOutside(const uint8_t* p, uint8_t alpha) { return p[0] == 17 && p[1] == 17 && p[2] == 17 && p[3] == alpha; }
 
 TEST(AxisAligned, WholePictureWindowReproducesItButTheLastColumnAndTopTwoRows) {
     for (int bits : {24, 32}) {
@@ -162,8 +160,8 @@ CDib& Quadrants(CDib& dib) {
 
 // Colour of a quadrant of a picture, sampled at its centre: 'b', 'g', 'r', 'w' or '?'.
 char QuadrantColour(const CDib& dib, bool right, bool top) {
-    const uint8_t* p = PixelAt(dib, right ? dib.Width() * 3 / 4 : dib.Width() / 4,
-                               top ? dib.Height() * 3 / 4 : dib.Height() / 4);
+    const uint8_t* p =
+        PixelAt(dib, right ? dib.Width() * 3 / 4 : dib.Width() / 4, top ? dib.Height() * 3 / 4 : dib.Height() / 4);
     const bool b = p[0] > 200, g = p[1] > 200, r = p[2] > 200;
     if (b && g && r) return 'w';
     if (b && !g && !r) return 'b';
@@ -206,7 +204,7 @@ TEST(Rotated, TiltYNarrowsTheTopEdgeAndWidensTheBottomEdge) {
     // Window x 80..160: at rotY 90, dx = w / 4 = 20 on each side.
     RenderWithThreads(source, target, {80, 20, 80, 60, 0, 0, 90}, 0, 0, false);
     const uint8_t* bottom = target.RowPtr(0);
-    EXPECT_NEAR(bottom[2], 60, 1);               // x0 - dx
+    EXPECT_NEAR(bottom[2], 60, 1);                 // x0 - dx
     EXPECT_NEAR(bottom[4 * 79 + 2], 60 + 118, 2);  // w + 2dx wide
     const uint8_t* top = target.RowPtr(39);
     // The last row (39 of 40) is almost at the top edge x0 + dx .. x0 + w - dx.
@@ -256,15 +254,21 @@ TEST(RenderTransformed, TwoThreadsGiveTheSameFrameAsOne) {
         int height, code;
         bool offset;
     };
-    const Case cases[] = {{480, 0, false}, {480, 1, true}, {480, 10, false}, {480, 11, false},
-                          {486, 0, false}, {486, 10, true}, {486, 11, true}, {1, 0, false}, {3, 0, true}};
+    const Case cases[] = {{480, 0, false}, {480, 1, true},  {480, 10, false}, {480, 11, false}, {486, 0, false},
+                          {486, 10, true}, {486, 11, true}, {1, 0, false},    {3, 0, true}};
     CDib source(300, 200, 32);
     FillRandom(source, 13);
     for (const Renderer& renderer : kRenderers) {
         source.useGeneralTransform = renderer.general;
         for (const Case& k : cases) {
-            SCOPED_TRACE(std::string(renderer.name) + " " + std::to_string(k.height) + " code " + std::to_string(k.code));
-            const Window win{20.5f, 10.25f, 250, 170, renderer.general ? 12.0f : 0, renderer.general ? 20.0f : 0,
+            SCOPED_TRACE(std::string(renderer.name) + " " + std::to_string(k.height) + " code " +
+                         std::to_string(k.code));
+            const Window win{20.5f,
+                             10.25f,
+                             250,
+                             170,
+                             renderer.general ? 12.0f : 0,
+                             renderer.general ? 20.0f : 0,
                              renderer.general ? -30.0f : 0};
             CDib one(72, k.height, 32), two(72, k.height, 32);
             RenderWithThreads(source, one, win, 100, k.code, false, k.offset);

@@ -127,7 +127,7 @@ TEST(TiffReader, StripTablesPointingAnywhereStayInsideThePicture) {
     size_t stripEntry = dirAt + 2 + 3 * 12;
     size_t rowsEntry = dirAt + 2 + 5 * 12;
     patch32(huge, stripEntry + 4, 0xFFFFFFFF);  // strip count
-    huge[rowsEntry + 8] = 0;                     // rows per strip 0
+    huge[rowsEntry + 8] = 0;                    // rows per strip 0
     huge[rowsEntry + 9] = 0;
     // Strips that cannot hold a row end the reading (the test would run into its time
     // limit otherwise).

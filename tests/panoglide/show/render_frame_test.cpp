@@ -50,8 +50,7 @@ protected:
         doc.keys[1].time = 10;
         doc.keyCount = 2;
     }
-    static std::vector<uint8_t> Frame(CDoc& doc, int time, int mode, bool flop, int width = 160,
-                                      int height = 120) {
+    static std::vector<uint8_t> Frame(CDoc& doc, int time, int mode, bool flop, int width = 160, int height = 120) {
         CDib target(width, height, 32);
         EXPECT_TRUE(doc.RenderFrame(time, mode, flop, width, height, &target, false));
         return AllBytes(target);
