@@ -173,9 +173,10 @@ TEST_F(PlateonRender, PictureLandsUprightInEveryFrameLayout) {
         EXPECT_EQ(PixelOf(*out, 53, 10), (Rgb{0, 255, 0}));      // green at the top right
         EXPECT_EQ(PixelOf(*out, 10, 37), (Rgb{255, 0, 0}));      // blue at the bottom left
         EXPECT_EQ(PixelOf(*out, 53, 37), (Rgb{255, 255, 255}));  // white at the bottom right
-        if (shape.bits == 32)
+        if (shape.bits == 32) {
             for (int y = 0; y < 48; ++y)
                 for (int x = 0; x < 64; ++x) ASSERT_EQ(out->At(x, y)[3], 0x33);
+        }
     }
 }
 

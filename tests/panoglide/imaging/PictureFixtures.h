@@ -42,7 +42,7 @@ struct BmpSpec {
     uint32_t headerSize = 40;       // 108 and 124: the later headers, their extra fields zero
     // Null: the test pattern. Given: these colours, alpha 255; at 8 bits the green byte is
     // the index.
-    PixelColour colour;
+    PixelColour colour = nullptr;
     bool greyPalette = false;  // 8 bits: entry i is (i, i, i)
 };
 // Rows bottom-up, padded, blue first; 8-bit files get a palette of (i, 255 - i, i / 2)
