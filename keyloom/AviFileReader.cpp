@@ -1,6 +1,7 @@
 #include "AviFileReader.h"
 
 #include "MovieFileBytes.h"
+#include "MovieFileCheck.h"
 
 namespace keyloom {
 

@@ -6,12 +6,6 @@
 
 namespace keyloom {
 
-bool MemoryMovieBytes::Read(uint64_t offset, void* into, size_t n) {
-    if (offset > size_ || n > size_ - offset) return false;
-    if (n) std::memcpy(into, data_ + offset, n);
-    return true;
-}
-
 namespace {
 
 constexpr uint32_t FourCC(const char (&s)[5]) {

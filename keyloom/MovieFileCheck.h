@@ -11,29 +11,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "FileBytes.h"
+
 namespace keyloom {
 
-// Random access to a file's bytes.
-class MovieBytes {
-public:
-    virtual ~MovieBytes() = default;
-    virtual uint64_t Size() const = 0;
-    // Exactly `n` bytes from `offset`; false when they cannot all be had.
-    virtual bool Read(uint64_t offset, void* into, size_t n) = 0;
-};
-
-// Bytes held in memory (tests, the fuzz target).
-class MemoryMovieBytes final : public MovieBytes {
-public:
-    MemoryMovieBytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    explicit MemoryMovieBytes(const std::vector<uint8_t>& bytes) : MemoryMovieBytes(bytes.data(), bytes.size()) {}
-    uint64_t Size() const override { return size_; }
-    bool Read(uint64_t offset, void* into, size_t n) override;
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-};
+using MovieBytes = overlay::FileBytes;
+using MemoryMovieBytes = overlay::MemoryFileBytes;
 
 // Null when the AVI file's RIFF structure, headers and index are sound; otherwise why not.
 const char* CheckAviFile(MovieBytes& file);

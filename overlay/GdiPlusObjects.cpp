@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "PictureFileBytes.h"
+#include "PictureFileCheck.h"
+#include "WindowedFileBytes.h"
 
 namespace overlay {
 
@@ -150,7 +151,7 @@ BitmapPtr FromFile(const wchar_t* path) {
     auto out = std::make_unique<Bitmap>();
     {
         // GDI+ reads outside its buffers on some damaged headers: it only sees sound files.
-        PictureFileBytes bytes(path);
+        WindowedFileBytes bytes(path);
         if (!bytes.IsOpen()) {
             out->set_status(Gdiplus::FileNotFound);
             return out;

@@ -4,12 +4,6 @@
 
 namespace overlay {
 
-bool MemoryPictureBytes::Read(uint64_t offset, void* into, size_t n) {
-    if (offset > size_ || n > size_ - offset) return false;
-    if (n) std::memcpy(into, data_ + offset, n);
-    return true;
-}
-
 namespace {
 
 // Reads values one after another from a position; a read past the file's end fails and

@@ -11,29 +11,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "FileBytes.h"
+
 namespace overlay {
 
-// Random access to a file's bytes.
-class PictureBytes {
-public:
-    virtual ~PictureBytes() = default;
-    virtual uint64_t Size() const = 0;
-    // Exactly `n` bytes from `offset`; false when they cannot all be had.
-    virtual bool Read(uint64_t offset, void* into, size_t n) = 0;
-};
-
-// Bytes held in memory (tests, the fuzz target).
-class MemoryPictureBytes final : public PictureBytes {
-public:
-    MemoryPictureBytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    explicit MemoryPictureBytes(const std::vector<uint8_t>& bytes) : MemoryPictureBytes(bytes.data(), bytes.size()) {}
-    uint64_t Size() const override { return size_; }
-    bool Read(uint64_t offset, void* into, size_t n) override;
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-};
+using PictureBytes = FileBytes;
+using MemoryPictureBytes = MemoryFileBytes;
 
 // Pictures up to this many pixels a side and in all: 256 MB decoded at 32 bits a pixel.
 constexpr int64_t kMaxPictureSide = 65535;

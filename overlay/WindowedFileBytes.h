@@ -1,20 +1,21 @@
-// A picture file's bytes for the file check, read through a small window.
+// A file's bytes for the structure checks, read through a window so that walking many
+// headers costs few reads.
 #pragma once
 
 #include <windows.h>
 
 #include <vector>
 
-#include "PictureFileCheck.h"
+#include "FileBytes.h"
 
 namespace overlay {
 
-class PictureFileBytes final : public PictureBytes {
+class WindowedFileBytes final : public FileBytes {
 public:
-    explicit PictureFileBytes(const wchar_t* path);
-    ~PictureFileBytes() override;
-    PictureFileBytes(const PictureFileBytes&) = delete;
-    PictureFileBytes& operator=(const PictureFileBytes&) = delete;
+    explicit WindowedFileBytes(const wchar_t* path);
+    ~WindowedFileBytes() override;
+    WindowedFileBytes(const WindowedFileBytes&) = delete;
+    WindowedFileBytes& operator=(const WindowedFileBytes&) = delete;
 
     bool IsOpen() const { return file_ != INVALID_HANDLE_VALUE; }
     uint64_t Size() const override { return size_; }
