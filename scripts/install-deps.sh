@@ -22,6 +22,13 @@ ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 
 # NSIS for the Windows setup program, zip for the release package (scripts/package.sh).
 command -v makensis >/dev/null || need+=(nsis)
 command -v zip >/dev/null || need+=(zip)
+# The native frei0r plug-ins: frei0r's header, FFmpeg's libraries (pictures and clips),
+# libjpeg-turbo (JPEG pictures), and MLT's melt for their tests.
+[ -e /usr/include/frei0r.h ] || need+=(frei0r)
+pkg-config --exists libavformat libavcodec libswscale libavutil 2>/dev/null || need+=(ffmpeg-dev)
+[ -e /usr/include/turbojpeg.h ] || need+=(turbojpeg)
+command -v melt >/dev/null || need+=(melt)
+command -v pkg-config >/dev/null || need+=(pkg-config)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 
@@ -42,3 +49,5 @@ apt-get install -y -qq wine wine32:i386 \
   ffmpeg imagemagick >/dev/null
 apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/null
 apt-get install -y -qq --no-install-recommends nsis zip >/dev/null
+apt-get install -y -qq --no-install-recommends frei0r-plugins-dev libavformat-dev libavcodec-dev \
+  libswscale-dev libavutil-dev libturbojpeg0-dev libjpeg62-turbo-dev melt pkg-config >/dev/null
