@@ -9,6 +9,7 @@
 #include "JpegDll.h"
 #include "PictureReaders.h"
 #include "PictureWriters.h"
+#include "SystemDecoder.h"
 
 namespace {
 
@@ -37,6 +38,22 @@ bool NamesJpeg(const char* path) { return path && (std::strstr(path, ".jp") || s
 
 bool NamesTarga(const char* path) { return std::strstr(path, ".TGA") || std::strstr(path, ".tga"); }
 
+// A file the built-in readers refused gets a second chance: run-length Targa files have a
+// reader of their own, PNG, GIF, TIFF and BMP files go to the system's imaging component.
+// The refusal stands for everything else; a decoder's own failure reads as unreadable.
+int ReadRefused(CDib& picture, ByteCursor& file, int code, bool targa, const TiffFindings& tiff) {
+    if (targa) {
+        return code == kReadCompressed ? ReadTargaRunLength(picture, file) : code;
+    }
+    if (!SystemDecoderKnows(file)) {
+        return code;
+    }
+    SystemDecodeHints hints;
+    hints.associatedAlpha = tiff.associatedAlpha;
+    hints.tiffCompression = tiff.compression;
+    return ReadWithSystemDecoder(picture, file, hints);
+}
+
 }  // namespace
 
 int CDib::ReadFrom(Stream& stream) {
@@ -46,22 +63,26 @@ int CDib::ReadFrom(Stream& stream) {
     ByteCursor file(stream);
     uint8_t start[14] = {};
     file.Read(start, sizeof start);
+    TiffFindings tiff;
+    bool targa = false;
+    int code;
     if (std::memcmp(start, "8BPS", 4) == 0 || std::memcmp(start, "SPB8", 4) == 0) {
-        return ReadPhotoshop(*this, file);
+        code = ReadPhotoshop(*this, file);
+    } else if ((start[0] == 'I' && start[1] == 'I') || (start[0] == 'M' && start[1] == 'M')) {
+        code = ReadTiff(*this, file, &tiff);
+    } else if ((start[0] == 'B' && start[1] == 'M') || (start[0] == 'M' && start[1] == 'B')) {
+        code = ReadBmp(*this, file);
+    } else if (std::memcmp(start + 6, "JFIF", 4) == 0 || NamesJpeg(stream.Path())) {
+        code = JpegLibraryAvailable() ? ReadJpeg(*this, stream.Path()) : kReadUnreadable;
+    } else {
+        code = ReadTarga(*this, file);
+        targa = true;
     }
-    if ((start[0] == 'I' && start[1] == 'I') || (start[0] == 'M' && start[1] == 'M')) {
-        return ReadTiff(*this, file);
+    // Pictures read, and pictures too large for the buffer, stay as the readers left them.
+    if (code == kReadOk || code == kReadTooLarge) {
+        return code;
     }
-    if ((start[0] == 'B' && start[1] == 'M') || (start[0] == 'M' && start[1] == 'B')) {
-        return ReadBmp(*this, file);
-    }
-    if (std::memcmp(start + 6, "JFIF", 4) == 0 || NamesJpeg(stream.Path())) {
-        if (!JpegLibraryAvailable()) {
-            return kReadUnreadable;
-        }
-        return ReadJpeg(*this, stream.Path());
-    }
-    return ReadTarga(*this, file);
+    return ReadRefused(*this, file, code, targa, tiff);
 }
 
 int CDib::Load(const FileRef& picture, const FileRef* altFolder, bool showErrors) {
@@ -90,6 +111,7 @@ int CDib::Load(const FileRef& picture, const FileRef* altFolder, bool showErrors
         return kLoadPlaceholder;
     }
     int code = ReadFrom(file);
+    const PathText openedPath(file.Ref());
     file.Close();
     if (code == kReadOk) {
         return kLoadDone;
@@ -98,7 +120,7 @@ int CDib::Load(const FileRef& picture, const FileRef* altFolder, bool showErrors
         LoadResourceBitmap(kPlaceholderBitmapId);
         return kLoadPlaceholder;
     }
-    ShowReadResultMessage(code);
+    ShowReadResultMessage(code, FileNamePart(openedPath.text));
     return kLoadFailed;
 }
 
