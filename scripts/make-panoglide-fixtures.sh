@@ -51,11 +51,33 @@ clear=("${rgba[@]}" -alpha on)
 "$im" "${opaque[@]}" -colors 8 -depth 4 -type Palette "BMP3:$out/four.bmp"
 "$im" "${opaque[@]}" -threshold 50% -type Bilevel "BMP3:$out/mono.bmp"
 "$im" "${clear[@]}" "BMP:$out/bitfields.bmp"
-"$im" "${opaque[@]}" -compress RLE "TGA:$out/rle.tga"
-"$im" "${clear[@]}" -compress RLE "TGA:$out/rle-alpha.tga"
-"$im" "${opaque[@]}" -colorspace Gray -compress RLE "TGA:$out/rle-grey.tga"
-"$im" "${opaque[@]}" -type Palette -compress RLE "TGA:$out/rle-mapped.tga"
+# Run-length Targa files come from ffmpeg (top line first, as its origin bit says):
+# ImageMagick 6 writes and reads Targa rows in the opposite order to the one the origin bit
+# gives, but decodes these correctly.
+targa() { ffmpeg -v error -f rawvideo -pix_fmt rgba -s 9x6 -i "$tmp/pattern.rgba" -c:v targa -pix_fmt "$1" -y "$out/$2"; }
+targa bgr24 rle.tga
+targa bgra rle-alpha.tga
+targa gray rle-grey.tga
+targa pal8 rle-mapped.tga
+# Bottom line first (origin bit clear), written here: one run a block row. Its decode is the
+# pattern itself.
+python3 - "$tmp/pattern.rgba" "$out/rle-bottom-up.tga" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 10, 0, 0, 0, 0, 0, 9, 6, 24, 0))
+for y in reversed(range(6)):
+    for block in range(3):
+        r, g, b, a = data[(y * 9 + block * 3) * 4:(y * 9 + block * 3) * 4 + 4]
+        out += bytes([0x80 | 2, b, g, r])
+open(sys.argv[2], "wb").write(out)
+PY
+# One column wider than a picture may be (no decode beside it).
+"$im" -size 8193x1 xc:red "PNG24:$out/wide.png"
 
 for f in "$out"/*.png "$out"/*.gif "$out"/*.tif "$out"/*.bmp "$out"/*.tga; do
-  "$im" "$f[0]" -depth 8 "bgra:${f%.*}.bgra"
+  case "${f##*/}" in
+    wide.png) ;;
+    rle-bottom-up.tga) "$im" "${opaque[@]}" -alpha on -channel A -evaluate set 100% +channel "bgra:${f%.*}.bgra" ;;
+    *) "$im" "$f[0]" -depth 8 "bgra:${f%.*}.bgra" ;;
+  esac
 done

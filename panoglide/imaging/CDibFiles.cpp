@@ -34,6 +34,13 @@ struct PathText {
     char text[sizeof(FileRef::path) + 1];
 };
 
+// The name a message gives a file: its path after the last folder separator of any system.
+const char* DisplayName(const char* path) {
+    const char* name = FileNamePart(path);
+    const char* slash = std::strrchr(name, '/');
+    return slash ? slash + 1 : name;
+}
+
 bool NamesJpeg(const char* path) { return path && (std::strstr(path, ".jp") || std::strstr(path, ".JP")); }
 
 bool NamesTarga(const char* path) { return std::strstr(path, ".TGA") || std::strstr(path, ".tga"); }
@@ -42,8 +49,9 @@ bool NamesTarga(const char* path) { return std::strstr(path, ".TGA") || std::str
 // reader of their own, PNG, GIF, TIFF and BMP files go to the system's imaging component.
 // The refusal stands for everything else; a decoder's own failure reads as unreadable.
 int ReadRefused(CDib& picture, ByteCursor& file, int code, bool targa, const TiffFindings& tiff) {
-    if (targa) {
-        return code == kReadCompressed ? ReadTargaRunLength(picture, file) : code;
+    // PNG and GIF files reach the Targa reader too, the catch-all; none passes for run-length.
+    if (targa && code == kReadCompressed && !SystemDecoderKnows(file)) {
+        return ReadTargaRunLength(picture, file);
     }
     if (!SystemDecoderKnows(file)) {
         return code;
@@ -120,7 +128,7 @@ int CDib::Load(const FileRef& picture, const FileRef* altFolder, bool showErrors
         LoadResourceBitmap(kPlaceholderBitmapId);
         return kLoadPlaceholder;
     }
-    ShowReadResultMessage(code, FileNamePart(openedPath.text));
+    ShowReadResultMessage(code, DisplayName(openedPath.text));
     return kLoadFailed;
 }
 

@@ -70,6 +70,7 @@ int DecodeWithSystem(const uint8_t* data, size_t size, const SystemDecodeHints& 
     context->get_buffer2 = BufferWithinLimits;
     context->max_pixels = static_cast<int64_t>(kMaxPictureSide + 64) * kMaxPictureSide;
     context->thread_count = 1;
+    context->thread_type = 0;
     av_log_set_level(AV_LOG_QUIET);
     if (avcodec_open2(context.get(), codec, nullptr) < 0) {
         return kReadUnreadable;
