@@ -194,16 +194,23 @@ TEST(DecodedPictures, PlainTiffFilesStayWithTheirReader) {
     }
 }
 
-// A top-down BMP cannot be made by the BMP reader (its negative height fails Create); the
-// system decoder reads it the right way up.
-TEST(DecodedPictures, ATopDownBmpReadsUpright) {
+// A top-down BMP cannot be read by the BMP reader (its negative height fails Create); the
+// system decoder takes its first row as the top line. (The fixture writes the pattern's
+// bottom line first whatever the sign of the height.)
+TEST(DecodedPictures, ATopDownBmpReadsItsFirstRowAsTheTopLine) {
     BmpSpec spec;
     spec.width = 5;
     spec.height = -3;
     CDib picture(16, 16, 8);
     ASSERT_EQ(ReadBytes(picture, MakeBmp(spec)), kReadOk);
-    EXPECT_EQ(picture.Height(), 3);
-    EXPECT_TRUE(MatchesPattern(picture));
+    ASSERT_EQ(picture.Height(), 3);
+    ASSERT_EQ(picture.BitCount(), 24);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const Colour got = PixelAt(picture, x, y), want = PatternColour(x, 2 - y);
+            EXPECT_TRUE(got.red == want.red && got.green == want.green && got.blue == want.blue) << x << "," << y;
+        }
+    }
 }
 
 }  // namespace
