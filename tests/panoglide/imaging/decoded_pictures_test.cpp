@@ -60,6 +60,10 @@ struct Fixture {
     const char* name;
     int bits;       // of the picture read
     int tolerance;  // 0 but for lossy data and colours divided by alpha
+    // Beyond some decoders: Wine's imaging component reads neither JPEG strips nor planes one
+    // after the other in TIFF files (Windows' own reads both), and this FFmpeg's TIFF decoder
+    // gives black pictures for JPEG strips. Such a file must then be refused, never shown.
+    bool mayBeRefused = false;
 };
 
 // Written by common tools, refused or misread by the built-in readers.
@@ -79,7 +83,7 @@ const Fixture kFixtures[] = {
     {"premultiplied.tif", 32, 1},
     {"sixteen.tif", 24, 0},
     {"bilevel.tif", 24, 0},
-    {"planar.tif", 24, 0},
+    {"planar.tif", 24, 0, true},
     {"rle8.bmp", 24, 0},
     {"four.bmp", 24, 0},
     {"mono.bmp", 24, 0},
@@ -89,32 +93,28 @@ const Fixture kFixtures[] = {
     {"rle-grey.tga", 8, 0},
     {"rle-mapped.tga", 24, 0},
     {"rle-bottom-up.tga", 24, 0},
-#ifdef _WIN32
-    // FFmpeg's TIFF decoder gives black pictures for JPEG strips: refused natively.
-    {"jpeg.tif", 24, 8},
-#endif
+    {"jpeg.tif", 24, 8, true},
 };
 
 TEST(DecodedPictures, EveryFixtureMatchesTheToolsOwnDecodeUpright) {
     for (const Fixture& f : kFixtures) {
         CDib picture(16, 16, 8);
         MessageCapture messages;
-        ASSERT_EQ(picture.Load(MakeFileRef(FixturePath(std::string("decoded/") + f.name).c_str()), nullptr, true),
-                  kLoadDone)
-            << f.name << (messages.Texts().empty() ? "" : ": " + messages.Texts()[0]);
+        const int loaded =
+            picture.Load(MakeFileRef(FixturePath(std::string("decoded/") + f.name).c_str()), nullptr, true);
+        if (loaded != kLoadDone && f.mayBeRefused) {
+            ASSERT_EQ(messages.Texts().size(), 1u) << f.name;
+            EXPECT_EQ(messages.Texts()[0], std::string("Can't read image file \"") + f.name + "\"  [ 3 ]");
+            continue;
+        }
+        EXPECT_EQ(loaded, kLoadDone) << f.name << (messages.Texts().empty() ? "" : ": " + messages.Texts()[0]);
+        if (loaded != kLoadDone) {
+            continue;
+        }
         EXPECT_EQ(picture.BitCount(), f.bits) << f.name;
         EXPECT_TRUE(MatchesReference(picture, ReadFixture(Stem(f.name) + ".bgra"), f.tolerance, f.bits == 32))
             << f.name;
     }
-}
-
-TEST(DecodedPictures, JpegStripsInTiffAreRefusedWhereTheDecoderCannotReadThem) {
-#ifdef _WIN32
-    GTEST_SKIP() << "read on Windows (see the fixture table)";
-#else
-    CDib picture(16, 16, 8);
-    EXPECT_EQ(ReadBytes(picture, ReadFixture("jpeg.tif")), kReadUnreadable);
-#endif
 }
 
 // Cut anywhere, a file of each kind is refused, or read at its own size where a decoder
