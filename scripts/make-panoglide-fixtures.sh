@@ -47,6 +47,54 @@ clear=("${rgba[@]}" -alpha on)
 "$im" "${opaque[@]}" -compress none -depth 16 "TIFF:$out/sixteen.tif"
 "$im" "${opaque[@]}" -compress none -threshold 50% -monochrome -depth 1 "TIFF:$out/bilevel.tif"
 "$im" "${opaque[@]}" -compress none -interlace plane "TIFF:$out/planar.tif"
+# The same files with their directory first, ahead of the pixels (ImageMagick writes it
+# after them), so that a file cut short keeps its tags and loses pixel data.
+python3 - "$out" lzw deflate packbits sixteen <<'PY'
+import os, struct, sys
+sizes = {1: 1, 2: 1, 3: 2, 4: 4, 5: 8, 6: 1, 7: 1, 8: 2, 9: 4, 10: 8, 11: 4, 12: 8}
+out = sys.argv[1]
+for name in sys.argv[2:]:
+    data = open(os.path.join(out, name + ".tif"), "rb").read()
+    assert data[:4] == b"II*\0"
+    at = struct.unpack_from("<I", data, 4)[0]
+    count = struct.unpack_from("<H", data, at)[0]
+    entries = [list(struct.unpack_from("<HHII", data, at + 2 + 12 * i)) for i in range(count)]
+    def values(e):
+        n = sizes[e[1]] * e[2]
+        return data[e[3]:e[3] + n] if n > 4 else None
+    def ints(tag):
+        e = next(e for e in entries if e[0] == tag)
+        if e[2] == 1:
+            return [e[3] & 0xFFFF if e[1] == 3 else e[3]]
+        form = "<%d%s" % (e[2], "H" if e[1] == 3 else "I")
+        return list(struct.unpack_from(form, data, e[3]))
+    offsets, counts = ints(273), ints(279)
+    head = 8 + 2 + 12 * count + 4
+    blobs = bytearray()
+    for e in entries:
+        v = values(e)
+        if v is not None and e[0] != 273:
+            e[3] = head + len(blobs)
+            blobs += v + (b"\0" if len(v) % 2 else b"")
+    strip_table_at = head + len(blobs)
+    strips_at = strip_table_at + 4 * len(offsets)
+    pixels = bytearray()
+    new_offsets = []
+    for o, n in zip(offsets, counts):
+        new_offsets.append(strips_at + len(pixels))
+        pixels += data[o:o + n]
+    for e in entries:
+        if e[0] == 273:
+            e[1] = 4
+            e[3] = new_offsets[0] if len(offsets) == 1 else strip_table_at
+    body = bytearray(b"II*\0" + struct.pack("<I", 8) + struct.pack("<H", count))
+    for e in entries:
+        body += struct.pack("<HHII", *e)
+    body += struct.pack("<I", 0) + blobs
+    body += b"".join(struct.pack("<I", o) for o in new_offsets) if len(offsets) > 1 else b"\0" * 4
+    body += pixels
+    open(os.path.join(out, name + "-directory-first.tif"), "wb").write(body)
+PY
 "$im" "${opaque[@]}" -type Palette -compress RLE "BMP3:$out/rle8.bmp"
 "$im" "${opaque[@]}" -colors 8 -depth 4 -type Palette "BMP3:$out/four.bmp"
 "$im" "${opaque[@]}" -threshold 50% -type Bilevel "BMP3:$out/mono.bmp"
