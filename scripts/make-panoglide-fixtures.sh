@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the pictures Panoglide's reader tests open through the system's imaging component
-# (PNG, GIF, compressed and unusual TIFF, run-length and low-depth BMP, run-length Targa),
+# Makes the pictures Panoglide's reader tests open beyond its built-in readers (PNG, GIF,
+# compressed and unusual TIFF, run-length and low-depth BMP, run-length Targa, CMYK
+# Photoshop),
 # into tests/panoglide/fixtures/decoded, each beside ImageMagick's own decode of it as raw
 # 8-bit blue, green, red, alpha rows from the top line (NAME.bgra). Run again only to change
 # them; the files are committed.
@@ -99,6 +100,8 @@ PY
 "$im" "${opaque[@]}" -colors 8 -depth 4 -type Palette "BMP3:$out/four.bmp"
 "$im" "${opaque[@]}" -threshold 50% -type Bilevel "BMP3:$out/mono.bmp"
 "$im" "${clear[@]}" "BMP:$out/bitfields.bmp"
+"$im" "${opaque[@]}" -colorspace CMYK "PSD:$out/cmyk.psd"
+"$im" "${opaque[@]}" -colorspace CMYK -compress RLE "PSD:$out/cmyk-packbits.psd"
 # Run-length Targa files come from ffmpeg (top line first, as its origin bit says):
 # ImageMagick 6 writes and reads Targa rows in the opposite order to the one the origin bit
 # gives, but decodes these correctly.
@@ -122,7 +125,7 @@ PY
 # One column wider than a picture may be (no decode beside it).
 "$im" -size 8193x1 xc:red "PNG24:$out/wide.png"
 
-for f in "$out"/*.png "$out"/*.gif "$out"/*.tif "$out"/*.bmp "$out"/*.tga; do
+for f in "$out"/*.png "$out"/*.gif "$out"/*.tif "$out"/*.bmp "$out"/*.tga "$out"/*.psd; do
   case "${f##*/}" in
     wide.png) ;;
     rle-bottom-up.tga) "$im" "${opaque[@]}" -alpha on -channel A -evaluate set 100% +channel "bgra:${f%.*}.bgra" ;;

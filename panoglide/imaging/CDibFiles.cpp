@@ -45,10 +45,14 @@ bool NamesJpeg(const char* path) { return path && (std::strstr(path, ".jp") || s
 
 bool NamesTarga(const char* path) { return std::strstr(path, ".TGA") || std::strstr(path, ".tga"); }
 
-// A file the built-in readers refused gets a second chance: run-length Targa files have a
-// reader of their own, PNG, GIF, TIFF and BMP files go to the system's imaging component.
+// A file the built-in readers refused gets a second chance: run-length Targa and CMYK
+// Photoshop files have readers of their own (the system's imaging component reads neither
+// on Windows), PNG, GIF, TIFF and BMP files go to that component.
 // The refusal stands for everything else; a decoder's own failure reads as unreadable.
-int ReadRefused(CDib& picture, ByteCursor& file, int code, bool targa, const TiffFindings& tiff) {
+int ReadRefused(CDib& picture, ByteCursor& file, int code, bool targa, bool photoshop, const TiffFindings& tiff) {
+    if (photoshop) {
+        return code == kReadUnreadable ? ReadPhotoshopCmyk(picture, file) : code;
+    }
     // PNG and GIF files reach the Targa reader too, the catch-all; none passes for run-length.
     if (targa && code == kReadCompressed && !SystemDecoderKnows(file)) {
         return ReadTargaRunLength(picture, file);
@@ -72,10 +76,11 @@ int CDib::ReadFrom(Stream& stream) {
     uint8_t start[14] = {};
     file.Read(start, sizeof start);
     TiffFindings tiff;
-    bool targa = false;
+    bool targa = false, photoshop = false;
     int code;
     if (std::memcmp(start, "8BPS", 4) == 0 || std::memcmp(start, "SPB8", 4) == 0) {
         code = ReadPhotoshop(*this, file);
+        photoshop = true;
     } else if ((start[0] == 'I' && start[1] == 'I') || (start[0] == 'M' && start[1] == 'M')) {
         code = ReadTiff(*this, file, &tiff);
     } else if ((start[0] == 'B' && start[1] == 'M') || (start[0] == 'M' && start[1] == 'B')) {
@@ -90,7 +95,7 @@ int CDib::ReadFrom(Stream& stream) {
     if (code == kReadOk || code == kReadTooLarge) {
         return code;
     }
-    return ReadRefused(*this, file, code, targa, tiff);
+    return ReadRefused(*this, file, code, targa, photoshop, tiff);
 }
 
 int CDib::Load(const FileRef& picture, const FileRef* altFolder, bool showErrors) {

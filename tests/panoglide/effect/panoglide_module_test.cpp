@@ -555,7 +555,7 @@ TEST(PanoglideModule, JpegPicturesReadWithTheLibraryOnlyBesideTheModule) {
 const char* const kDecodedKinds[] = {
     "rgb.png",  "rgba.png", "plain.gif",     "transparent.gif", "lzw.tif", "lzw-directory-first.tif",
     "deflate-directory-first.tif", "packbits-directory-first.tif", "sixteen-directory-first.tif", "palette.tif",
-    "min-is-white.tif", "rle8.bmp", "four.bmp", "bitfields.bmp", "rle.tga", "rle-mapped.tga"};
+    "min-is-white.tif", "rle8.bmp", "four.bmp", "bitfields.bmp", "rle.tga", "rle-mapped.tga", "cmyk-packbits.psd"};
 
 Bytes FixtureBytes(const std::string& name) {
     Bytes bytes;

@@ -97,6 +97,8 @@ const Fixture kFixtures[] = {
     {"rle-grey.tga", 8, 0},
     {"rle-mapped.tga", 24, 0},
     {"rle-bottom-up.tga", 24, 0},
+    {"cmyk.psd", 24, 1},
+    {"cmyk-packbits.psd", 24, 1},
     {"jpeg.tif", 24, 8, true},
 };
 

@@ -100,7 +100,7 @@ TEST(Load, UnreadableFilesShowTheirMessageOrThePlaceholder) {
         {"zip.psd", MakePsd({3, 2, 3, 8, 3, 2}), "Can't read compressed images"},
         {"wide.tif", MakeTiff(wide), "Images must be smaller than 8192 pixels"},
         {"depth15.tga", MakeTarga(depth15), "Can't read image file \"depth15.tga\"  [ 3 ]"},
-        {"cmyk.psd", MakePsd({3, 2, 4, 8, 4}), "Can't read image file \"cmyk.psd\"  [ 3 ]"},
+        {"lab.psd", MakePsd({3, 2, 3, 8, 9}), "Can't read image file \"lab.psd\"  [ 3 ]"},
     };
     ScratchFolder folder;
     for (const Case& c : cases) {
