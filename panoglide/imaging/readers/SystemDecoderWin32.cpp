@@ -59,8 +59,8 @@ int DecodeWithSystem(const uint8_t* data, size_t size, const SystemDecodeHints&,
     GUID container{};
     if (FAILED(factory->CreateStream(stream.out())) ||
         FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))) ||
-        FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                                decoder.out())) ||
+        FAILED(
+            factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())) ||
         FAILED(decoder->GetContainerFormat(&container)) || !ContainerTaken(container) ||
         FAILED(decoder->GetFrame(0, frame.out()))) {
         return kReadUnreadable;

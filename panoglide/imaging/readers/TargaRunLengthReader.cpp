@@ -50,11 +50,11 @@ int ReadTargaRunLength(CDib& picture, ByteCursor& file) {
     if (imageType != kMappedRle && imageType != kTrueColourRle && imageType != kGreyRle) {
         return kReadUnreadable;
     }
-    const bool depthKnown = mapped ? depth == 8 && mapType == 1 &&
-                                         (mapEntryBits == 15 || mapEntryBits == 16 || mapEntryBits == 24 ||
-                                          mapEntryBits == 32)
-                            : imageType == kGreyRle ? depth == 8
-                                                    : depth == 16 || depth == 24 || depth == 32;
+    const bool depthKnown =
+        mapped ? depth == 8 && mapType == 1 &&
+                     (mapEntryBits == 15 || mapEntryBits == 16 || mapEntryBits == 24 || mapEntryBits == 32)
+        : imageType == kGreyRle ? depth == 8
+                                : depth == 16 || depth == 24 || depth == 32;
     if (!depthKnown || width <= 0 || height <= 0) {
         return kReadUnreadable;
     }

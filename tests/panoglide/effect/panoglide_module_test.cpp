@@ -552,15 +552,28 @@ TEST(PanoglideModule, JpegPicturesReadWithTheLibraryOnlyBesideTheModule) {
 
 // Pictures of the kinds the system's imaging component reads (and run-length Targa files),
 // as common tools write them: the 9 x 6 pattern of the decoded-picture fixtures.
-const char* const kDecodedKinds[] = {
-    "rgb.png",  "rgba.png", "plain.gif",     "transparent.gif", "lzw.tif", "lzw-directory-first.tif",
-    "deflate-directory-first.tif", "packbits-directory-first.tif", "sixteen-directory-first.tif", "palette.tif",
-    "min-is-white.tif", "rle8.bmp", "four.bmp", "bitfields.bmp", "rle.tga", "rle-mapped.tga", "cmyk-packbits.psd"};
+const char* const kDecodedKinds[] = {"rgb.png",
+                                     "rgba.png",
+                                     "plain.gif",
+                                     "transparent.gif",
+                                     "lzw.tif",
+                                     "lzw-directory-first.tif",
+                                     "deflate-directory-first.tif",
+                                     "packbits-directory-first.tif",
+                                     "sixteen-directory-first.tif",
+                                     "palette.tif",
+                                     "min-is-white.tif",
+                                     "rle8.bmp",
+                                     "four.bmp",
+                                     "bitfields.bmp",
+                                     "rle.tga",
+                                     "rle-mapped.tga",
+                                     "cmyk-packbits.psd"};
 
 Bytes FixtureBytes(const std::string& name) {
     Bytes bytes;
-    HANDLE file = CreateFileW(WindowsPath(Widen(FIXTURES "/decoded/" + name)).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(WindowsPath(Widen(FIXTURES "/decoded/" + name)).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return bytes;
     bytes.resize(64 * 1024);
     DWORD got = 0;
@@ -585,8 +598,8 @@ TEST(PanoglideModule, PicturesReadByTheSystemRenderUprightThroughTheHost) {
         const std::wstring picture = Scratch(kind), record = Scratch("decoded.rec"), out = Scratch("decoded.bmp");
         std::string error;
         ASSERT_TRUE(WriteFileBytes(picture, FixtureBytes(kind), error)) << kind;
-        ASSERT_TRUE(
-            WriteFileBytes(record, ShowRecord(Narrow(picture), {{4.5f, 3, 8, 0, 0}, {4.5f, 3, 8, 0, 25}}, tag++), error));
+        ASSERT_TRUE(WriteFileBytes(
+            record, ShowRecord(Narrow(picture), {{4.5f, 3, 8, 0, 0}, {4.5f, 3, 8, 0, 25}}, tag++), error));
         DeleteFileW(out.c_str());
         std::string errors;
         ASSERT_EQ(RunFexhost({L"render", module, L"--record", record, L"--size", L"64x48", L"--out", out}, elsewhere,

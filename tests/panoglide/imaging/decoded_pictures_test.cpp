@@ -33,8 +33,8 @@ std::string Stem(const std::string& name) { return name.substr(0, name.rfind('.'
                                             bool withAlpha) {
     const int w = picture.Width(), h = picture.Height();
     if (reference.size() != static_cast<size_t>(w) * h * 4) {
-        return ::testing::AssertionFailure() << w << " x " << h << " does not match the reference's "
-                                             << reference.size() << " bytes";
+        return ::testing::AssertionFailure()
+               << w << " x " << h << " does not match the reference's " << reference.size() << " bytes";
     }
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -137,8 +137,8 @@ TEST(DecodedPictures, TruncatedFilesAreRefusedCleanly) {
             if (code == kReadOk) {
                 const bool own = picture.Width() == 9 && picture.Height() == 6;
                 const bool tiffDefault = picture.Width() <= 32 && picture.Height() <= 32 && whole[0] == 'I';
-                EXPECT_TRUE(own || tiffDefault) << f.name << " cut at " << cut << " read as " << picture.Width()
-                                                << " x " << picture.Height();
+                EXPECT_TRUE(own || tiffDefault)
+                    << f.name << " cut at " << cut << " read as " << picture.Width() << " x " << picture.Height();
             } else {
                 EXPECT_TRUE(code == kReadUnreadable || code == kReadCompressed || code == kReadFewColours)
                     << f.name << " cut at " << cut << " gave " << code;

@@ -86,7 +86,8 @@ TEST(TiffReader, ResultCodes) {
     };
     for (const Case& c : cases) {
         CDib picture(16, 16, 8);
-        EXPECT_EQ(ReadBytesWith([](CDib& p, ByteCursor& f) { return ReadTiff(p, f); }, picture, MakeTiff(c.spec)), c.code)
+        EXPECT_EQ(ReadBytesWith([](CDib& p, ByteCursor& f) { return ReadTiff(p, f); }, picture, MakeTiff(c.spec)),
+                  c.code)
             << c.what;
     }
 }
