@@ -64,7 +64,7 @@ int ReadTargaRunLength(CDib& picture, ByteCursor& file) {
     file.Skip(static_cast<uint64_t>(idLength));
     // The colour map: entries from mapFirst on; indices outside it read as black.
     std::vector<uint8_t> map(256 * 4, 0);
-    if (mapType == 1 && mapLength != 0) {
+    if (mapLength != 0) {
         const uint64_t mapBytes = static_cast<uint64_t>(mapLength) * ((mapEntryBits + 7) / 8);
         if (mapped) {
             const uint64_t after = file.Position() + mapBytes;
