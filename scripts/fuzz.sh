@@ -3,6 +3,7 @@
 # seeds them with the reader tests' fixtures and runs each for the given time, all at once.
 #   scripts/fuzz.sh SECONDS [READER...]
 #   readers: any bmp targa tiff photoshop showrecord (pictures, show records)
+#            decoded (pictures the built-in readers refuse: PNG, GIF, compressed TIFF, ...)
 #            avi mpeg (Keyloom's movie file check)
 #            picture (the overlay effects' picture file check)
 # Crashes land in build/fuzz/artifacts/READER/; the corpus grows in build/fuzz/corpus/READER/.
@@ -11,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:?usage: fuzz.sh SECONDS [READER...]}
 shift
 readers=("$@")
-[ ${#readers[@]} -gt 0 ] || readers=(any bmp targa tiff photoshop showrecord avi mpeg picture)
+[ ${#readers[@]} -gt 0 ] || readers=(any bmp targa tiff photoshop decoded showrecord avi mpeg picture)
 build="$root/build/fuzz"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -28,6 +29,9 @@ cp "$root"/tests/panoglide/fuzz/seeds/showrecord/* "$build/seeds/showrecord/"
 mkdir -p "$build/seeds/avi" "$build/seeds/mpeg"
 cp "$root"/tests/keyloom/fixtures/counter-*.avi "$build/seeds/avi/"
 cp "$root"/tests/keyloom/fixtures/counter-mpeg1.mpg "$build/seeds/mpeg/"
+# Refused pictures start from the decoded pictures' fixtures.
+mkdir -p "$build/seeds/decoded"
+find "$root/tests/panoglide/fixtures/decoded" -type f ! -name '*.bgra' -exec cp {} "$build/seeds/decoded/" \;
 # Pictures start from the check's test pictures.
 mkdir -p "$build/seeds/picture"
 cp "$root"/tests/overlay/fixtures/* "$build/seeds/picture/"

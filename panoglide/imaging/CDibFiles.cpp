@@ -9,6 +9,7 @@
 #include "JpegDll.h"
 #include "PictureReaders.h"
 #include "PictureWriters.h"
+#include "SystemDecoder.h"
 
 namespace {
 
@@ -33,9 +34,37 @@ struct PathText {
     char text[sizeof(FileRef::path) + 1];
 };
 
+// The name a message gives a file: its path after the last folder separator of any system.
+const char* DisplayName(const char* path) {
+    const char* name = FileNamePart(path);
+    const char* slash = std::strrchr(name, '/');
+    return slash ? slash + 1 : name;
+}
+
 bool NamesJpeg(const char* path) { return path && (std::strstr(path, ".jp") || std::strstr(path, ".JP")); }
 
 bool NamesTarga(const char* path) { return std::strstr(path, ".TGA") || std::strstr(path, ".tga"); }
+
+// A file the built-in readers refused gets a second chance: run-length Targa and CMYK
+// Photoshop files have readers of their own (the system's imaging component reads neither
+// on Windows), PNG, GIF, TIFF and BMP files go to that component.
+// The refusal stands for everything else; a decoder's own failure reads as unreadable.
+int ReadRefused(CDib& picture, ByteCursor& file, int code, bool targa, bool photoshop, const TiffFindings& tiff) {
+    if (photoshop) {
+        return code == kReadUnreadable ? ReadPhotoshopCmyk(picture, file) : code;
+    }
+    // PNG and GIF files reach the Targa reader too, the catch-all; none passes for run-length.
+    if (targa && code == kReadCompressed && !SystemDecoderKnows(file)) {
+        return ReadTargaRunLength(picture, file);
+    }
+    if (!SystemDecoderKnows(file)) {
+        return code;
+    }
+    SystemDecodeHints hints;
+    hints.associatedAlpha = tiff.associatedAlpha;
+    hints.tiffCompression = tiff.compression;
+    return ReadWithSystemDecoder(picture, file, hints);
+}
 
 }  // namespace
 
@@ -46,22 +75,27 @@ int CDib::ReadFrom(Stream& stream) {
     ByteCursor file(stream);
     uint8_t start[14] = {};
     file.Read(start, sizeof start);
+    TiffFindings tiff;
+    bool targa = false, photoshop = false;
+    int code;
     if (std::memcmp(start, "8BPS", 4) == 0 || std::memcmp(start, "SPB8", 4) == 0) {
-        return ReadPhotoshop(*this, file);
+        code = ReadPhotoshop(*this, file);
+        photoshop = true;
+    } else if ((start[0] == 'I' && start[1] == 'I') || (start[0] == 'M' && start[1] == 'M')) {
+        code = ReadTiff(*this, file, &tiff);
+    } else if ((start[0] == 'B' && start[1] == 'M') || (start[0] == 'M' && start[1] == 'B')) {
+        code = ReadBmp(*this, file);
+    } else if (std::memcmp(start + 6, "JFIF", 4) == 0 || NamesJpeg(stream.Path())) {
+        code = JpegLibraryAvailable() ? ReadJpeg(*this, stream.Path()) : kReadUnreadable;
+    } else {
+        code = ReadTarga(*this, file);
+        targa = true;
     }
-    if ((start[0] == 'I' && start[1] == 'I') || (start[0] == 'M' && start[1] == 'M')) {
-        return ReadTiff(*this, file);
+    // Pictures read, and pictures too large for the buffer, stay as the readers left them.
+    if (code == kReadOk || code == kReadTooLarge) {
+        return code;
     }
-    if ((start[0] == 'B' && start[1] == 'M') || (start[0] == 'M' && start[1] == 'B')) {
-        return ReadBmp(*this, file);
-    }
-    if (std::memcmp(start + 6, "JFIF", 4) == 0 || NamesJpeg(stream.Path())) {
-        if (!JpegLibraryAvailable()) {
-            return kReadUnreadable;
-        }
-        return ReadJpeg(*this, stream.Path());
-    }
-    return ReadTarga(*this, file);
+    return ReadRefused(*this, file, code, targa, photoshop, tiff);
 }
 
 int CDib::Load(const FileRef& picture, const FileRef* altFolder, bool showErrors) {
@@ -90,6 +124,7 @@ int CDib::Load(const FileRef& picture, const FileRef* altFolder, bool showErrors
         return kLoadPlaceholder;
     }
     int code = ReadFrom(file);
+    const PathText openedPath(file.Ref());
     file.Close();
     if (code == kReadOk) {
         return kLoadDone;
@@ -98,7 +133,7 @@ int CDib::Load(const FileRef& picture, const FileRef* altFolder, bool showErrors
         LoadResourceBitmap(kPlaceholderBitmapId);
         return kLoadPlaceholder;
     }
-    ShowReadResultMessage(code);
+    ShowReadResultMessage(code, DisplayName(openedPath.text));
     return kLoadFailed;
 }
 

@@ -5,7 +5,7 @@
 #include "CDib.h"
 #include "CrossPlatformMessages.h"
 
-void ShowReadResultMessage(int code) {
+void ShowReadResultMessage(int code, const char* fileName) {
     switch (code) {
         case kReadOk: return;
         case kReadCompressed: ShowMessage("Can't read compressed images", kNoMessageCode); return;
@@ -17,9 +17,17 @@ void ShowReadResultMessage(int code) {
         }
         case kReadFewColours: ShowMessage("Images must have 256 colors or more", kNoMessageCode); return;
         case kReadNoMemory: ShowMessage("Not enough memory to load image", kNoMessageCode); return;
-        default:
-            // Unreadable files and pictures never created, and anything unforeseen, name the code.
-            ShowMessage("Can't read image file", code);
+        default: {
+            // Unreadable files and pictures never created, and anything unforeseen, name the
+            // code (and the file, which may be one of many in a show).
+            char text[320];
+            if (fileName && *fileName) {
+                std::snprintf(text, sizeof text, "Can't read image file \"%s\"", fileName);
+            } else {
+                std::snprintf(text, sizeof text, "Can't read image file");
+            }
+            ShowMessage(text, code);
             return;
+        }
     }
 }

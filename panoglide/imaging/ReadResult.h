@@ -11,5 +11,6 @@ enum ReadResult {
     kReadNoMemory = 6,    // Create failed
 };
 
-// Shows the message for a code that is not kReadOk (none for kReadOk).
-void ShowReadResultMessage(int code);
+// Shows the message for a code that is not kReadOk (none for kReadOk); an unreadable file
+// is named by `fileName` when one is given.
+void ShowReadResultMessage(int code, const char* fileName = nullptr);

@@ -50,10 +50,11 @@ void ShowViewer(bool show) {
 }
 
 void LoadPictureCommand(CDoc& show, MainUi& ui) {
-    char filter[512] = "All Graphics Files|*.bmp;*.tga;*.tif;*.psd";
+    // PNG, GIF and the longer TIFF name are read by the system's imaging component.
+    char filter[512] = "All Graphics Files|*.bmp;*.tga;*.tif;*.psd;*.tiff;*.png;*.gif";
     if (show.jpegAvailable) std::strcat(filter, ";*.jpg");
-    std::strcat(filter, "|BMP Files (*.bmp)|*.bmp|Targa Files (*.tga)|*.tga|TIFF Files (*.tif)|*.tif");
-    std::strcat(filter, "|Photoshop Files (*.psd)|*.psd");
+    std::strcat(filter, "|BMP Files (*.bmp)|*.bmp|Targa Files (*.tga)|*.tga|TIFF Files (*.tif)|*.tif;*.tiff");
+    std::strcat(filter, "|Photoshop Files (*.psd)|*.psd|PNG Files (*.png)|*.png|GIF Files (*.gif)|*.gif");
     if (show.jpegAvailable) std::strcat(filter, "|Jpeg Files (*.jpg)|*.jpg");
     std::strcat(filter, "|All Files (*.*)|*.*|");
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum PhotoshopMode { kModeBitmap = 0, kModeGreyscale = 1, kModeIndexed = 2, kModeRgb = 3 };
+enum PhotoshopMode { kModeBitmap = 0, kModeGreyscale = 1, kModeIndexed = 2, kModeRgb = 3, kModeCmyk = 4 };
 
 // Red, green, blue and alpha planes go to bytes 2, 1, 0 and 3 of a pixel.
 constexpr int kRgbByte[4] = {2, 1, 0, 3};
@@ -43,9 +43,8 @@ void UnpackBits(const uint8_t* packed, size_t packedSize, uint8_t* row, size_t r
     }
 }
 
-}  // namespace
-
-int ReadPhotoshop(CDib& picture, ByteCursor& file) {
+// The flattened image in the modes up to RGB, or (cmyk) in CMYK mode alone.
+int ReadFlattenedImage(CDib& picture, ByteCursor& file, bool cmyk) {
     file.SeekTo(12);
     int channels = file.U16BE();
     uint32_t height = file.U32BE();
@@ -56,8 +55,8 @@ int ReadPhotoshop(CDib& picture, ByteCursor& file) {
     if (file.CameShort()) {
         return kReadUnreadable;
     }
-    if (mode > kModeRgb) {
-        return kReadUnreadable;  // CMYK, multichannel, duotone, Lab
+    if (cmyk ? mode != kModeCmyk || channels < 4 : mode > kModeRgb) {
+        return kReadUnreadable;  // (CMYK), multichannel, duotone, Lab
     }
     if (width > static_cast<uint32_t>(kMaxPictureSide) || height > static_cast<uint32_t>(kMaxPictureSide)) {
         return kReadTooLarge;
@@ -80,7 +79,8 @@ int ReadPhotoshop(CDib& picture, ByteCursor& file) {
         return kReadCompressed;
     }
 
-    int bits = std::min(std::max(channels * 8, 24), 32);
+    // CMYK gives colours alone: a fifth channel, alpha, is not read.
+    int bits = cmyk ? 24 : std::min(std::max(channels * 8, 24), 32);
     if (!picture.Create(static_cast<int>(width), static_cast<int>(height), bits)) {
         return kReadNoMemory;
     }
@@ -133,6 +133,17 @@ int ReadPhotoshop(CDib& picture, ByteCursor& file) {
                         target[2] = table[value];
                         break;
                     case kModeRgb: target[kRgbByte[channel]] = value; break;
+                    case kModeCmyk:
+                        // Inks are stored inverted (255 no ink): cyan, magenta and yellow
+                        // give red, green and blue, which black then darkens.
+                        if (channel < 3) {
+                            target[kRgbByte[channel]] = value;
+                        } else {
+                            for (int b = 0; b < 3; ++b) {
+                                target[b] = static_cast<uint8_t>((target[b] * value + 127) / 255);
+                            }
+                        }
+                        break;
                     default: break;  // bitmap mode stays black
                 }
             }
@@ -140,3 +151,9 @@ int ReadPhotoshop(CDib& picture, ByteCursor& file) {
     }
     return kReadOk;
 }
+
+}  // namespace
+
+int ReadPhotoshop(CDib& picture, ByteCursor& file) { return ReadFlattenedImage(picture, file, false); }
+
+int ReadPhotoshopCmyk(CDib& picture, ByteCursor& file) { return ReadFlattenedImage(picture, file, true); }

@@ -15,11 +15,17 @@ constexpr size_t kWindowSize = 4096;
 enum TiffTag {
     kImageWidth = 256,
     kImageLength = 257,
+    kBitsPerSample = 258,
     kCompression = 259,
+    kPhotometric = 262,
     kStripOffsets = 273,
     kSamplesPerPixel = 277,
     kRowsPerStrip = 278,
+    kPlanarConfiguration = 284,
+    kExtraSamples = 338,
 };
+
+enum Photometric { kMinIsBlack = 1, kRgb = 2 };
 
 enum TiffType { kTypeShort = 3, kTypeLong = 4 };
 
@@ -34,9 +40,38 @@ bool ReadRows(CDib& picture, ByteCursor& file, int first, int count, size_t rowB
     return true;
 }
 
+// The values of a SHORT array tag are 8 (or the tag is absent): the eight bits a sample
+// this reader assumes. Short arrays sit in the entry, longer ones where it points.
+bool AllEightBits(ByteCursor& dir, ByteCursor& file, uint64_t valueAt, uint32_t count, bool bigEndian) {
+    if (count == 0) {
+        return true;
+    }
+    ByteCursor* from = &dir;
+    if (static_cast<uint64_t>(count) * 2 > 4) {
+        dir.SeekTo(valueAt);
+        from = &file;
+        if (!file.SeekTo(dir.U32(bigEndian))) {
+            return false;
+        }
+    } else {
+        dir.SeekTo(valueAt);
+    }
+    // Past the end of the file a value reads as 0, which is not 8.
+    for (uint32_t i = 0; i < count && i < 16; ++i) {
+        if (from->U16(bigEndian) != 8) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-int ReadTiff(CDib& picture, ByteCursor& file) {
+int ReadTiff(CDib& picture, ByteCursor& file, TiffFindings* findings) {
+    TiffFindings ignored;
+    if (!findings) {
+        findings = &ignored;
+    }
     std::vector<uint8_t> window(kWindowSize, 0);
     file.SeekTo(0);
     size_t got = file.Read(window.data(), kWindowSize);
@@ -73,11 +108,25 @@ int ReadTiff(CDib& picture, ByteCursor& file) {
     uint32_t stripCount = 1, offsetSize = 2, rowsPerStrip = 8192;
     uint64_t stripPosition = 1;
     bool samplesKnown = true;
+    // What the tags say that this reader cannot show: anything but 8 bits a sample, colours
+    // other than grey (black at 0) or RGB, planes one after the other, premultiplied alpha.
+    bool eightBits = true;
+    int photometric = -1;  // absent
+    unsigned planar = 1, extra = 0;
 
     MemoryStream windowStream(window.data(), window.size());
     ByteCursor dir(windowStream);
     dir.SeekTo(directory);
     unsigned entries = dir.U16(bigEndian);
+    // Premultiplied alpha is noted first: a decoder of the files refused below needs it too.
+    for (unsigned i = 0; i < entries && directory + 14 + 12ull * i <= kWindowSize; ++i) {
+        dir.SeekTo(directory + 2 + 12ull * i);
+        if (dir.U16(bigEndian) == kExtraSamples) {
+            dir.Skip(2);
+            extra = dir.U32(bigEndian) == 1 ? dir.U16(bigEndian) : 0;
+        }
+    }
+    findings->associatedAlpha = extra == 1;
     for (unsigned i = 0; i < entries; ++i) {
         uint64_t entryAt = directory + 2 + 12ull * i;
         if (entryAt + 12 > kWindowSize) {
@@ -103,10 +152,14 @@ int ReadTiff(CDib& picture, ByteCursor& file) {
                 height = static_cast<int>(value);
                 break;
             case kCompression:
+                findings->compression = value;
                 if (value != 1) {
                     return kReadCompressed;
                 }
                 break;
+            case kBitsPerSample: eightBits = AllEightBits(dir, file, valueAt, count, bigEndian); break;
+            case kPhotometric: photometric = static_cast<int>(value); break;
+            case kPlanarConfiguration: planar = value; break;
             case kStripOffsets:
                 stripCount = count;
                 dir.SeekTo(valueAt);
@@ -131,6 +184,10 @@ int ReadTiff(CDib& picture, ByteCursor& file) {
     }
     if (!samplesKnown) {
         return kReadUnreadable;
+    }
+    if (!eightBits || (photometric >= 0 && photometric != kMinIsBlack && photometric != kRgb) ||
+        (planar == 2 && bits > 8) || (extra == 1 && bits == 32)) {
+        return kReadCompressed;
     }
     if (!picture.Create(width, height, bits)) {
         return kReadNoMemory;

@@ -642,7 +642,10 @@ TEST_F(MainCommandsTest, LoadPictureAsksToMatchMovesOnlyForAKeyedShowOfAnotherSi
     Run(kCmdLoadPicture);
     EXPECT_EQ(ui_.lastExtension, ".bmp");
     EXPECT_EQ(ui_.lastInitial, "c:\\pictures\\");
-    EXPECT_EQ(ui_.lastFilter.rfind("All Graphics Files|*.bmp;*.tga;*.tif;*.psd", 0), 0u);
+    EXPECT_EQ(ui_.lastFilter.rfind("All Graphics Files|*.bmp;*.tga;*.tif;*.psd;*.tiff;*.png;*.gif", 0), 0u);
+    for (const char* kind :
+         {"|TIFF Files (*.tif)|*.tif;*.tiff|", "|PNG Files (*.png)|*.png|", "|GIF Files (*.gif)|*.gif|"})
+        EXPECT_NE(ui_.lastFilter.find(kind), std::string::npos) << kind;
     EXPECT_EQ(ui_.lastFilter.substr(ui_.lastFilter.size() - 21), "|All Files (*.*)|*.*|");
     EXPECT_EQ(ui_.log.find("yesno"), std::string::npos);  // one key: nothing to match
     EXPECT_EQ(show_->Width(), 40);

@@ -550,4 +550,117 @@ TEST(PanoglideModule, JpegPicturesReadWithTheLibraryOnlyBesideTheModule) {
     EXPECT_TRUE(looksLike(48, 36, 255, 255, 255)) << "bottom right white";
 }
 
+// Pictures of the kinds the system's imaging component reads (and run-length Targa files),
+// as common tools write them: the 9 x 6 pattern of the decoded-picture fixtures.
+const char* const kDecodedKinds[] = {"rgb.png",
+                                     "rgba.png",
+                                     "plain.gif",
+                                     "transparent.gif",
+                                     "lzw.tif",
+                                     "lzw-directory-first.tif",
+                                     "deflate-directory-first.tif",
+                                     "packbits-directory-first.tif",
+                                     "sixteen-directory-first.tif",
+                                     "palette.tif",
+                                     "min-is-white.tif",
+                                     "rle8.bmp",
+                                     "four.bmp",
+                                     "bitfields.bmp",
+                                     "rle.tga",
+                                     "rle-mapped.tga",
+                                     "cmyk-packbits.psd"};
+
+Bytes FixtureBytes(const std::string& name) {
+    Bytes bytes;
+    HANDLE file = CreateFileW(WindowsPath(Widen(FIXTURES "/decoded/" + name)).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    bytes.resize(64 * 1024);
+    DWORD got = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(file);
+    bytes.resize(got);
+    return bytes;
+}
+
+// The host runs from its own folder with the effect in a plug-in folder; each kind renders
+// upright with red and blue in place: a window of 8 x 6 picture pixels from (0.5, 0) over a
+// 64 x 48 frame makes every picture pixel 8 frame pixels.
+TEST(PanoglideModule, PicturesReadByTheSystemRenderUprightThroughTheHost) {
+    const std::wstring plugins = Scratch("decoded plug-ins"), elsewhere = Scratch("decoded elsewhere");
+    CreateDirectoryW(plugins.c_str(), nullptr);
+    CreateDirectoryW(elsewhere.c_str(), nullptr);
+    const std::wstring module = plugins + L"\\Panoglide.fex";
+    ASSERT_TRUE(CopyFileW(WindowsPath(Widen(PANOGLIDE_MODULE)).c_str(), module.c_str(), FALSE));
+    SettingsFileText settings("[Panoglide]\r\nShowPicError=0\r\nVideoColors=0\r\n");
+    int16_t tag = 60;
+    for (const char* kind : {"rgba.png", "plain.gif", "lzw.tif", "palette.tif", "rle8.bmp", "rle.tga"}) {
+        const std::wstring picture = Scratch(kind), record = Scratch("decoded.rec"), out = Scratch("decoded.bmp");
+        std::string error;
+        ASSERT_TRUE(WriteFileBytes(picture, FixtureBytes(kind), error)) << kind;
+        ASSERT_TRUE(WriteFileBytes(
+            record, ShowRecord(Narrow(picture), {{4.5f, 3, 8, 0, 0}, {4.5f, 3, 8, 0, 25}}, tag++), error));
+        DeleteFileW(out.c_str());
+        std::string errors;
+        ASSERT_EQ(RunFexhost({L"render", module, L"--record", record, L"--size", L"64x48", L"--out", out}, elsewhere,
+                             &errors),
+                  0)
+            << kind << ": " << errors;
+        Picture frame;
+        ASSERT_TRUE(ReadPictureFile(out, frame, error)) << kind << ": " << error;
+        auto looksLike = [&](int x, int y, int red, int green, int blue) {
+            const uint8_t* p = frame.At(x, y);
+            return std::abs(p[2] - red) <= 12 && std::abs(p[1] - green) <= 12 && std::abs(p[0] - blue) <= 12;
+        };
+        EXPECT_TRUE(looksLike(8, 12, 255, 0, 0)) << kind << ": top left red";
+        EXPECT_TRUE(looksLike(32, 12, 0, 255, 0)) << kind << ": top middle green";
+        EXPECT_TRUE(looksLike(56, 12, 0, 0, 255)) << kind << ": top right blue";
+        EXPECT_TRUE(looksLike(8, 36, 255, 255, 0)) << kind << ": bottom left yellow";
+        EXPECT_TRUE(looksLike(32, 36, 255, 255, 255)) << kind << ": bottom middle white";
+    }
+}
+
+// A file of each kind cut in half is refused: with messages off the placeholder shows, and
+// the render neither crashes nor hangs. (A TIFF cut inside its directory, which ImageMagick
+// writes after the pixels, no longer says what it holds: the plain TIFF reader reads it with
+// its defaults, as it always did; such a render only has to come back.)
+TEST(PanoglideModule, TruncatedPicturesOfEachKindShowThePlaceholder) {
+    ASSERT_TRUE(UnmappedWithinTenSeconds()) << "left mapped by an earlier test";
+    SettingsFileText settings("[Panoglide]\r\nShowPicError=0\r\n");
+    Show s;
+    int16_t tag = 80;
+    for (const char* kind : kDecodedKinds) {
+        const Bytes whole = FixtureBytes(kind);
+        ASSERT_GT(whole.size(), 40u) << kind;
+        const size_t cut = whole.size() / 2;
+        const std::wstring picture = Scratch((std::string("cut-") + kind).c_str());
+        std::string error;
+        ASSERT_TRUE(WriteFileBytes(picture, Bytes(whole.begin(), whole.begin() + cut), error)) << kind;
+        s.effect->SetRecord(ShowRecord(Narrow(picture), {{4.5f, 3, 8, 0, 0}, {4.5f, 3, 8, 0, 25}}, tag++));
+        Ref<HostImage> frame = s.Render(0, -1, 160, 120);
+        const size_t directory = whole[4] | whole[5] << 8 | whole[6] << 16 | static_cast<size_t>(whole[7]) << 24;
+        const bool tiff = whole[0] == 'I' && whole[1] == 'I';
+        if (tiff && (directory + 2 > cut || directory + 2 + 12 * (whole[directory] | whole[directory + 1] << 8) > cut))
+            continue;
+        EXPECT_TRUE(ShowsThePlaceholder(*frame)) << kind;
+    }
+}
+
+// With messages on, the box names the file it could not read.
+TEST(PanoglideModule, AnUnreadablePictureIsNamedInItsBox) {
+    ASSERT_TRUE(UnmappedWithinTenSeconds()) << "left mapped by an earlier test";
+    const Bytes whole = FixtureBytes("rgb.png");
+    const std::wstring picture = Scratch("half a picture.png");
+    std::string error;
+    ASSERT_TRUE(WriteFileBytes(picture, Bytes(whole.begin(), whole.begin() + whole.size() / 2), error));
+    SettingsFileText settings("[Panoglide]\r\nShowPicError=1\r\n");
+    Show s;
+    s.effect->SetRecord(ShowRecord(Narrow(picture), {{4.5f, 3, 8, 0, 0}, {4.5f, 3, 8, 0, 25}}, 99));
+    BoxAnswerer boxes;
+    s.Render(0, -1, 160, 120);
+    const std::vector<std::string> texts = boxes.Texts();
+    ASSERT_GE(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Can't read image file \"half a picture.png\"  [ 3 ]");
+}
+
 }  // namespace

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryStream stream(data, size);
     CDib picture(16, 16, 8);
-#if FUZZ_READER == 0
+#if FUZZ_READER == 0 || FUZZ_READER == 5
     picture.ReadFrom(stream);
 #else
     ByteCursor file(stream);

@@ -81,6 +81,14 @@ int ReadBytes(CDib& picture, const Bytes& bytes, const char* path) {
     return picture.ReadFrom(stream);
 }
 
+int ReadBytesWith(PictureReader reader, CDib& picture, const Bytes& bytes) {
+    MemoryStream stream(bytes);
+    ByteCursor file(stream);
+    uint8_t start[14];
+    file.Read(start, sizeof start);  // as ReadFrom looks at the start first
+    return reader(picture, file);
+}
+
 std::string FixturePath(const std::string& name) {
     const char* source = std::getenv("NODERA_SOURCE_DIR");
     std::filesystem::path base = source ? source : ".";

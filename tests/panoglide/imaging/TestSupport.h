@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteCursor.h"
 #include "CDib.h"
 #include "PictureFixtures.h"
 
@@ -40,6 +41,10 @@ void SetPixel(CDib& picture, int x, int yFromTop, Colour c);
 
 // Reads bytes through ReadFrom as if from a file of that name.
 int ReadBytes(CDib& picture, const Bytes& bytes, const char* path = "");
+// Reads bytes with one reader alone, as ReadFrom hands a file to it (before any other
+// decoder has a go at a file it refuses).
+using PictureReader = int (*)(CDib& picture, ByteCursor& file);
+int ReadBytesWith(PictureReader reader, CDib& picture, const Bytes& bytes);
 
 // Path of a committed fixture file.
 std::string FixturePath(const std::string& name);

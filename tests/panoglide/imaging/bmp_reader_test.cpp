@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CDib.h"
+#include "PictureReaders.h"
 #include "TestSupport.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(BmpReader, ResultCodes) {
     for (const Case& c : cases) {
         CDib picture(16, 16, 8);
         Bytes file = MakeBmp(c.spec);
-        EXPECT_EQ(ReadBytes(picture, file), c.code) << c.what;
+        EXPECT_EQ(ReadBytesWith(ReadBmp, picture, file), c.code) << c.what;
     }
 }
 

@@ -86,8 +86,6 @@ TEST(Load, FallsBackToTheAlternativeFolderByFileName) {
 }
 
 TEST(Load, UnreadableFilesShowTheirMessageOrThePlaceholder) {
-    TargaSpec rle;
-    rle.imageType = 10;
     TargaSpec depth15;
     depth15.depth = 15;
     TiffSpec wide;
@@ -99,12 +97,10 @@ TEST(Load, UnreadableFilesShowTheirMessageOrThePlaceholder) {
         Bytes file;
         std::string message;
     } cases[] = {
-        {"rle.tga", MakeTarga(rle), "Can't read compressed images"},
+        {"zip.psd", MakePsd({3, 2, 3, 8, 3, 2}), "Can't read compressed images"},
         {"wide.tif", MakeTiff(wide), "Images must be smaller than 8192 pixels"},
-        {"depth15.tga", MakeTarga(depth15), "Can't read image file  [ 3 ]"},
-        {"four.bmp", MakeBmp({3, 2, 4}), "Images must have 256 colors or more"},
-        {"topdown.bmp", MakeBmp({3, -2, 24}), "Not enough memory to load image"},
-        {"cmyk.psd", MakePsd({3, 2, 4, 8, 4}), "Can't read image file  [ 3 ]"},
+        {"depth15.tga", MakeTarga(depth15), "Can't read image file \"depth15.tga\"  [ 3 ]"},
+        {"lab.psd", MakePsd({3, 2, 3, 8, 9}), "Can't read image file \"lab.psd\"  [ 3 ]"},
     };
     ScratchFolder folder;
     for (const Case& c : cases) {

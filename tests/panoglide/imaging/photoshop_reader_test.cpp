@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CDib.h"
+#include "PictureReaders.h"
 #include "TestSupport.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST(PhotoshopReader, ResultCodes) {
     };
     for (const Case& c : cases) {
         CDib picture(16, 16, 8);
-        EXPECT_EQ(ReadBytes(picture, MakePsd(c.spec)), c.code) << c.what;
+        EXPECT_EQ(ReadBytesWith(ReadPhotoshop, picture, MakePsd(c.spec)), c.code) << c.what;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CDib.h"
+#include "PictureReaders.h"
 #include "TestSupport.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(TargaReader, ResultCodes) {
         spec.imageType = c.type;
         spec.cutRowsAfter = 2;
         CDib picture(16, 16, 8);
-        EXPECT_EQ(ReadBytes(picture, MakeTarga(spec)), c.code) << c.what;
+        EXPECT_EQ(ReadBytesWith(ReadTarga, picture, MakeTarga(spec)), c.code) << c.what;
     }
 }
 

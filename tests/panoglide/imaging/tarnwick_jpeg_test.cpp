@@ -121,7 +121,7 @@ TEST(TarnwickJpeg, RefusesFilesThatAreNotJpegs) {
     std::string still = folder.File("still.jpg");
     EXPECT_EQ(picture.Load(MakeFileRef(still.c_str()), nullptr, true), kLoadFailed);
     ASSERT_EQ(messages.Texts().size(), 1u);
-    EXPECT_EQ(messages.Texts()[0], "Can't read image file  [ 3 ]");
+    EXPECT_EQ(messages.Texts()[0], "Can't read image file \"still.jpg\"  [ 3 ]");
 }
 
 }  // namespace

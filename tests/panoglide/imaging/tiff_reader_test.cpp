@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CDib.h"
+#include "PictureReaders.h"
 #include "TestSupport.h"
 
 namespace {
@@ -85,7 +86,9 @@ TEST(TiffReader, ResultCodes) {
     };
     for (const Case& c : cases) {
         CDib picture(16, 16, 8);
-        EXPECT_EQ(ReadBytes(picture, MakeTiff(c.spec)), c.code) << c.what;
+        EXPECT_EQ(ReadBytesWith([](CDib& p, ByteCursor& f) { return ReadTiff(p, f); }, picture, MakeTiff(c.spec)),
+                  c.code)
+            << c.what;
     }
 }
 
