@@ -53,8 +53,8 @@ struct JpegHeader {
 };
 
 IJLERR ReadHeader(tjhandle tj, const std::vector<unsigned char>& bytes, JpegHeader* header) {
-    if (tjDecompressHeader3(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), &header->width,
-                            &header->height, &header->subsampling, &header->colourspace) != 0) {
+    if (tjDecompressHeader3(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), &header->width, &header->height,
+                            &header->subsampling, &header->colourspace) != 0) {
         return IJL_ERR_NOT_JPEG;
     }
     return IJL_OK;
@@ -175,8 +175,7 @@ IJLERR TurboRead(JPEG_CORE_PROPERTIES* p, IJLIOTYPE ioType) {
                 p->JPGColor = p->JPGChannels == 1 ? IJL_G : IJL_YCBCR;
                 return IJL_OK;
             }
-            case IJL_JFILE_READWHOLEIMAGE:
-                return Decode(p);
+            case IJL_JFILE_READWHOLEIMAGE: return Decode(p);
             default:
                 // Buffer reads, scaled reads and thumbnails are not offered.
                 return IJL_INVALID_JPEG_PROPERTIES;

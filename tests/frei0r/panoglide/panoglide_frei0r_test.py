@@ -233,6 +233,19 @@ def test_frames(work):
     check(len(native) == 20 and native[0] != native[19] and len(set(native[0][0::4])) > 16,
           "the show moves and shows the picture's detail")
 
+    # Two sources with different shows in one process, side by side: each keeps its own show.
+    tilt_alone = ffmpeg_frames(tilt, "384x288", "25", 20, work, config)[1]
+    source = "frei0r_src=size=384x288:framerate=25:filter_name=panoglide:filter_params={}|25|n|n"
+    graph = f"{source.format(pan)}[a];{source.format(tilt)}[b];[a][b]hstack"
+    r = run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-filter_complex", graph, "-frames:v", "20",
+             "-f", "rawvideo", "-pix_fmt", "bgra", "pipe:1"], env=native_env(config), cwd=work)
+    both = split_frames(r.stdout, "768x288")
+    row = 384 * 4
+    halves = [(b"".join(f[i:i + row] for i in range(0, len(f), 2 * row)),
+               b"".join(f[i + row:i + 2 * row] for i in range(0, len(f), 2 * row))) for f in both]
+    check(r.returncode == 0 and len(halves) == 20 and [h[0] for h in halves] == native and
+          [h[1] for h in halves] == tilt_alone, "two sources in one process each render their own show")
+
 
 def test_paths(work):
     config = empty_config(work)
