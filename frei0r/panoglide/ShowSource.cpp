@@ -175,7 +175,8 @@ void ShowSource::LoadShow() {
     show_->Reset();
     show_->ShowPicError = false;
     bool reversed = false, pictureMissing = false;
-    if (RecordHasItem(bytes, &reversed)) {
+    // A first item without keys is a sound track, which is never played.
+    if (RecordHasItem(bytes, &reversed) && Get32(bytes, kKeyCountAt, reversed) != 0) {
         // The picture is looked for where a show copied here with it would have it.
         char* stored = reinterpret_cast<char*>(bytes.data() + kPathAt);
         const std::string storedPath(stored, strnlen(stored, kPathBytes));

@@ -200,6 +200,9 @@ def test_frames(work):
     pan = write(os.path.join(work, "pan.pgx"), pan_and_zoom(windows_path(bmp), 640, 480, frames))
     tilt = write(os.path.join(work, "tilt.pgx"), turn_and_tilt(windows_path(fractal), 800, 600, frames))
     pan_jpeg = write(os.path.join(work, "pan-jpeg.pgx"), pan_and_zoom(windows_path(jpeg), 800, 600, frames))
+    # A show whose one item is a sound track (a file reference and no keys): no picture.
+    sound = show_record(r"C:\Music\gone.wav", [], frames)
+    sound = write(os.path.join(work, "sound.pgx"), sound)
     # The host's 4096-byte parameter as a record file.
     record = write(os.path.join(work, "pan.rec"), open(pan, "rb").read().ljust(4096, b"\0"))
     cases = [
@@ -210,6 +213,7 @@ def test_frames(work):
         ("motion blur", pan, "720x480", "25", "BlurFrames=1\r\n", True, False, [0, 10, 33]),
         ("draft", tilt, "384x288", "30000/1001", "DraftRender=1\r\n", False, True, [5, 27]),
         ("a 4096-byte record file", record, "384x288", "25", None, False, False, [0, 20]),
+        ("a show with a sound track only", sound, "384x288", "25", None, False, False, [0, 3]),
         ("a JPEG picture", pan_jpeg, "384x288", "25", None, False, False, [0, 14]),
     ]
     for what, show, size, rate, settings, blur, draft, picks in cases:
