@@ -200,9 +200,10 @@ def test_frames(work):
     pan = write(os.path.join(work, "pan.pgx"), pan_and_zoom(windows_path(bmp), 640, 480, frames))
     tilt = write(os.path.join(work, "tilt.pgx"), turn_and_tilt(windows_path(fractal), 800, 600, frames))
     pan_jpeg = write(os.path.join(work, "pan-jpeg.pgx"), pan_and_zoom(windows_path(jpeg), 800, 600, frames))
-    # A show whose one item is a sound track (a file reference and no keys): no picture.
+    # A show whose one item is a sound track (a file reference and no keys), in the host's
+    # 4096 bytes: no picture.
     sound = show_record(r"C:\Music\gone.wav", [], frames)
-    sound = write(os.path.join(work, "sound.pgx"), sound)
+    sound = write(os.path.join(work, "sound.rec"), sound.ljust(4096, b"\0"))
     # The host's 4096-byte parameter as a record file.
     record = write(os.path.join(work, "pan.rec"), open(pan, "rb").read().ljust(4096, b"\0"))
     cases = [
