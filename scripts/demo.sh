@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the modules and renders a short demo with each effect into an output folder
-# (default out/demo), as BMP frames with a PNG of each for quick viewing.
+# (default out/demo), as BMP frames with a PNG of each for quick viewing; the Panoglide
+# show also natively, with ffmpeg and the frei0r plug-in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -65,7 +66,19 @@ for f in 0 37 75 100; do
 done
 topng "$out"/panoglide/frame_*.bmp
 
+# The same show natively, without Wine: ffmpeg with the frei0r plug-in of the frei0r tree.
+cmake --preset frei0r >/dev/null
+cmake --build --preset frei0r -j "$jobs" --target frei0r_plugins >/dev/null
+codec=(-c:v libx264 -pix_fmt yuv420p)
+[[ $(ffmpeg -hide_banner -encoders 2>/dev/null) == *libx264* ]] || codec=(-c:v mpeg4 -q:v 2)
+native=(env "FREI0R_PATH=$root/build/frei0r/frei0r-1" ffmpeg -hide_banner -loglevel error -nostdin -y
+  -f lavfi -i "frei0r_src=size=720x480:framerate=25:filter_name=panoglide:filter_params=$out/panoglide/show.pgx|25|n|n"
+  -frames:v $frames "${codec[@]}" "$out/panoglide/show.mp4")
+echo "Native render: $(printf '%q ' "${native[@]}")"
+"${native[@]}"
+
 echo "Demo frames:"
 for d in "$out"/*/; do echo "  $d  ($(ls "$d" | grep -c '^frame_.*\.png$') frames as PNG)"; done
 echo "  $out/keyloom/keyed.avi  (two seconds of the keyed clip, uncompressed AVI)"
 echo "  $out/panoglide/show.avi  (the whole show, uncompressed AVI)"
+echo "  $out/panoglide/show.mp4  (the whole show rendered natively by ffmpeg with the frei0r plug-in)"

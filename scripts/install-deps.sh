@@ -29,6 +29,7 @@ pkg-config --exists libavformat libavcodec libswscale libavutil 2>/dev/null || n
 [ -e /usr/include/turbojpeg.h ] || need+=(turbojpeg)
 command -v melt >/dev/null || need+=(melt)
 command -v pkg-config >/dev/null || need+=(pkg-config)
+command -v python3 >/dev/null || need+=(python3)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 
@@ -50,4 +51,4 @@ apt-get install -y -qq wine wine32:i386 \
 apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/null
 apt-get install -y -qq --no-install-recommends nsis zip >/dev/null
 apt-get install -y -qq --no-install-recommends frei0r-plugins-dev libavformat-dev libavcodec-dev \
-  libswscale-dev libavutil-dev libturbojpeg0-dev libjpeg62-turbo-dev melt pkg-config >/dev/null
+  libswscale-dev libavutil-dev libturbojpeg0-dev libjpeg62-turbo-dev melt pkg-config python3 >/dev/null

@@ -6,9 +6,17 @@
 char DefaultSettingsFolder(char* out, std::size_t size) {
     if (size == 0) return '/';
     out[0] = '\0';
-    // No Windows folder here: the user's home folder, or the current folder without one.
+    // No Windows folder here: the user's configuration folder as the desktop names it
+    // ($XDG_CONFIG_HOME, else ~/.config), or the current folder without a home.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
-    std::snprintf(out, size, "%s", (home && *home) ? home : ".");
+    if (config && config[0] == '/') {
+        std::snprintf(out, size, "%s", config);
+    } else if (home && *home) {
+        std::snprintf(out, size, "%s/.config", home);
+    } else {
+        std::snprintf(out, size, ".");
+    }
     return '/';
 }
 

@@ -26,7 +26,7 @@ bool JpegLibraryAvailable();
 // Reads the JPEG file at `path` into a 24-bit bottom-up picture with blue first.
 int ReadJpeg(CDib& picture, const char* path);
 
-// The platform's own loader (TarnwickJpeg.dll from the folder of the module holding this
-// reader, else by name; never loadable without Win32).
+// The platform's own loader: on Windows TarnwickJpeg.dll from the folder of the module
+// holding this reader, else by name; elsewhere libjpeg-turbo, linked in.
 bool LoadPlatformJpegLibrary(JpegLibrary* library);
 void UnloadPlatformJpegLibrary(JpegLibrary* library);

@@ -1,5 +1,5 @@
-// TarnwickJpeg.dll under Windows: the exports, and JPEG files read through the picture
-// reader and through the library's interface directly.
+// TarnwickJpeg.dll under Windows: the exports, and JPEG files read through the
+// library's interface directly (the picture reader's side is jpeg_files_test).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -26,10 +26,6 @@ struct Library {
     }
 };
 
-bool Near(Colour c, int red, int green, int blue) {
-    return std::abs(c.red - red) <= 12 && std::abs(c.green - green) <= 12 && std::abs(c.blue - blue) <= 12;
-}
-
 TEST(TarnwickJpeg, ExportsTheThreeCallsByTheirPlainNames) {
     Library library;
     ASSERT_NE(library.module, nullptr);
@@ -37,30 +33,6 @@ TEST(TarnwickJpeg, ExportsTheThreeCallsByTheirPlainNames) {
     EXPECT_NE(library.Get<IjlReadFunction>("ijlRead"), nullptr);
     EXPECT_NE(library.Get<IjlFreeFunction>("ijlFree"), nullptr);
     EXPECT_TRUE(JpegLibraryAvailable());
-}
-
-TEST(TarnwickJpeg, BaselineAndProgressiveJpegsLoadUprightBlueFirst) {
-    for (const char* name : {"quadrants.jpg", "quadrants-progressive.jpg"}) {
-        CDib picture(16, 16, 8);
-        std::string path = FixturePath(name);
-        ASSERT_EQ(picture.Load(MakeFileRef(path.c_str()), nullptr, true), kLoadDone) << name;
-        ASSERT_EQ(picture.Width(), 16);
-        ASSERT_EQ(picture.Height(), 16);
-        ASSERT_EQ(picture.BitCount(), 24);
-        EXPECT_TRUE(Near(PixelAt(picture, 3, 3), 255, 0, 0)) << name << ": top left red";
-        EXPECT_TRUE(Near(PixelAt(picture, 12, 3), 0, 255, 0)) << name << ": top right green";
-        EXPECT_TRUE(Near(PixelAt(picture, 3, 12), 0, 0, 255)) << name << ": bottom left blue";
-        EXPECT_TRUE(Near(PixelAt(picture, 12, 12), 255, 255, 255)) << name << ": bottom right white";
-    }
-}
-
-TEST(TarnwickJpeg, GreyJpegsBecomeGreyPictures) {
-    CDib picture(16, 16, 8);
-    std::string path = FixturePath("grey-halves.jpg");
-    ASSERT_EQ(picture.Load(MakeFileRef(path.c_str()), nullptr, true), kLoadDone);
-    Colour left = PixelAt(picture, 2, 8), right = PixelAt(picture, 13, 8);
-    EXPECT_TRUE(Near(left, 255, 255, 255)) << int(left.red) << "/" << int(left.green) << "/" << int(left.blue);
-    EXPECT_TRUE(Near(right, 0, 0, 0)) << int(right.red) << "/" << int(right.green) << "/" << int(right.blue);
 }
 
 TEST(TarnwickJpeg, FillsBottomUpRgbRowsWithPaddingWhenAsked) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -228,5 +229,41 @@ TEST_F(SettingsTest, FileIsNamedAfterTheApplication) {
     EXPECT_EQ(std::string(SettingsText()), "[" + std::string(63, 'n') + "]\r\n");
     SetApplicationName("Panoglide");
 }
+
+#ifndef _WIN32
+TEST_F(SettingsTest, NativeFileLivesInTheUsersConfigurationFolder) {
+    SetSettingsFolder("");
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "", savedHome = oldHome ? oldHome : "";
+    struct Case {
+        const char* config;
+        const char* home;
+        const char* path;
+    };
+    // A relative configuration folder is no folder the desktop names: the home's is used.
+    const Case cases[] = {
+        {"/cfg", "/home/u", "/cfg/Panoglide.ini"},
+        {nullptr, "/home/u", "/home/u/.config/Panoglide.ini"},
+        {"", "/home/u", "/home/u/.config/Panoglide.ini"},
+        {"relative/cfg", "/home/u", "/home/u/.config/Panoglide.ini"},
+    };
+    for (const Case& c : cases) {
+        if (c.config) {
+            setenv("XDG_CONFIG_HOME", c.config, 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
+        setenv("HOME", c.home, 1);
+        EXPECT_STREQ(SettingsFilePath(), c.path) << (c.config ? c.config : "(unset)");
+    }
+    if (oldConfig) {
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+}
+#endif
 
 }  // namespace
