@@ -11,7 +11,7 @@ namespace frei0r_filters {
 namespace {
 
 // A request this many frames past the decoded ones is sought rather than decoded through.
-constexpr long long kDecodeThrough = 64;
+constexpr long long kDecodeThrough = 32;
 
 }  // namespace
 
