@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BlendPlan.h"
+#include "FrameCopy.h"
 #include "Frei0rPlugin.h"
 #include "PictureDecoder.h"
 #include "RecordFile.h"
@@ -39,12 +40,13 @@ public:
 
     void Update(double, const uint32_t* in, uint32_t* out) override {
         const size_t bytes = static_cast<size_t>(width_) * height_ * 4;
-        if (in && in != out) std::memcpy(out, in, bytes);
         if (applied_ != changes_) Resolve();
-        if (!ok_) return ReportOnce(why_);
-        if (!Prepare()) return ReportOnce(why_);
+        if (!ok_ || !Prepare()) {
+            if (in && in != out) std::memcpy(out, in, bytes);
+            return ReportOnce(why_);
+        }
         const overlay::ImageView frame{reinterpret_cast<uint8_t*>(out), width_, height_, width_ * 4, 4, false};
-        overlay::ApplyBlendPlan(frame, plan_);
+        CopyWithPlan(in != out ? reinterpret_cast<const uint8_t*>(in) : nullptr, frame, plan_);
     }
 
 private:
