@@ -231,6 +231,27 @@ class Frei0rFilters(unittest.TestCase):
                 got = at(x, y)
                 self.assertTrue(all(abs(g - c) <= 4 for g, c in zip(got, colour)), (name, x, y, tuple(got)))
 
+    def test_keyloom_in_melt_shows_clip_frame_n_at_frame_n(self):
+        # MLT passes seconds (ffmpeg milliseconds): at 25 frames a second frame n shows the
+        # counter clip's frame n, and after its ten frames the track below.
+        w = self.work
+        write_png(os.path.join(w, "blue.png"), 160, 120, lambda x, y: (0, 0, 255, 255))
+        env = dict(os.environ, FREI0R_PATH=PLUGINS)
+        r = run(["melt", "-silent", "blue.png", "out=11", "-filter", "frei0r.keyloom", "clip=clip.avi",
+                 "tolerance=0.1", "-profile", "square_pal", "-consumer", "avformat:keyed%02d.png", "vcodec=png",
+                 "width=160", "height=120"], w, env=env)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        for n in range(12):
+            px = subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-i", os.path.join(w, "keyed%02d.png" % (n + 1)),
+                                 "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True, check=True).stdout
+            # The middle band's four blocks: white (240) for a set bit of n, near-black (16).
+            greens = [px[(60 * 160 + x) * 3 + 1] for x in (20, 60, 100, 140)]
+            if n < 10:
+                bits = [(n >> (3 - b)) & 1 for b in range(4)]
+                self.assertTrue(all(abs(g - (240 if bit else 16)) <= 4 for g, bit in zip(greens, bits)), (n, greens))
+            else:
+                self.assertTrue(all(g <= 4 for g in greens), (n, greens))
+
     def test_bad_input_passes_the_frames_through(self):
         w = self.work
         with open(os.path.join(w, "short.rec"), "wb") as f:
