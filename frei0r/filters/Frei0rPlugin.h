@@ -69,51 +69,50 @@ void FillParamInfo(const PluginSpec& spec, f0r_param_info_t* info, int index);
 
 // Defines the frei0r functions of a plug-in whose effect is `Effect` (built from the frame
 // size) and whose table is `spec`.
-#define NODERA_FREI0R_PLUGIN(Effect, spec)                                                                   \
-    extern "C" {                                                                                             \
-    __attribute__((visibility("default"))) int f0r_init() { return 1; }                                      \
-    __attribute__((visibility("default"))) void f0r_deinit() {}                                              \
-    __attribute__((visibility("default"))) void f0r_get_plugin_info(f0r_plugin_info_t* info) {              \
-        frei0r_filters::FillPluginInfo(spec, info);                                                          \
-    }                                                                                                        \
-    __attribute__((visibility("default"))) void f0r_get_param_info(f0r_param_info_t* info, int index) {     \
-        frei0r_filters::FillParamInfo(spec, info, index);                                                    \
-    }                                                                                                        \
-    __attribute__((visibility("default"))) f0r_instance_t f0r_construct(unsigned int w, unsigned int h) {   \
-        try {                                                                                                \
-            if (w == 0 || h == 0 || w > 16384 || h > 16384) return nullptr;                                  \
-            return new Effect(w, h);                                                                         \
-        } catch (...) {                                                                                      \
-            return nullptr;                                                                                  \
-        }                                                                                                    \
-    }                                                                                                        \
-    __attribute__((visibility("default"))) void f0r_destruct(f0r_instance_t instance) {                     \
-        delete static_cast<Effect*>(instance);                                                               \
-    }                                                                                                        \
-    __attribute__((visibility("default"))) void f0r_set_param_value(f0r_instance_t instance, f0r_param_t p, \
-                                                                    int index) {                             \
-        try {                                                                                                \
-            if (instance && p) static_cast<Effect*>(instance)->SetParam(p, index);                           \
-        } catch (...) {                                                                                      \
-        }                                                                                                    \
-    }                                                                                                        \
-    __attribute__((visibility("default"))) void f0r_get_param_value(f0r_instance_t instance, f0r_param_t p, \
-                                                                    int index) {                             \
-        if (instance && p) static_cast<Effect*>(instance)->GetParam(p, index);                               \
-    }                                                                                                        \
-    __attribute__((visibility("default"))) void f0r_update(f0r_instance_t instance, double time,            \
-                                                           const uint32_t* in, uint32_t* out) {              \
-        try {                                                                                                \
-            if (instance && out) static_cast<Effect*>(instance)->Update(time, in, out);                      \
-        } catch (...) {                                                                                      \
-        }                                                                                                    \
-    }                                                                                                        \
-    __attribute__((visibility("default"))) void f0r_update2(f0r_instance_t instance, double time,           \
-                                                            const uint32_t* in1, const uint32_t* in2,        \
-                                                            const uint32_t*, uint32_t* out) {                \
-        try {                                                                                                \
-            if (instance && out) static_cast<Effect*>(instance)->Update2(time, in1, in2, out);               \
-        } catch (...) {                                                                                      \
-        }                                                                                                    \
-    }                                                                                                        \
+#define NODERA_FREI0R_PLUGIN(Effect, spec)                                                                             \
+    extern "C" {                                                                                                       \
+    __attribute__((visibility("default"))) int f0r_init() { return 1; }                                                \
+    __attribute__((visibility("default"))) void f0r_deinit() {}                                                        \
+    __attribute__((visibility("default"))) void f0r_get_plugin_info(f0r_plugin_info_t* info) {                         \
+        frei0r_filters::FillPluginInfo(spec, info);                                                                    \
+    }                                                                                                                  \
+    __attribute__((visibility("default"))) void f0r_get_param_info(f0r_param_info_t* info, int index) {                \
+        frei0r_filters::FillParamInfo(spec, info, index);                                                              \
+    }                                                                                                                  \
+    __attribute__((visibility("default"))) f0r_instance_t f0r_construct(unsigned int w, unsigned int h) {              \
+        try {                                                                                                          \
+            if (w == 0 || h == 0 || w > 16384 || h > 16384) return nullptr;                                            \
+            return new Effect(w, h);                                                                                   \
+        } catch (...) {                                                                                                \
+            return nullptr;                                                                                            \
+        }                                                                                                              \
+    }                                                                                                                  \
+    __attribute__((visibility("default"))) void f0r_destruct(f0r_instance_t instance) {                                \
+        delete static_cast<Effect*>(instance);                                                                         \
+    }                                                                                                                  \
+    __attribute__((visibility("default"))) void f0r_set_param_value(f0r_instance_t instance, f0r_param_t p,            \
+                                                                    int index) {                                       \
+        try {                                                                                                          \
+            if (instance && p) static_cast<Effect*>(instance)->SetParam(p, index);                                     \
+        } catch (...) {                                                                                                \
+        }                                                                                                              \
+    }                                                                                                                  \
+    __attribute__((visibility("default"))) void f0r_get_param_value(f0r_instance_t instance, f0r_param_t p,            \
+                                                                    int index) {                                       \
+        if (instance && p) static_cast<Effect*>(instance)->GetParam(p, index);                                         \
+    }                                                                                                                  \
+    __attribute__((visibility("default"))) void f0r_update(f0r_instance_t instance, double time, const uint32_t* in,   \
+                                                           uint32_t* out) {                                            \
+        try {                                                                                                          \
+            if (instance && out) static_cast<Effect*>(instance)->Update(time, in, out);                                \
+        } catch (...) {                                                                                                \
+        }                                                                                                              \
+    }                                                                                                                  \
+    __attribute__((visibility("default"))) void f0r_update2(f0r_instance_t instance, double time, const uint32_t* in1, \
+                                                            const uint32_t* in2, const uint32_t*, uint32_t* out) {     \
+        try {                                                                                                          \
+            if (instance && out) static_cast<Effect*>(instance)->Update2(time, in1, in2, out);                         \
+        } catch (...) {                                                                                                \
+        }                                                                                                              \
+    }                                                                                                                  \
     }

@@ -30,8 +30,8 @@ struct ParamTable {
 };
 const ParamTable kTable;
 
-const PluginSpec kSpec = {"keyloom", "Lays a movie clip over the video and keys it by colour",
-                          F0R_PLUGIN_TYPE_FILTER, kTable.specs, kParamCount};
+const PluginSpec kSpec = {"keyloom", "Lays a movie clip over the video and keys it by colour", F0R_PLUGIN_TYPE_FILTER,
+                          kTable.specs, kParamCount};
 
 class KeyloomFilter final : public EffectBase {
 public:
@@ -74,7 +74,8 @@ private:
         const bool fromRecord = !values_[kFirstKey + kRecord].text.empty();
         const std::string named = fromRecord ? settings_.recordPath : values_[kClip].text;
         if (named.empty()) {
-            why_ = fromRecord ? "the record '" + values_[kFirstKey + kRecord].text + "' names no clip" : "no clip given";
+            why_ =
+                fromRecord ? "the record '" + values_[kFirstKey + kRecord].text + "' names no clip" : "no clip given";
             return;
         }
         path = FindNamedFile(named, fromRecord ? settings_.recordFolder : ".", tried);

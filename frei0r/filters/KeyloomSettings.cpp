@@ -27,8 +27,7 @@ void SetKeyDefaults(ParamValue* values) {
     values[kTransparency].number = 1;
 }
 
-bool ResolveKeyloom(const ParamValue* values, int frameWidth, int frameHeight, KeyloomSettings& out,
-                    std::string& why) {
+bool ResolveKeyloom(const ParamValue* values, int frameWidth, int frameHeight, KeyloomSettings& out, std::string& why) {
     out = KeyloomSettings{};
     const std::string& recordFile = values[kRecord].text;
     if (!recordFile.empty()) {

@@ -12,8 +12,20 @@ namespace frei0r_filters {
 
 // The parameters after the clip, in their order: left, top, right, bottom, key, tolerance,
 // transparency, smoothing, loop, hold, record.
-enum KeyParam { kLeft, kTop, kRight, kBottom, kKey, kTolerance, kTransparency, kSmoothing, kLoop, kHold, kRecord,
-                kKeyParamCount };
+enum KeyParam {
+    kLeft,
+    kTop,
+    kRight,
+    kBottom,
+    kKey,
+    kTolerance,
+    kTransparency,
+    kSmoothing,
+    kLoop,
+    kHold,
+    kRecord,
+    kKeyParamCount
+};
 
 extern const ParamSpec kKeyParams[kKeyParamCount];
 
@@ -29,7 +41,6 @@ struct KeyloomSettings {
 };
 
 // From `values` (the parameters above); a record, when named, wins. False, with the reason.
-bool ResolveKeyloom(const ParamValue* values, int frameWidth, int frameHeight, KeyloomSettings& out,
-                    std::string& why);
+bool ResolveKeyloom(const ParamValue* values, int frameWidth, int frameHeight, KeyloomSettings& out, std::string& why);
 
 }  // namespace frei0r_filters

@@ -81,8 +81,7 @@ bool MediaFile::Convert(const AVFrame* frame, AVPixelFormat format, int stride, 
         // full resolution and rounded accurately.
         scaler_.reset(sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                      frame->width, frame->height, format,
-                                     SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
-                                     nullptr));
+                                     SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
         if (!scaler_) return false;
         scalerWidth_ = frame->width;
         scalerHeight_ = frame->height;
@@ -93,7 +92,8 @@ bool MediaFile::Convert(const AVFrame* frame, AVPixelFormat format, int stride, 
     if (in && !(in->flags & AV_PIX_FMT_FLAG_RGB) && in->nb_components >= 3) {
         // YUV pictures in the matrix and range they say they use.
         const int space = frame->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
-        const bool full = frame->color_range == AVCOL_RANGE_JPEG || (in->name && std::string(in->name).rfind("yuvj", 0) == 0);
+        const bool full =
+            frame->color_range == AVCOL_RANGE_JPEG || (in->name && std::string(in->name).rfind("yuvj", 0) == 0);
         sws_setColorspaceDetails(scaler_.get(), sws_getCoefficients(space), full, sws_getCoefficients(SWS_CS_DEFAULT),
                                  1, 0, 1 << 16, 1 << 16);
     }
