@@ -104,7 +104,7 @@ const keyloom::ClipFrame* ClipDecoder::Frame(long long n) {
         return nullptr;
     if (rowsIndex_ != lastIndex_) {
         const int stride = keyloom::Rows24Stride(f->width);
-        if (!file_.Convert(f, AV_PIX_FMT_BGR24, stride, rows_.rows)) return nullptr;
+        if (!converter_.Convert(f, AV_PIX_FMT_BGR24, stride, rows_.rows)) return nullptr;
         rows_.width = f->width;
         rows_.height = f->height;
         rows_.stride = stride;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ClipFrame.h"
+#include "FrameConverter.h"
 #include "MediaFile.h"
 
 namespace frei0r_filters {
@@ -32,6 +33,7 @@ private:
     bool DecodeAhead();
 
     MediaFile file_;
+    FrameConverter converter_;
     AVRational rate_{25, 1};
     AVRational timeBase_{1, 25};
     int64_t start_ = 0;

@@ -69,7 +69,7 @@ bool ResolveKeyloom(const ParamValue* values, int frameWidth, int frameHeight, K
         out.hold = values[kHold].number >= 0.5;
     }
     if (overlay::VisiblePart(out.at, frameWidth, frameHeight).Empty()) {
-        why = "the placement lies outside the frame";
+        why = out.at.Empty() ? "the record's placement is empty" : "the placement lies outside the frame";
         return false;
     }
     return true;

@@ -1,10 +1,8 @@
-// One video stream of a media file opened for decoding, and its frames converted to the byte
-// layouts the overlay core takes. Shared by the picture and the clip decoders.
+// One video stream of a media file opened for decoding, frame after frame. Shared by the
+// picture and the clip decoders.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "FfmpegHandles.h"
 
@@ -27,20 +25,12 @@ public:
     // Back to the decoder's initial state after a seek.
     void Flush();
 
-    // `frame` converted to rows of `format` (AV_PIX_FMT_BGR24 or AV_PIX_FMT_BGRA) of
-    // `stride` bytes; false when the converter cannot be made.
-    bool Convert(const AVFrame* frame, AVPixelFormat format, int stride, std::vector<uint8_t>& rows);
-
 private:
     FormatPtr format_;
     CodecPtr codec_;
     PacketPtr packet_;
-    ScalerPtr scaler_;
     int stream_ = -1;
     bool draining_ = false;
-    // What the converter was made for.
-    int scalerWidth_ = 0, scalerHeight_ = 0;
-    int scalerIn_ = -1, scalerOut_ = -1;
 };
 
 }  // namespace frei0r_filters

@@ -1,6 +1,7 @@
 #include "PictureDecoder.h"
 
 #include "LayerBlend.h"
+#include "FrameConverter.h"
 #include "MediaFile.h"
 
 namespace frei0r_filters {
@@ -30,7 +31,8 @@ bool DecodePicture(const std::string& path, Picture& out, std::string& why) {
         why = "the picture's size is out of range";
         return false;
     }
-    if (!file.Convert(frame.get(), AV_PIX_FMT_BGRA, frame->width * 4, out.rows)) {
+    FrameConverter converter;
+    if (!converter.Convert(frame.get(), AV_PIX_FMT_BGRA, frame->width * 4, out.rows)) {
         why = "its pixel format cannot be converted";
         return false;
     }

@@ -94,7 +94,7 @@ private:
             }
         }
         if (overlay::VisiblePart(at, width_, height_).Empty()) {
-            why_ = "the placement lies outside the frame";
+            why_ = at.Empty() ? "the record's placement is empty" : "the placement lies outside the frame";
             return;
         }
         if (path != picturePath_) {
