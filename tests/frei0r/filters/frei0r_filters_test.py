@@ -205,31 +205,36 @@ class Frei0rFilters(unittest.TestCase):
     def test_keyloom_mix_keys_the_second_track_in_melt(self):
         # Track a is blue; track b green with a red box. MLT hands the tracks over through its
         # YUV conversions, so the key has a tolerance and colours are checked within a few steps.
+        # A tolerance outside 0..1 is bad input: track a passes through, with one line saying so.
         w = self.work
         write_png(os.path.join(w, "a.png"), 160, 120, lambda x, y: (0, 0, 255, 255))
         write_png(os.path.join(w, "b.png"), 160, 120,
                   lambda x, y: (255, 0, 0, 255) if 40 <= x < 80 and 30 <= y < 60 else (0, 255, 0, 255))
-        env = dict(os.environ, FREI0R_PATH=PLUGINS)
-        r = run(["melt", "-silent", "a.png", "out=2", "-track", "b.png", "out=2", "-transition",
-                 "frei0r.keyloom-mix", "in=0", "out=2", "a_track=0", "b_track=1", "left=0.125", "top=0",
-                 "right=1.125", "bottom=1", "tolerance=0.1", "-profile", "square_pal", "-consumer",
-                 "avformat:melt%02d.png", "vcodec=png", "width=160", "height=120"], w, env=env)
-        self.assertEqual(r.returncode, 0, r.stderr)
-        frames = sorted(n for n in os.listdir(w) if n.startswith("melt") and n.endswith(".png"))
-        self.assertEqual(len(frames), 3)
-        for name in frames:
-            px = subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-i", os.path.join(w, name), "-f", "rawvideo",
-                                 "-pix_fmt", "rgb24", "-"], capture_output=True, check=True).stdout
-            self.assertEqual(len(px), 160 * 120 * 3)
-
-            def at(x, y):
-                return px[(y * 160 + x) * 3:(y * 160 + x) * 3 + 3]
-
-            # b's box moved right by the placement's 20 pixels: (60..99, 30..59); green keyed.
-            for (x, y), colour in (((10, 10), (0, 0, 255)), ((70, 45), (255, 0, 0)), ((97, 58), (255, 0, 0)),
-                                   ((50, 45), (0, 0, 255)), ((150, 100), (0, 0, 255))):
-                got = at(x, y)
-                self.assertTrue(all(abs(g - c) <= 4 for g, c in zip(got, colour)), (name, x, y, tuple(got)))
+        blue, red = (0, 0, 255), (255, 0, 0)
+        # b's box moved right by the placement's 20 pixels: (60..99, 30..59); green keyed.
+        keyed = {(10, 10): blue, (70, 45): red, (97, 58): red, (50, 45): blue, (150, 100): blue}
+        cases = [("tolerance=0.1", keyed, 0), ("tolerance=2", {p: blue for p in keyed}, 1)]
+        for tolerance, expected, lines in cases:
+            with self.subTest(tolerance=tolerance):
+                for old in [n for n in os.listdir(w) if n.startswith("melt")]:
+                    os.remove(os.path.join(w, old))
+                env = dict(os.environ, FREI0R_PATH=PLUGINS)
+                r = run(["melt", "-silent", "a.png", "out=2", "-track", "b.png", "out=2", "-transition",
+                         "frei0r.keyloom-mix", "in=0", "out=2", "a_track=0", "b_track=1", "left=0.125", "top=0",
+                         "right=1.125", "bottom=1", tolerance, "-profile", "square_pal", "-consumer",
+                         "avformat:melt%02d.png", "vcodec=png", "width=160", "height=120"], w, env=env)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                ours = [line for line in r.stderr.splitlines() if line.startswith("keyloom-mix:")]
+                self.assertEqual(len(ours), lines, r.stderr)
+                frames = sorted(n for n in os.listdir(w) if n.startswith("melt") and n.endswith(".png"))
+                self.assertEqual(len(frames), 3)
+                for name in frames:
+                    px = subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-i", os.path.join(w, name), "-f",
+                                         "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True, check=True).stdout
+                    self.assertEqual(len(px), 160 * 120 * 3)
+                    for (x, y), colour in expected.items():
+                        got = px[(y * 160 + x) * 3:(y * 160 + x) * 3 + 3]
+                        self.assertTrue(all(abs(g - c) <= 4 for g, c in zip(got, colour)), (name, x, y, tuple(got)))
 
     def test_keyloom_in_melt_shows_clip_frame_n_at_frame_n(self):
         # MLT passes seconds (ffmpeg milliseconds): at 25 frames a second frame n shows the
