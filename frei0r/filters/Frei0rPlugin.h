@@ -45,8 +45,9 @@ public:
     void SetParam(f0r_param_t param, int index);
     void GetParam(f0r_param_t param, int index) const;
 
-    virtual void Update(double time, const uint32_t* in, uint32_t* out) {}
-    virtual void Update2(double time, const uint32_t* in1, const uint32_t* in2, uint32_t* out) {}
+    // `caller` is where the host called from, for telling its time unit (HostTime.h).
+    virtual void Update(double time, const void* caller, const uint32_t* in, uint32_t* out) {}
+    virtual void Update2(double time, const void* caller, const uint32_t* in1, const uint32_t* in2, uint32_t* out) {}
 
 protected:
     // The first bad input of this instance, as one line on standard error; later ones
@@ -104,14 +105,15 @@ void FillParamInfo(const PluginSpec& spec, f0r_param_info_t* info, int index);
     __attribute__((visibility("default"))) void f0r_update(f0r_instance_t instance, double time, const uint32_t* in,   \
                                                            uint32_t* out) {                                            \
         try {                                                                                                          \
-            if (instance && out) static_cast<Effect*>(instance)->Update(time, in, out);                                \
+            if (instance && out) static_cast<Effect*>(instance)->Update(time, __builtin_return_address(0), in, out);   \
         } catch (...) {                                                                                                \
         }                                                                                                              \
     }                                                                                                                  \
     __attribute__((visibility("default"))) void f0r_update2(f0r_instance_t instance, double time, const uint32_t* in1, \
                                                             const uint32_t* in2, const uint32_t*, uint32_t* out) {     \
         try {                                                                                                          \
-            if (instance && out) static_cast<Effect*>(instance)->Update2(time, in1, in2, out);                         \
+            if (instance && out)                                                                                       \
+                static_cast<Effect*>(instance)->Update2(time, __builtin_return_address(0), in1, in2, out);             \
         } catch (...) {                                                                                                \
         }                                                                                                              \
     }                                                                                                                  \

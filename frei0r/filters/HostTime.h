@@ -4,8 +4,10 @@
 
 namespace frei0r_filters {
 
-// The host is told apart by what its process holds: MLT's framework, else FFmpeg's filter
-// library. Worked out once per process.
-double HostSeconds(double time);
+// `caller` is the code that called f0r_update: inside FFmpeg's filter library (or a program
+// with it built in, such as a static ffmpeg) the time is in milliseconds. When the caller
+// cannot be told, the libraries in the process decide: MLT's framework means seconds,
+// FFmpeg's filter library milliseconds. Worked out at the first call of the process.
+double HostSeconds(double time, const void* caller);
 
 }  // namespace frei0r_filters

@@ -37,7 +37,7 @@ class KeyloomFilter final : public EffectBase {
 public:
     KeyloomFilter(unsigned w, unsigned h) : EffectBase(kSpec, w, h) { SetKeyDefaults(&values_[kFirstKey]); }
 
-    void Update(double time, const uint32_t* in, uint32_t* out) override {
+    void Update(double time, const void* caller, const uint32_t* in, uint32_t* out) override {
         if (in && in != out) std::memcpy(out, in, static_cast<size_t>(width_) * height_ * 4);
         if (applied_ != changes_) Resolve();
         if (!ok_) return ReportOnce(why_);
@@ -48,7 +48,7 @@ public:
 
         // The clip runs on the host's clock: at time t its frame shown at t. When host and clip
         // have the same rate, host frame n gets clip frame n, as in the Windows module.
-        const double frames = HostSeconds(time) * clip_->FrameRate();
+        const double frames = HostSeconds(time, caller) * clip_->FrameRate();
         if (!std::isfinite(frames) || frames < 0 || frames > 1e15) return;
         const long long n = static_cast<long long>(std::floor(frames + 1e-4));
         const keyloom::ClipFrame* frame = nullptr;

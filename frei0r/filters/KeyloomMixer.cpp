@@ -24,7 +24,7 @@ public:
         clip_.rows.assign(static_cast<size_t>(clip_.stride) * height_, 0);
     }
 
-    void Update2(double, const uint32_t* in1, const uint32_t* in2, uint32_t* out) override {
+    void Update2(double, const void*, const uint32_t* in1, const uint32_t* in2, uint32_t* out) override {
         if (in1 && in1 != out) std::memcpy(out, in1, static_cast<size_t>(width_) * height_ * 4);
         if (applied_ != changes_) {
             applied_ = changes_;

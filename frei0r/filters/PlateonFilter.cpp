@@ -38,7 +38,7 @@ public:
         values_[kOpacity].number = 1;
     }
 
-    void Update(double, const uint32_t* in, uint32_t* out) override {
+    void Update(double, const void*, const uint32_t* in, uint32_t* out) override {
         const size_t bytes = static_cast<size_t>(width_) * height_ * 4;
         if (applied_ != changes_) Resolve();
         if (!ok_ || !Prepare()) {
