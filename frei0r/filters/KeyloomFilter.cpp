@@ -1,0 +1,120 @@
+// keyloom: a movie clip laid over the video and keyed by colour, as the Windows Keyloom
+// module lays it; the filter opens and decodes the clip itself.
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "ClipBlend.h"
+#include "ClipDecoder.h"
+#include "FrameSelection.h"
+#include "HostTime.h"
+#include "KeyloomSettings.h"
+#include "RecordFile.h"
+
+namespace frei0r_filters {
+
+namespace {
+
+// The clip, then the parameters keyloom-mix has too.
+constexpr int kClip = 0;
+constexpr int kFirstKey = 1;
+constexpr int kParamCount = kFirstKey + kKeyParamCount;
+
+struct ParamTable {
+    ParamSpec specs[kParamCount];
+    ParamTable() {
+        specs[kClip] = {"clip", F0R_PARAM_STRING, "Movie clip laid over the video (any file FFmpeg reads)"};
+        for (int i = 0; i < kKeyParamCount; ++i) specs[kFirstKey + i] = kKeyParams[i];
+    }
+};
+const ParamTable kTable;
+
+const PluginSpec kSpec = {"keyloom", "Lays a movie clip over the video and keys it by colour", F0R_PLUGIN_TYPE_FILTER,
+                          kTable.specs, kParamCount};
+
+class KeyloomFilter final : public EffectBase {
+public:
+    KeyloomFilter(unsigned w, unsigned h) : EffectBase(kSpec, w, h) { SetKeyDefaults(&values_[kFirstKey]); }
+
+    void Update(double time, const void* caller, const uint32_t* in, uint32_t* out) override {
+        if (in && in != out) std::memcpy(out, in, static_cast<size_t>(width_) * height_ * 4);
+        if (applied_ != changes_) Resolve();
+        if (!ok_) return ReportOnce(why_);
+        if (!clip_) {
+            if (!clipTried_) OpenClip();
+            if (!clip_) return ReportOnce(why_);
+        }
+
+        // The clip runs on the host's clock: at time t its frame shown at t. When host and clip
+        // have the same rate, host frame n gets clip frame n, as in the Windows module.
+        const double frames = HostSeconds(time, caller) * clip_->FrameRate();
+        if (!std::isfinite(frames) || frames < 0 || frames > 1e15) return;
+        const long long n = static_cast<long long>(std::floor(frames + 1e-4));
+        const keyloom::ClipFrame* frame = nullptr;
+        for (int attempt = 0; attempt < 2 && !frame; ++attempt) {
+            const long long count = clip_->FrameCount();
+            const int index = keyloom::SelectClipFrame(n, count, settings_.loop, settings_.hold);
+            if (index == keyloom::kNoFrame) return;
+            frame = clip_->Frame(index);
+            // A clip shorter than its header said is known to be so now: asked again.
+            if (!frame && clip_->FrameCount() == count) break;
+        }
+        if (!frame) return;
+        const overlay::ImageView view{reinterpret_cast<uint8_t*>(out), width_, height_, width_ * 4, 4, false};
+        keyloom::BlendKeyedClip(view, *frame, settings_.at, *rule_);
+    }
+
+private:
+    void Resolve() {
+        applied_ = changes_;
+        ok_ = false;
+        if (!ResolveKeyloom(&values_[kFirstKey], width_, height_, settings_, why_)) return;
+        std::string path, tried;
+        const bool fromRecord = !values_[kFirstKey + kRecord].text.empty();
+        const std::string named = fromRecord ? settings_.recordPath : values_[kClip].text;
+        if (named.empty()) {
+            why_ =
+                fromRecord ? "the record '" + values_[kFirstKey + kRecord].text + "' names no clip" : "no clip given";
+            return;
+        }
+        path = FindNamedFile(named, fromRecord ? settings_.recordFolder : ".", tried);
+        if (path.empty()) {
+            why_ = "cannot find the clip '" + named + "' (looked for " + tried + ")";
+            return;
+        }
+        if (path != clipPath_) {
+            clipPath_ = path;
+            clip_.reset();
+            clipTried_ = false;
+        }
+        rule_ = std::make_unique<keyloom::KeyRule>(settings_.key);
+        ok_ = true;
+    }
+
+    void OpenClip() {
+        clipTried_ = true;
+        auto clip = std::make_unique<ClipDecoder>();
+        std::string why;
+        if (!clip->Open(clipPath_, why)) {
+            why_ = "cannot read the clip '" + clipPath_ + "': " + why;
+            return;
+        }
+        clip_ = std::move(clip);
+    }
+
+    unsigned long applied_ = ULONG_MAX;
+    bool ok_ = false;
+    std::string why_;
+    KeyloomSettings settings_;
+    std::unique_ptr<keyloom::KeyRule> rule_;
+    std::string clipPath_;
+    bool clipTried_ = false;
+    std::unique_ptr<ClipDecoder> clip_;
+};
+
+}  // namespace
+
+}  // namespace frei0r_filters
+
+NODERA_FREI0R_PLUGIN(frei0r_filters::KeyloomFilter, frei0r_filters::kSpec)

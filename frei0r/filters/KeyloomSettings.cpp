@@ -1,0 +1,78 @@
+#include "KeyloomSettings.h"
+
+#include "OverlayRecord.h"
+#include "RecordFile.h"
+#include "Settings.h"
+
+namespace frei0r_filters {
+
+const ParamSpec kKeyParams[kKeyParamCount] = {
+    {"left", F0R_PARAM_DOUBLE, "Left edge of the clip, as a fraction of the frame's width"},
+    {"top", F0R_PARAM_DOUBLE, "Top edge of the clip, as a fraction of the frame's height"},
+    {"right", F0R_PARAM_DOUBLE, "Right edge of the clip, as a fraction of the frame's width"},
+    {"bottom", F0R_PARAM_DOUBLE, "Bottom edge of the clip, as a fraction of the frame's height"},
+    {"key", F0R_PARAM_COLOR, "Key colour: the clip's colour that becomes transparent"},
+    {"tolerance", F0R_PARAM_DOUBLE, "How far a colour may stray from the key and count as key, 0 to 1 for 0 to 100"},
+    {"transparency", F0R_PARAM_DOUBLE, "How transparent keyed pixels become, 0 to 1 for 0 to 100"},
+    {"smoothing", F0R_PARAM_DOUBLE, "Band around the key through which transparency fades, 0 to 1 for 0 to 100"},
+    {"loop", F0R_PARAM_BOOL, "Play the clip again from its start after its end"},
+    {"hold", F0R_PARAM_BOOL, "Hold the clip's last frame after its end"},
+    {"record", F0R_PARAM_STRING, "Keyloom record file (560 bytes); when given, its settings are used"},
+};
+
+void SetKeyDefaults(ParamValue* values) {
+    values[kRight].number = 1;
+    values[kBottom].number = 1;
+    values[kKey].colour = f0r_param_color_t{0.0f, 1.0f, 0.0f};
+    values[kTransparency].number = 1;
+}
+
+bool ResolveKeyloom(const ParamValue* values, int frameWidth, int frameHeight, KeyloomSettings& out, std::string& why) {
+    out = KeyloomSettings{};
+    const std::string& recordFile = values[kRecord].text;
+    if (!recordFile.empty()) {
+        overlay::KeyloomRecord r;
+        if (!ReadRecordFile(recordFile, r, why)) return false;
+        out.at = RecordPlacement(r.placement, frameWidth, frameHeight);
+        out.key.keySet = r.keySet != 0;
+        out.key.red = r.keyRed;
+        out.key.green = r.keyGreen;
+        out.key.blue = r.keyBlue;
+        out.key.toleranceAbove = r.toleranceAbove;
+        out.key.toleranceBelow = r.toleranceBelow;
+        out.key.transparency = r.transparency;
+        out.key.smoothing = r.smoothing;
+        out.loop = r.loop != 0;
+        out.hold = r.hold != 0;
+        // As the Windows module: a record of no known movie reader opens no clip.
+        if (r.kind == 1 || r.kind == 2) out.recordPath = Utf8Path(overlay::PathText(r.path));
+        out.recordFolder = FolderOf(recordFile);
+    } else {
+        if (!PlacementOf(values[kLeft].number, values[kTop].number, values[kRight].number, values[kBottom].number,
+                         frameWidth, frameHeight, out.at, why))
+            return false;
+        out.key.keySet = true;
+        if (!ColourBytes(values[kKey].colour, out.key.red, out.key.green, out.key.blue)) {
+            why = "the key colour's channels must lie in 0..1";
+            return false;
+        }
+        int tolerance = 0;
+        if (!PercentOf(values[kTolerance].number, tolerance) ||
+            !PercentOf(values[kTransparency].number, out.key.transparency) ||
+            !PercentOf(values[kSmoothing].number, out.key.smoothing)) {
+            why = "tolerance, transparency and smoothing must lie in 0..1";
+            return false;
+        }
+        // One tolerance either side of the key, as the Windows settings window stores it.
+        out.key.toleranceAbove = out.key.toleranceBelow = tolerance;
+        out.loop = values[kLoop].number >= 0.5;
+        out.hold = values[kHold].number >= 0.5;
+    }
+    if (overlay::VisiblePart(out.at, frameWidth, frameHeight).Empty()) {
+        why = out.at.Empty() ? "the record's placement is empty" : "the placement lies outside the frame";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace frei0r_filters
