@@ -61,7 +61,7 @@ median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print NR % 2
 smallest() { printf '%s\n' "$@" | sort -g | head -n 1; }
 largest() { printf '%s\n' "$@" | sort -g | tail -n 1; }
 # A / B.
-quotient() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", b > 0 ? a / b : 0 }'; }
+quotient() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (b > 0 ? a / b : 0) }'; }
 
 table_header() { printf '%-44s %10s %10s   %s\n' case "$1" "$2" "ratio (range)"; }
 
