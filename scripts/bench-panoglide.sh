@@ -30,19 +30,21 @@ threads() { printf '[Panoglide]\r\nMultiProcess=%d\r\n' $(($1 == 2)) >"$ini"; }
 ffmpeg -hide_banner -loglevel error -nostdin -f lavfi -i "mandelbrot=s=4000x3000:end_pts=1" \
   -frames:v 1 -pix_fmt bgr24 -y "$work/picture.bmp"
 picture=$(winepath -w "$work/picture.bmp")
-# The shows, 2N frames long: the whole picture down to 0.3 of its width, the centre moving to
-# 0.62, 0.56 of it, eased; "rotate" turns 40 degrees on the way.
+# The shows, 2N frames long: from the whole picture to 0.3 of its width, the centre moving to
+# 0.62, 0.56 of it, at frame N, and back, eased; "rotate" turns 40 degrees on the way in and
+# back on the way out. The timed frames N..2N-1 thus cover every window size of the path.
 for path in pan rotate; do
   timeout 300 wine build/win32/tests/panoglide_render_bench.exe --show "$(winepath -w "$work/$path.pgx")" \
     "$picture" "$n" "$path"
 done
 
-# zoompan over nearly the same path (linear, not eased), 2N frames: SIZE FORMAT.
+# zoompan over nearly the same path (not eased) in 2N frames: SIZE FORMAT.
 zoompan_ms() {
-  local size=$1 format=$2 last=$((2 * n))
-  local zoom="1+(1/0.3-1)*on/$last"
+  local size=$1 format=$2 way="(1-abs(on/$n-1))"
+  # The window's width moves linearly from the picture's to 0.3 of it, as between two keys.
+  local zoom="1/(1-0.7*$way)"
   ffmpeg_ms "$n" -threads 1 -i "$work/picture.bmp" -filter_complex \
-    "format=$format,zoompan=z='$zoom':x='iw*(0.5+0.12*on/$last)-iw/zoom/2':y='ih*(0.5+0.06*on/$last)-ih/zoom/2':d=$last:s=$size:fps=30,format=$format"
+    "format=$format,zoompan=z='$zoom':x='iw*(0.5+0.12*$way)-iw/zoom/2':y='ih*(0.5+0.06*$way)-ih/zoom/2':d=$((2 * n)):s=$size:fps=30,format=$format"
 }
 # Steady milliseconds of the module: SIZE PATH THREADS BITS.
 panoglide_ms() {
@@ -57,8 +59,8 @@ beside zoompan. What still differs:
 - zoompan scales with swscale, a scaler made anew each frame, in planar gbrp/gbrap, and its
   frames are packed into bgr24/bgra at the end; Panoglide averages boxes (pan) or samples the
   turned window (rotate) straight into its 32-bit frame buffer;
-- zoompan's window keeps the picture's 4:3 shape and is stretched to the frame, and its path
-  is linear; Panoglide's window has the frame's shape and its path is eased;
+- zoompan's window keeps the picture's 4:3 shape and is stretched to the frame, and moves at
+  a steady speed; Panoglide's window has the frame's shape and eases in and out of its keys;
 - zoompan has no turn: the rotate rows are compared with the same zoompan run.
 EOF
 echo

@@ -1,5 +1,5 @@
-// Panoglide's benchmark show: a pan-and-zoom path over a picture file, with or without a turn,
-// over 2 x FRAMES frames. Not a test: scripts/bench-panoglide.sh runs it.
+// Panoglide's benchmark show: a pan-and-zoom path over a picture file and back, with or
+// without a turn, over 2 x FRAMES frames. Not a test: scripts/bench-panoglide.sh runs it.
 //   panoglide_render_bench PICTURE WIDTHxHEIGHT FRAMES pan|rotate THREADS(1|2)
 //     renders the 2 x FRAMES frames with RenderFrame as the host's render calls would ask for
 //     them and prints "fps: N" of the last FRAMES (the time of all frames minus that of the
@@ -16,7 +16,9 @@
 
 namespace {
 
-// From the whole picture (key 0 as loading made it) to a third of its width, off centre.
+// From the whole picture (key 0 as loading made it) at frame 0 to a third of its width, off
+// centre, at frame FRAMES, and back to the whole picture at 2 x FRAMES: the last FRAMES, the
+// ones timed, cover every window size of the path.
 bool MakeShow(CDoc& doc, const char* picturePath, int frames, bool rotate) {
     doc.ShowPicError = false;
     FileRef picture{};
@@ -26,14 +28,17 @@ bool MakeShow(CDoc& doc, const char* picturePath, int frames, bool rotate) {
         std::fprintf(stderr, "cannot read %s\n", picturePath);
         return false;
     }
-    KeyFrame end = doc.keys[0];
-    end.x = static_cast<float>(doc.Width() * 0.62);
-    end.y = static_cast<float>(doc.Height() * 0.56);
-    end.width = static_cast<float>(doc.Width() * 0.3);
-    end.rotZ = rotate ? 40.0f : 0.0f;
-    end.time = 2 * frames;
-    doc.keys[1] = end;
-    doc.keyCount = 2;
+    KeyFrame near = doc.keys[0];
+    near.x = static_cast<float>(doc.Width() * 0.62);
+    near.y = static_cast<float>(doc.Height() * 0.56);
+    near.width = static_cast<float>(doc.Width() * 0.3);
+    near.rotZ = rotate ? 40.0f : 0.0f;
+    near.time = frames;
+    KeyFrame back = doc.keys[0];
+    back.time = 2 * frames;
+    doc.keys[1] = near;
+    doc.keys[2] = back;
+    doc.keyCount = 3;
     doc.length = 2 * frames;
     doc.useGeneralTransform = doc.NeedsGeneralTransform(0);
     return true;
