@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     // Each ring four times the largest cache (at most 256 MB), every page touched first.
     const size_t ringBytes = std::min(4 * LargestCache(), size_t(256) << 20);
     const size_t ring = std::max<size_t>(2, (ringBytes + frameBytes - 1) / frameBytes);
-    std::vector<std::vector<char>> from(ring, std::vector<char>(frameBytes, 1)), to(ring, std::vector<char>(frameBytes, 2));
+    std::vector<std::vector<char>> from(ring, std::vector<char>(frameBytes, 1)),
+        to(ring, std::vector<char>(frameBytes, 2));
     std::vector<std::vector<char>> warmFrom(1, from[0]), warmTo(1, to[0]);
     SteadyCopy(warmFrom, warmTo, 3);
     const double warm = SteadyCopy(warmFrom, warmTo, frames);
