@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by bench.sh and bench-panoglide.sh after win32-session.sh: both sides of a row timed
 # the same way, and the table.
 #
@@ -17,6 +18,7 @@
 # Each row runs its pair interleaved, ROUNDS times; the figures are the medians of the
 # rounds, the ratio the median of the rounds' ratios (the smallest and largest beside it).
 
+# shellcheck disable=SC2034  # read by the scripts that source this one
 ROUNDS=3
 
 # The mean milliseconds of the last N of 2N frames of an ffmpeg run: N ARGS... (inputs and the

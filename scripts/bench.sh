@@ -14,6 +14,8 @@ if [ "${1:-}" = --quick ]; then
   shift
 fi
 n=${1:-$([ "$quick" = 1 ] && echo 20 || echo 100)}
+quick_panoglide=() quick_viewer=()
+[ "$quick" = 1 ] && quick_panoglide=(--quick) quick_viewer=(2)
 source scripts/win32-session.sh
 source scripts/bench-common.sh
 work=$(mktemp -d)
@@ -162,11 +164,11 @@ done
 
 # Panoglide: show frames beside ffmpeg's zoompan.
 echo
-scripts/bench-panoglide.sh $([ "$quick" = 1 ] && echo --quick) "$n"
+scripts/bench-panoglide.sh "${quick_panoglide[@]}" "$n"
 
 # Panoglide's viewer: playback in real time.
 echo
-scripts/bench-viewer.sh $([ "$quick" = 1 ] && echo 2)
+scripts/bench-viewer.sh "${quick_viewer[@]}"
 
 # Native frei0r plug-in rows, when their script is there.
 [ -x scripts/bench-frei0r.sh ] && scripts/bench-frei0r.sh
