@@ -131,12 +131,22 @@ for kind in 1 2; do
     --set placement=10,10,350,230 --set key=0,200,0 --set tolerance=10 --set transparency=100 \
     --set smoothing=20 --set loop=1 --out "$work/keyloom$kind.rec" >/dev/null
 done
+# The readers' share, the same at every frame size.
+declare -A decode_ms=()
+for kind in 1 2; do
+  d=()
+  for _ in $(seq "$ROUNDS"); do
+    d+=("$(timeout 900 wine build/win32/keyloom_decode_bench.exe "$clipw" $kind "$n" | tr -d '\r' |
+           awk '/^decode-ms:/ {print $2}')")
+  done
+  decode_ms[$kind]=$(median "${d[@]}")
+done
 table_header effect-fps ffmpeg-fps
 for size in 720x480 1920x1080; do
   w=${size%x*} h=${size#*x}
   x=$((10 * w / 360)) y=$((10 * h / 240)) pw=$((340 * w / 360)) ph=$((220 * h / 240))
   theirs=()
-  declare -A k_ms=() k_ratio=() k_decode=() k_copy=()
+  declare -A k_ms=() k_ratio=() k_copy=()
   for _ in $(seq "$ROUNDS"); do
     ffm=$(ffmpeg_ms "$n" -threads 1 -f lavfi -i "color=c=0x808080:s=$size:r=30,format=bgra" \
             -threads 1 -stream_loop -1 -i "$work/clip.avi" -filter_complex \
@@ -145,21 +155,18 @@ for size in 720x480 1920x1080; do
     for kind in 1 2; do
       out=$(fexhost_bench "$n" build/win32/modules/Keyloom.fex --record "$work/keyloom$kind.rec" --input pattern \
               --size "$size" --bits 32)
-      d=$(timeout 900 wine build/win32/keyloom_decode_bench.exe "$clipw" $kind "$n" | tr -d '\r' |
-          awk '/^decode-ms:/ {print $2}')
       k_ms[$kind]+="$(field steady-ms "$out") "
       k_ratio[$kind]+="$(quotient "$ffm" "$(field steady-ms "$out")") "
-      k_decode[$kind]+="$d "
       k_copy[$kind]+="$(field copy-ms "$out") "
     done
   done
   for kind in 1 2; do
     table_row "Keyloom kind $kind $size vs chromakey,overlay" fps "${k_ms[$kind]}" "${theirs[*]}" "${k_ratio[$kind]}"
     # shellcheck disable=SC2086
-    awk -v f="$(median ${k_ms[$kind]})" -v d="$(median ${k_decode[$kind]})" -v c="$(median ${k_copy[$kind]})" 'BEGIN {
+    awk -v f="$(median ${k_ms[$kind]})" -v d="${decode_ms[$kind]}" -v c="$(median ${k_copy[$kind]})" 'BEGIN {
       printf "  per frame: decode %.2f + CopyTo %.2f + scale, key and blend %.2f = %.2f ms\n", d, c, f - d - c, f }'
   done
-  unset k_ms k_ratio k_decode k_copy
+  unset k_ms k_ratio k_copy
 done
 
 # Panoglide: show frames beside ffmpeg's zoompan.
