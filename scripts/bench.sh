@@ -35,8 +35,10 @@ What still differs:
 - Plateon draws its picture into a frame-sized layer and blends every pixel of the frame;
   ffmpeg's overlay blends the picture's rectangle only; both scale the picture once;
 - Keyloom scales each clip frame with GDI+ (bilinear) and keys in RGB; ffmpeg scales with
-  swscale (flags=bilinear) into yuva444p, keys in YUV (chromakey) and converts to bgra for
-  the overlay; the clip is a 720x480 bgr24 uncompressed AVI, decoded on both sides.
+  swscale (flags=bilinear) and keys either in YUV (chromakey, in yuva444p, then converted to
+  bgra for the overlay; most of its time is the keyer's) or by RGB distance in bgra (colorkey,
+  the nearer to Keyloom's key rule); the clip is a 720x480 bgr24 uncompressed AVI, decoded on
+  both sides.
 EOF
 echo
 
@@ -131,6 +133,14 @@ for kind in 1 2; do
     --set placement=10,10,350,230 --set key=0,200,0 --set tolerance=10 --set transparency=100 \
     --set smoothing=20 --set loop=1 --out "$work/keyloom$kind.rec" >/dev/null
 done
+# ffmpeg's two keyers over the clip scaled to the placement: chromakey (the compared one) keys
+# in YUV; colorkey keys by RGB distance, as Keyloom does.
+keyer_graph() {
+  case $1 in
+    chromakey) echo "scale=$2:$3:flags=bilinear,format=yuva444p,chromakey=0x00C800:0.06:0.08,format=bgra" ;;
+    colorkey) echo "scale=$2:$3:flags=bilinear,format=bgra,colorkey=0x00C800:0.06:0.08" ;;
+  esac
+}
 # The readers' share, the same at every frame size.
 declare -A decode_ms=()
 for kind in 1 2; do
@@ -145,28 +155,35 @@ table_header effect-fps ffmpeg-fps
 for size in 720x480 1920x1080; do
   w=${size%x*} h=${size#*x}
   x=$((10 * w / 360)) y=$((10 * h / 240)) pw=$((340 * w / 360)) ph=$((220 * h / 240))
-  theirs=()
-  declare -A k_ms=() k_ratio=() k_copy=()
+  declare -A k_ms=() k_ratio=() k_copy=() k_theirs=()
   for _ in $(seq "$ROUNDS"); do
-    ffm=$(ffmpeg_ms "$n" -threads 1 -f lavfi -i "color=c=0x808080:s=$size:r=30,format=bgra" \
-            -threads 1 -stream_loop -1 -i "$work/clip.avi" -filter_complex \
-            "[1:v]scale=$pw:$ph:flags=bilinear,format=yuva444p,chromakey=0x00C800:0.06:0.08,format=bgra[o];[0:v][o]overlay=$x:$y:format=rgb")
-    theirs+=("$ffm")
+    declare -A ffm=()
+    for keyer in chromakey colorkey; do
+      ffm[$keyer]=$(ffmpeg_ms "$n" -threads 1 -f lavfi -i "color=c=0x808080:s=$size:r=30,format=bgra" \
+        -threads 1 -stream_loop -1 -i "$work/clip.avi" -filter_complex "[1:v]$(keyer_graph $keyer $pw $ph)[o];[0:v][o]overlay=$x:$y:format=rgb")
+      k_theirs[$keyer]+="${ffm[$keyer]} "
+    done
     for kind in 1 2; do
       out=$(fexhost_bench "$n" build/win32/modules/Keyloom.fex --record "$work/keyloom$kind.rec" --input pattern \
               --size "$size" --bits 32)
       k_ms[$kind]+="$(field steady-ms "$out") "
-      k_ratio[$kind]+="$(quotient "$ffm" "$(field steady-ms "$out")") "
       k_copy[$kind]+="$(field copy-ms "$out") "
+      for keyer in chromakey colorkey; do
+        k_ratio[$kind$keyer]+="$(quotient "${ffm[$keyer]}" "$(field steady-ms "$out")") "
+      done
     done
+    unset ffm
   done
   for kind in 1 2; do
-    table_row "Keyloom kind $kind $size vs chromakey,overlay" fps "${k_ms[$kind]}" "${theirs[*]}" "${k_ratio[$kind]}"
+    for keyer in chromakey colorkey; do
+      table_row "Keyloom kind $kind $size vs $keyer,overlay" fps "${k_ms[$kind]}" "${k_theirs[$keyer]}" \
+        "${k_ratio[$kind$keyer]}"
+    done
     # shellcheck disable=SC2086
     awk -v f="$(median ${k_ms[$kind]})" -v d="${decode_ms[$kind]}" -v c="$(median ${k_copy[$kind]})" 'BEGIN {
       printf "  per frame: decode %.2f + CopyTo %.2f + scale, key and blend %.2f = %.2f ms\n", d, c, f - d - c, f }'
   done
-  unset k_ms k_ratio k_copy
+  unset k_ms k_ratio k_copy k_theirs
 done
 
 # Panoglide: show frames beside ffmpeg's zoompan.
