@@ -68,9 +68,10 @@ table_header panoglide-fps zoompan-fps
 extra=()
 for size in 720x480 1920x1080; do
   declare -A ms=() ratio=()
-  for _ in $(seq "$ROUNDS"); do
+  for round in $(seq "$ROUNDS"); do
     declare -A last=()
-    for bits in 32 24; do
+    # The depths take turns going first, so neither always runs on a cooler machine.
+    for bits in $( ((round % 2)) && echo 32 24 || echo 24 32); do
       format=$([ "$bits" = 32 ] && echo bgra || echo bgr24)
       zp=$(zoompan_ms "$size" "$format")
       ms[zoompan$bits]+="$zp "
