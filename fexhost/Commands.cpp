@@ -38,7 +38,11 @@ const char* const kRenderUsage =
     "      --field -1, --duration the number of frames up to B. A picture input sets the size.\n"
     "      --bench renders in memory, frames 0-109 unless given; the first --warmup frames\n"
     "      (default 10) are not timed; it prints frames:, size:, median-ms:, mean-ms:, min-ms:\n"
-    "      and fps: (1000 / median-ms) lines, timing the effect's Render calls alone.\n";
+    "      and fps: (1000 / median-ms) lines, timing the effect's Render calls alone; then\n"
+    "      the steady state of the last N of the 2N frames rendered (the time of 2N frames\n"
+    "      minus that of the first N, set-up excluded): steady-frames: N, steady-ms: (mean),\n"
+    "      steady-fps:, copy-calls: and copy-ms: (the host's CopyTo inside those frames, per\n"
+    "      frame) and own-ms: (steady-ms - copy-ms, the effect's own work).\n";
 const char* const kRecordUsage =
     "  fexhost record MODULE [--from FILE] [--set NAME=VALUE]... [--interactive]\n"
     "          (--out FILE | --print)\n"

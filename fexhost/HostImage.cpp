@@ -62,7 +62,12 @@ RTFx::Code HostImage::GetFormat(const GUID& iid, void** out) {
 RTFx::Code HostImage::CopyTo(RTFx::IImage* target, int32_t mode) {
     ++copyCalls;
     lastCopyMode = mode;
-    return CopyImagePixels(this, target);
+    LARGE_INTEGER t0, t1;
+    QueryPerformanceCounter(&t0);
+    const RTFx::Code code = CopyImagePixels(this, target);
+    QueryPerformanceCounter(&t1);
+    copyTicks += t1.QuadPart - t0.QuadPart;
+    return code;
 }
 
 uint8_t* PixelAddress(RTFx::IImage* image, int32_t x, int32_t y) {

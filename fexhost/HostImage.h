@@ -51,6 +51,9 @@ public:
     // The mode of the last CopyTo call on this image (-1 before any).
     int32_t lastCopyMode = -1;
     int copyCalls = 0;
+    // Performance-counter ticks spent in CopyTo, so a benchmark can tell the host's copy
+    // from the effect's own work.
+    int64_t copyTicks = 0;
     int formatCalls = 0;
 
 protected:

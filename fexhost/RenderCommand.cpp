@@ -166,7 +166,23 @@ double Milliseconds(LONGLONG ticks) {
     return double(ticks) * 1000.0 / double(f.QuadPart);
 }
 
-void PrintBench(const std::vector<double>& times, const RenderOptions& o) {
+// The steady part of a bench run: its last N of 2N frames, timed as the run's time for
+// all frames minus its time for the first N, so the set-up and first frames (opening a clip,
+// reading and preparing a picture) drop out. The host's CopyTo calls inside those frames are
+// counted apart: the rest is the effect's own work.
+struct SteadyPart {
+    int32_t frames = 0;
+    LONGLONG ticks = 0, copyTicks = 0;
+    int copyCalls = 0;
+};
+
+// CopyTo calls made on either image so far, and their ticks.
+void CopyCounters(const HostImage& a, const HostImage& b, int& calls, LONGLONG& ticks) {
+    calls = a.copyCalls + b.copyCalls;
+    ticks = a.copyTicks + b.copyTicks;
+}
+
+void PrintBench(const std::vector<double>& times, const SteadyPart& steady, const RenderOptions& o) {
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     const size_t n = sorted.size();
@@ -179,6 +195,15 @@ void PrintBench(const std::vector<double>& times, const RenderOptions& o) {
     std::printf("mean-ms: %.3f\n", sum / double(n));
     std::printf("min-ms: %.3f\n", sorted.front());
     std::printf("fps: %.1f\n", median > 0 ? 1000.0 / median : 0.0);
+    if (steady.frames == 0) return;
+    const double frameMs = Milliseconds(steady.ticks) / steady.frames;
+    const double copyMs = Milliseconds(steady.copyTicks) / steady.frames;
+    std::printf("steady-frames: %d\n", steady.frames);
+    std::printf("steady-ms: %.3f\n", frameMs);
+    std::printf("steady-fps: %.1f\n", frameMs > 0 ? 1000.0 / frameMs : 0.0);
+    std::printf("copy-calls: %d\n", steady.copyCalls);
+    std::printf("copy-ms: %.3f\n", copyMs);
+    std::printf("own-ms: %.3f\n", frameMs - copyMs);
 }
 
 // "25" for 25/1, "29.97" for 30000/1001.
@@ -277,9 +302,19 @@ int Render(const std::vector<std::wstring>& args) {
 
     const bool progress = !o.bench && o.kind != OutKind::Stream && _isatty(_fileno(stdout));
     std::vector<double> times;
+    SteadyPart steady;
+    steady.frames = o.bench ? count / 2 : 0;
+    LONGLONG steadyStart = 0, copyStart = 0;
+    int copyCallsStart = 0;
     bool unchanged = true;
     for (int32_t frame = o.first; frame <= o.last; ++frame) {
         if (Interrupted()) return Fail(kInterruptedExitCode, "interrupted; partial output removed");
+        if (steady.frames > 0 && frame - o.first == count - steady.frames) {
+            LARGE_INTEGER now;
+            QueryPerformanceCounter(&now);
+            steadyStart = now.QuadPart;
+            CopyCounters(*input->Image(), *target->Image(), copyCallsStart, copyStart);
+        }
         position->frameNumber = frame;
         LARGE_INTEGER t0, t1;
         QueryPerformanceCounter(&t0);
@@ -308,7 +343,15 @@ int Render(const std::vector<std::wstring>& args) {
     }
     if (Interrupted()) return Fail(kInterruptedExitCode, "interrupted; partial output removed");
     if (progress) std::printf("\n");
-    if (o.bench) PrintBench(times, o);
+    if (o.bench) {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        steady.ticks = now.QuadPart - steadyStart;
+        CopyCounters(*input->Image(), *target->Image(), steady.copyCalls, steady.copyTicks);
+        steady.copyCalls -= copyCallsStart;
+        steady.copyTicks -= copyStart;
+        PrintBench(times, steady, o);
+    }
     if (video && !avi.Complete()) return Fail(1, "internal error: the AVI file was not completed");
     if (o.kind == OutKind::Avi && !aviFile.Commit(error)) return Fail(1, error);
     if (!o.saveRecord.empty() && !WriteFileBytes(o.saveRecord, effect.Record(), error)) return Fail(1, error);

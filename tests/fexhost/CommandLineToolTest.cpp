@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <vfw.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -294,13 +295,48 @@ TEST_F(FexhostTool, VersionVerbHelpAndOptionsWithEquals) {
     EXPECT_EQ(p.At(0, 0)[2], 255 - 0x10);
 }
 
-TEST_F(FexhostTool, BenchPrintsTheMedianRenderTime) {
+// The number on the output's line "name: ...", or -1 when there is no such line.
+double BenchValue(const std::string& out, const std::string& name) {
+    const size_t at = out.find("\n" + name + ": ");
+    if (at == std::string::npos) return -1;
+    return std::atof(out.c_str() + at + name.size() + 3);
+}
+
+TEST_F(FexhostTool, BenchPrintsTheMedianRenderTimeAndTheSteadyState) {
+    // 15 frames: the last 7 are the steady part; the inverter copies its input once a frame.
     const ToolRun r =
         Fexhost({L"render", module_, L"--size", L"64x48", L"--frames", L"0-14", L"--warmup", L"5", L"--bench"});
     ASSERT_EQ(r.exitCode, 0u) << r.err;
-    EXPECT_NE(r.out.find("frames: 10\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("median-ms: "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("fps: "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("frames: 10\n"), 0u) << r.out;
+    for (const char* line : {"median-ms: ", "fps: ", "steady-ms: ", "steady-fps: ", "copy-ms: ", "own-ms: "})
+        EXPECT_NE(r.out.find(std::string("\n") + line), std::string::npos) << line << " in\n" << r.out;
+    EXPECT_NE(r.out.find("\nsteady-frames: 7\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\ncopy-calls: 7\n"), std::string::npos) << r.out;
+    const double steady = BenchValue(r.out, "steady-ms"), copy = BenchValue(r.out, "copy-ms");
+    const double own = BenchValue(r.out, "own-ms");
+    EXPECT_GE(copy, 0) << r.out;
+    // The copies are timed inside the render calls they belong to.
+    EXPECT_LE(copy, steady) << r.out;
+    EXPECT_NEAR(own, steady - copy, 0.0015) << r.out;
+}
+
+TEST_F(FexhostTool, BenchOfAnEffectThatWritesTheHostImageItselfAtEitherDepth) {
+    // Panoglide fills the target without the host's CopyTo, into 24-bit and 32-bit images.
+    for (const wchar_t* bits : {L"24", L"32"}) {
+        const ToolRun r = Fexhost({L"render", BuildPath(PANOGLIDE_MODULE), L"--size", L"32x24", L"--bits", bits,
+                                   L"--frames", L"0-3", L"--warmup", L"0", L"--bench"});
+        ASSERT_EQ(r.exitCode, 0u) << r.err;
+        EXPECT_NE(r.out.find("size: 32x24 " + Utf8(bits) + "-bit\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\nsteady-frames: 2\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\ncopy-calls: 0\n"), std::string::npos) << r.out;
+        EXPECT_EQ(BenchValue(r.out, "copy-ms"), 0.0) << r.out;
+    }
+    // One frame has no steady half: the steady lines are left out, the others stay.
+    const ToolRun one =
+        Fexhost({L"render", module_, L"--size", L"8x8", L"--frames", L"0", L"--warmup", L"0", L"--bench"});
+    ASSERT_EQ(one.exitCode, 0u) << one.err;
+    EXPECT_NE(one.out.find("frames: 1\n"), std::string::npos) << one.out;
+    EXPECT_EQ(one.out.find("steady"), std::string::npos) << one.out;
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 // keyloom_decode_bench CLIP KIND FRAMES: the time a movie reader takes to hand out each
-// frame as the render takes it (decoded rows, with the loop rule), frames 0..FRAMES-1 in
-// order (looping over the clip), after 5 untimed.
-// Prints "decode-ms: MEDIAN".
+// frame as the render takes it (decoded rows, with the loop rule), frames 0..2 x FRAMES - 1
+// in order (looping over the clip), timed as fexhost's bench times a render: the mean of the
+// last FRAMES, so opening the clip and the first frames drop out.
+// Prints "decode-ms: MEAN".
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "MovieSource.h"
 
@@ -25,21 +25,18 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     source->SetLoop(true);
-    const int frames = _wtoi(argv[3]);
-    std::vector<double> ms;
-    for (int n = 0; n < frames + 5; ++n) {
-        const auto t0 = std::chrono::steady_clock::now();
+    const int frames = std::max(1, _wtoi(argv[3]));
+    auto start = std::chrono::steady_clock::now();
+    for (int n = 0; n < 2 * frames; ++n) {
+        if (n == frames) start = std::chrono::steady_clock::now();
         keyloom::ClipFrame frame;
-        const bool decoded = source->DecodeFrameAt(n, frame);
-        const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (!decoded) {
+        if (!source->DecodeFrameAt(n, frame)) {
             std::fprintf(stderr, "frame %d missing\n", n);
             return 1;
         }
-        if (n >= 5) ms.push_back(t);
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("decode-ms: %.3f\n", ms[ms.size() / 2]);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("decode-ms: %.3f\n", ms / frames);
     source->Close();
     return 0;
 }
