@@ -21,6 +21,12 @@ namespace {
 constexpr double kOneNinetieth = 0.0111111;
 constexpr double kRadiansPerDegree = 0.0174532;
 
+// Columns of one tile of a stripe (an even number: the sampler takes pixels in pairs).
+constexpr int kTileColumns = 64;
+// The sampler asks for the source bytes of the pixel this many columns ahead: a turned row
+// reads them in no order the processor's own prefetching can follow.
+constexpr int kPrefetchAhead = 32;
+
 struct Point {
     double x, y;
 };
@@ -181,11 +187,12 @@ inline void SamplePixel(uint8_t* out, const SourceRows& source, const RowLimits&
     }
 }
 
+// Columns [from, to) of one row.
 template <int Bpp>
-void SampleRow(const RowLine& line, const SourceRows& source, double hy, bool filtered, int width) {
+void SampleRow(const RowLine& line, const SourceRows& source, double hy, bool filtered, int from, int to) {
     const RowLimits l = LimitsOf(line, source, hy, Bpp);
     uint8_t* out = line.out;
-    int j = 0;
+    int j = from;
 #if defined(__SSE2__)
     if (filtered) {
         // Two pixels a step; a pair with a position outside the usable area goes one by one.
@@ -194,12 +201,22 @@ void SampleRow(const RowLine& line, const SourceRows& source, double hy, bool fi
         const __m128d leftX = _mm_set1_pd(line.left.x), leftY = _mm_set1_pd(line.left.y);
         const __m128d stepX = _mm_set1_pd(line.stepX), stepY = _mm_set1_pd(line.stepY);
         const __m128d two = _mm_set1_pd(2.0);
-        __m128d column = _mm_setr_pd(0.0, 1.0);
-        for (; j + 1 < width; j += 2, column = _mm_add_pd(column, two)) {
+        __m128d column = _mm_setr_pd(from, from + 1.0);
+        for (; j + 1 < to; j += 2, column = _mm_add_pd(column, two)) {
             const __m128d sx = _mm_add_pd(leftX, _mm_mul_pd(column, stepX));
             const __m128d sy = _mm_add_pd(leftY, _mm_mul_pd(column, stepY));
             const __m128d usable = _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(sx, hx), _mm_cmple_pd(sx, maxX)),
                                               _mm_and_pd(_mm_cmpge_pd(sy, hyv), _mm_cmple_pd(sy, maxY)));
+            {
+                const double ax = line.left.x + (j + kPrefetchAhead) * line.stepX;
+                const double ay = line.left.y + (j + kPrefetchAhead) * line.stepY;
+                if (ax >= l.hx && ax <= l.maxX && ay >= l.hy && ay <= l.maxY) {
+                    const uint8_t* p =
+                        source.bottom + static_cast<size_t>(ay) * source.stride + static_cast<int>(ax) * Bpp;
+                    _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char*>(p + l.below), _MM_HINT_T0);
+                }
+            }
             if (_mm_movemask_pd(usable) == 3) {
                 FilteredPair<Bpp>(out + 4 * j, source, sx, sy, l.nx, l.below);
                 continue;
@@ -212,7 +229,7 @@ void SampleRow(const RowLine& line, const SourceRows& source, double hy, bool fi
         }
     }
 #endif
-    for (; j < width; ++j) {
+    for (; j < to; ++j) {
         SamplePixel<Bpp>(out + 4 * j, source, l, line.left.x + j * line.stepX, line.left.y + j * line.stepY, filtered);
     }
 }
@@ -242,8 +259,10 @@ bool RenderRotatedRows(const CDib& picture, CDib* target, const ViewWindow& wind
     const double hy = NeighbourDistance((h - 2 * dy) / height);
     const SourceRows source{picture.RowPtr(0), static_cast<size_t>(picture.RowBytes()), picture.Width(),
                             picture.Height()};
+    RowLine lines[RowStripes::kMaxRowsPerStripe];
     int begin = 0, end = 0;
     while (stripes.Take(begin, end)) {
+        int count = 0;
         for (int at = begin; at < end; ++at) {
             const int r = stripes.RowAt(at);
             if (r < 0) {
@@ -254,12 +273,19 @@ bool RenderRotatedRows(const CDib& picture, CDib* target, const ViewWindow& wind
             const double rowWidth = w + 2 * dx - 4 * dx * r / height;
             const Point left = turn.Apply({leftX, base + dy + r * leftRise});
             const Point right = turn.Apply({leftX + rowWidth, base - dy + r * rightRise});
-            const RowLine line{target->RowPtr(r), left, (right.x - left.x) / width, (right.y - left.y) / width,
-                               NeighbourDistance(rowWidth / width)};
-            if (deep) {
-                SampleRow<4>(line, source, hy, filtered, width);
-            } else {
-                SampleRow<3>(line, source, hy, filtered, width);
+            lines[count++] = RowLine{target->RowPtr(r), left, (right.x - left.x) / width, (right.y - left.y) / width,
+                                     NeighbourDistance(rowWidth / width)};
+        }
+        // The stripe in tiles of a few columns: a turned row crosses hundreds of source rows,
+        // and the stripe's other rows read the same ones while they are still cached.
+        for (int from = 0; from < width; from += kTileColumns) {
+            const int to = width - from < kTileColumns ? width : from + kTileColumns;
+            for (int i = 0; i < count; ++i) {
+                if (deep) {
+                    SampleRow<4>(lines[i], source, hy, filtered, from, to);
+                } else {
+                    SampleRow<3>(lines[i], source, hy, filtered, from, to);
+                }
             }
         }
     }

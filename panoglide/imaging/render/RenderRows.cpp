@@ -33,7 +33,8 @@ int RowsOfRun(const RenderRows& run) {
 
 }  // namespace
 
-RowStripes::RowStripes(int height, int part, int fieldCode, bool upperHalfRowLater) {
+RowStripes::RowStripes(int height, int part, int fieldCode, bool upperHalfRowLater, int rowsPerStripe)
+    : rowsPerStripe_(std::max(1, std::min(rowsPerStripe, kMaxRowsPerStripe))) {
     if (part == kBothParts) {
         runs_[0] = RowsOfPart(height, 1, fieldCode, upperHalfRowLater);
         runs_[1] = RowsOfPart(height, 2, fieldCode, upperHalfRowLater);
@@ -50,12 +51,12 @@ RowStripes::RowStripes(int height, int part, int fieldCode, bool upperHalfRowLat
 bool RowStripes::Take(int& begin, int& end) {
     // Relaxed: the counter hands out positions only; the rows' bytes are published by the
     // worker's hand-off.
-    const int stripe = next_.fetch_add(kRowsPerStripe, std::memory_order_relaxed);
+    const int stripe = next_.fetch_add(rowsPerStripe_, std::memory_order_relaxed);
     if (stripe >= total_) {
         return false;
     }
     begin = stripe;
-    end = std::min(total_, stripe + kRowsPerStripe);
+    end = std::min(total_, stripe + rowsPerStripe_);
     return true;
 }
 

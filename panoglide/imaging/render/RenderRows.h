@@ -28,9 +28,9 @@ RenderRows RowsOfPart(int height, int part, int fieldCode, bool upperHalfRowLate
 // Every row is rendered from its own number, so which thread takes it changes no byte.
 class RowStripes {
 public:
-    static constexpr int kRowsPerStripe = 8;
+    static constexpr int kMaxRowsPerStripe = 32;
 
-    RowStripes(int height, int part, int fieldCode, bool upperHalfRowLater);
+    RowStripes(int height, int part, int fieldCode, bool upperHalfRowLater, int rowsPerStripe = 8);
     // Parts 1 and 2.
     static constexpr int kBothParts = -1;
 
@@ -49,6 +49,7 @@ private:
     RenderRows runs_[2];
     int counts_[2] = {0, 0};
     int total_ = 0;
+    int rowsPerStripe_;
     std::atomic<int> next_{0};
 };
 
