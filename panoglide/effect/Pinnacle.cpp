@@ -5,12 +5,14 @@
 #include <new>
 
 #include "Doc.h"
+#include "FrameRowCopy.h"
 #include "Main.h"
 #include "MainCommands.h"
 #include "PTime.h"
 #include "RTFxHelpers.h"
 #include "Platform.h"
 #include "ShowGlobals.h"
+#include "SimdLevel.h"
 
 namespace {
 
@@ -51,14 +53,10 @@ void CopyToHost(const CDib& frame, RTFx::IImage* image) {
     const int bpp = image->GetBitsPerPixel() / 8;
     if (!pixels || w <= 0 || h <= 0 || (bpp != 3 && bpp != 4) || stride < w * bpp) return;
     const bool bottomUp = image->IsBottomUp() != FALSE;
+    const SimdLevel simd = ActiveSimdLevel();
     for (int i = 0; i < h; ++i) {
-        const uint8_t* src = frame.RowPtr(i);
         uint8_t* dst = pixels + static_cast<intptr_t>(bottomUp ? i : h - 1 - i) * stride;
-        if (bpp == 4) {
-            std::memcpy(dst, src, static_cast<size_t>(w) * 4);
-        } else {
-            for (int x = 0; x < w; ++x, src += 4, dst += 3) dst[0] = src[0], dst[1] = src[1], dst[2] = src[2];
-        }
+        CopyFrameRow(dst, frame.RowPtr(i), w, bpp, simd);
     }
 }
 
