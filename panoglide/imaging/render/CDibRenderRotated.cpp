@@ -22,10 +22,10 @@ constexpr double kOneNinetieth = 0.0111111;
 constexpr double kRadiansPerDegree = 0.0174532;
 
 // Columns of one tile of a stripe (an even number: the sampler takes pixels in pairs).
-constexpr int kTileColumns = 64;
+constexpr int kTileColumns = 128;
 // The sampler asks for the source bytes of the pixel this many columns ahead: a turned row
 // reads them in no order the processor's own prefetching can follow.
-constexpr int kPrefetchAhead = 32;
+constexpr int kPrefetchAhead = 64;
 
 struct Point {
     double x, y;
@@ -187,6 +187,22 @@ inline void SamplePixel(uint8_t* out, const SourceRows& source, const RowLimits&
     }
 }
 
+#if defined(__SSE2__)
+// Asks for the four neighbours' bytes of a position, when it is usable.
+template <int Bpp>
+inline void Prefetch(const SourceRows& source, const RowLimits& l, double sx, double sy) {
+    if (!(sx >= l.hx && sx <= l.maxX && sy >= l.hy && sy <= l.maxY)) {
+        return;
+    }
+    const char* a = reinterpret_cast<const char*>(source.bottom) + static_cast<size_t>(sy) * source.stride +
+                    static_cast<int>(sx) * Bpp;
+    _mm_prefetch(a, _MM_HINT_T0);
+    _mm_prefetch(a + l.below, _MM_HINT_T0);
+    _mm_prefetch(a + l.nx + Bpp, _MM_HINT_T0);
+    _mm_prefetch(a + l.below + l.nx + Bpp, _MM_HINT_T0);
+}
+#endif
+
 // Columns [from, to) of one row.
 template <int Bpp>
 void SampleRow(const RowLine& line, const SourceRows& source, double hy, bool filtered, int from, int to) {
@@ -207,16 +223,8 @@ void SampleRow(const RowLine& line, const SourceRows& source, double hy, bool fi
             const __m128d sy = _mm_add_pd(leftY, _mm_mul_pd(column, stepY));
             const __m128d usable = _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(sx, hx), _mm_cmple_pd(sx, maxX)),
                                               _mm_and_pd(_mm_cmpge_pd(sy, hyv), _mm_cmple_pd(sy, maxY)));
-            {
-                const double ax = line.left.x + (j + kPrefetchAhead) * line.stepX;
-                const double ay = line.left.y + (j + kPrefetchAhead) * line.stepY;
-                if (ax >= l.hx && ax <= l.maxX && ay >= l.hy && ay <= l.maxY) {
-                    const uint8_t* p =
-                        source.bottom + static_cast<size_t>(ay) * source.stride + static_cast<int>(ax) * Bpp;
-                    _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
-                    _mm_prefetch(reinterpret_cast<const char*>(p + l.below), _MM_HINT_T0);
-                }
-            }
+            Prefetch<Bpp>(source, l, line.left.x + (j + kPrefetchAhead) * line.stepX,
+                          line.left.y + (j + kPrefetchAhead) * line.stepY);
             if (_mm_movemask_pd(usable) == 3) {
                 FilteredPair<Bpp>(out + 4 * j, source, sx, sy, l.nx, l.below);
                 continue;
