@@ -13,6 +13,7 @@
 
 #include "Renderers.h"
 #include "RenderRows.h"
+#include "RotatedSampling.h"
 #include "RowRenderers.h"
 
 namespace {
@@ -23,13 +24,8 @@ constexpr double kRadiansPerDegree = 0.0174532;
 
 // Columns of one tile of a stripe (an even number: the sampler takes pixels in pairs).
 constexpr int kTileColumns = 128;
-// The sampler asks for the source bytes of the pixel this many columns ahead: a turned row
-// reads them in no order the processor's own prefetching can follow.
-constexpr int kPrefetchAhead = 64;
 
-struct Point {
-    double x, y;
-};
+using Point = SamplePoint;
 
 struct Rotation {
     double cx, cy, cosA, sinA;
@@ -43,22 +39,6 @@ struct Rotation {
 double NeighbourDistance(double step) {
     return std::fmax(1.0, std::fabs(static_cast<double>(TruncSaturated(0.5 * step))));
 }
-
-// One target row as the sampler walks it: the line between two source points.
-struct RowLine {
-    uint8_t* out;
-    Point left;
-    double stepX, stepY;
-    double hx;
-};
-
-// Where the source pixels are, without a call per pixel (that call cost more than the
-// sampling at the usual sizes).
-struct SourceRows {
-    const uint8_t* bottom;
-    size_t stride;
-    int width, height;
-};
 
 #if defined(__SSE2__)
 
@@ -137,13 +117,6 @@ inline void FilteredPair(uint8_t* out, const SourceRows& source, __m128d sx, __m
 
 #endif
 
-// What the sampler needs of one row beyond its line: the usable area and the neighbours.
-struct RowLimits {
-    double hx, hy, maxX, maxY;
-    int nx;        // bytes to the neighbour across
-    size_t below;  // bytes to the neighbour up
-};
-
 RowLimits LimitsOf(const RowLine& line, const SourceRows& source, double hy, int bpp) {
     RowLimits l;
     l.hx = line.hx;
@@ -194,8 +167,8 @@ inline void Prefetch(const SourceRows& source, const RowLimits& l, double sx, do
     if (!(sx >= l.hx && sx <= l.maxX && sy >= l.hy && sy <= l.maxY)) {
         return;
     }
-    const char* a = reinterpret_cast<const char*>(source.bottom) + static_cast<size_t>(sy) * source.stride +
-                    static_cast<int>(sx) * Bpp;
+    const char* a = reinterpret_cast<const char*>(source.bottom) +
+                    static_cast<size_t>(static_cast<int>(sy)) * source.stride + static_cast<int>(sx) * Bpp;
     _mm_prefetch(a, _MM_HINT_T0);
     _mm_prefetch(a + l.below, _MM_HINT_T0);
     _mm_prefetch(a + l.nx + Bpp, _MM_HINT_T0);
@@ -205,8 +178,13 @@ inline void Prefetch(const SourceRows& source, const RowLimits& l, double sx, do
 
 // Columns [from, to) of one row.
 template <int Bpp>
-void SampleRow(const RowLine& line, const SourceRows& source, double hy, bool filtered, int from, int to) {
+void SampleRow(const RowLine& line, const SourceRows& source, double hy, bool filtered, int from, int to,
+               SimdLevel simd) {
     const RowLimits l = LimitsOf(line, source, hy, Bpp);
+    if (filtered && simd == SimdLevel::Avx2) {
+        SampleFilteredRowAvx2(line, source, l, Bpp, from, to);
+        return;
+    }
     uint8_t* out = line.out;
     int j = from;
 #if defined(__SSE2__)
@@ -254,6 +232,7 @@ bool RenderRotatedRows(const CDib& picture, CDib* target, const ViewWindow& wind
     const int width = target->Width(), height = target->Height();
     const bool filtered = quality >= 50;
     const bool deep = picture.BitCount() == 32;
+    const SimdLevel simd = UsableSimdLevel(settings);
 
     // The trapezoid: a positive rotY narrows the top edge and widens the bottom one, a
     // positive rotX shortens the left edge and lengthens the right one.
@@ -290,9 +269,9 @@ bool RenderRotatedRows(const CDib& picture, CDib* target, const ViewWindow& wind
             const int to = width - from < kTileColumns ? width : from + kTileColumns;
             for (int i = 0; i < count; ++i) {
                 if (deep) {
-                    SampleRow<4>(lines[i], source, hy, filtered, from, to);
+                    SampleRow<4>(lines[i], source, hy, filtered, from, to, simd);
                 } else {
-                    SampleRow<3>(lines[i], source, hy, filtered, from, to);
+                    SampleRow<3>(lines[i], source, hy, filtered, from, to, simd);
                 }
             }
         }
