@@ -12,7 +12,6 @@
 #include "RTFxHelpers.h"
 #include "Platform.h"
 #include "ShowGlobals.h"
-#include "SimdLevel.h"
 
 namespace {
 
@@ -53,11 +52,8 @@ void CopyToHost(const CDib& frame, RTFx::IImage* image) {
     const int bpp = image->GetBitsPerPixel() / 8;
     if (!pixels || w <= 0 || h <= 0 || (bpp != 3 && bpp != 4) || stride < w * bpp) return;
     const bool bottomUp = image->IsBottomUp() != FALSE;
-    const SimdLevel simd = ActiveSimdLevel();
-    for (int i = 0; i < h; ++i) {
-        uint8_t* dst = pixels + static_cast<intptr_t>(bottomUp ? i : h - 1 - i) * stride;
-        CopyFrameRow(dst, frame.RowPtr(i), w, bpp, simd);
-    }
+    uint8_t* first = bottomUp ? pixels : pixels + static_cast<intptr_t>(h - 1) * stride;
+    CopyFrameRows(frame, first, bottomUp ? stride : -static_cast<intptr_t>(stride), w, h, bpp, gMultiProcess);
 }
 
 // Frame rate and show length from the host.

@@ -2,7 +2,8 @@
 // target pixel is the area average of the source pixels under its cell, taken first down
 // the rows into a scratch row (only over the columns the window touches) and then across,
 // with per-column offsets and weights computed once per call. Weights are in 1/256 of a
-// pixel; sums are scaled by a 20-bit reciprocal of the total weight.
+// pixel; sums are scaled by a 20-bit reciprocal of the total weight. The passes' kernels
+// are chosen by the processor's vector level; all give the same bytes.
 #include <algorithm>
 #include <cstring>
 #include <memory>

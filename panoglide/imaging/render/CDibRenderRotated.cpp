@@ -2,6 +2,9 @@
 // row is a straight line between two source points; each pixel is sampled bilinearly from
 // four source pixels half a sampling step apart (at least one pixel), which also averages
 // away aliasing when the window shrinks the picture, or taken from the nearest pixel.
+// Filtered pixels go two at a time in pairs of doubles (or, with AVX2, one pixel's four
+// channels at once); either way every double operation of the pixel's sample is the same
+// and in the same order, so the bytes do not depend on the path.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -121,6 +121,31 @@ TEST_P(VectorLevel, FrameRowsCopyIntoBothHostDepthsWritingNothingPastTheRow) {
     }
 }
 
+TEST(FrameCopy, FramesFillBottomUpAndTopDownHostImagesOnOneThreadAndOnTwo) {
+    CDib frame(77, 45, 32);
+    FillRandom(frame, 23);
+    for (int bytes : {3, 4}) {
+        for (bool topDown : {false, true}) {
+            for (bool twoThreads : {false, true}) {
+                SCOPED_TRACE(std::to_string(bytes) + (topDown ? " top-down" : " bottom-up") +
+                             (twoThreads ? ", two threads" : ", one thread"));
+                // Rows padded beyond the pixels: the padding stays as it was.
+                const int stride = 77 * bytes + 5;
+                std::vector<uint8_t> image(static_cast<size_t>(stride) * 45, 0x3C);
+                uint8_t* first = topDown ? image.data() + static_cast<size_t>(stride) * 44 : image.data();
+                CopyFrameRows(frame, first, topDown ? -stride : stride, 77, 45, bytes, twoThreads);
+                for (int i = 0; i < 45; ++i) {
+                    const uint8_t* row = image.data() + static_cast<size_t>(stride) * (topDown ? 44 - i : i);
+                    for (int x = 0; x < 77; ++x) {
+                        ASSERT_EQ(0, std::memcmp(row + bytes * x, PixelAt(frame, x, i), bytes)) << x << "," << i;
+                    }
+                    for (int k = 77 * bytes; k < stride; ++k) ASSERT_EQ(row[k], 0x3C) << i;
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, VectorLevel, ::testing::Values(SimdLevel::Sse2, SimdLevel::Sse41, SimdLevel::Avx2),
                          [](const ::testing::TestParamInfo<SimdLevel>& info) { return LevelName(info.param); });
 
