@@ -11,7 +11,7 @@ namespace {
 
 template <int Bpp>
 inline __m256i PairMasks() {
-    const char z = -128;  // a zero byte
+    const char z = -128;                                                                         // a zero byte
     return _mm256_setr_epi8(0, z, Bpp, z, 1, z, Bpp + 1, z, 2, z, Bpp + 2, z, 3, z, Bpp + 3, z,  //
                             2 * Bpp, z, 3 * Bpp, z, 2 * Bpp + 1, z, 3 * Bpp + 1, z, 2 * Bpp + 2, z, 3 * Bpp + 2, z,
                             2 * Bpp + 3, z, 3 * Bpp + 3, z);
@@ -47,8 +47,8 @@ inline __m128i CellSum(const ColumnTap& tap, const uint8_t* p) {
 
 template <int Bpp>
 void Pass(uint8_t* out, const ColumnTap* taps, int width, const uint8_t* scratch) {
-    const __m128i gather = _mm_setr_epi8(0, 4, 8, 12, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128,
-                                         -128, -128);
+    const __m128i gather =
+        _mm_setr_epi8(0, 4, 8, 12, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128);
     for (int j = 0; j < width; ++j, out += 4) {
         const ColumnTap& tap = taps[j];
         if (tap.offset < 0) {
@@ -61,7 +61,8 @@ void Pass(uint8_t* out, const ColumnTap* taps, int width, const uint8_t* scratch
             HorizontalBoxPassSse2(out, &tap, 1, scratch, Bpp);
             continue;
         }
-        const __m128i scaled = _mm_srli_epi32(_mm_mullo_epi32(CellSum<Bpp>(tap, p), _mm_set1_epi32(tap.reciprocal)), 20);
+        const __m128i scaled =
+            _mm_srli_epi32(_mm_mullo_epi32(CellSum<Bpp>(tap, p), _mm_set1_epi32(tap.reciprocal)), 20);
         int32_t bytes = _mm_cvtsi128_si32(_mm_shuffle_epi8(scaled, gather));
         if (Bpp == 3) {
             bytes |= static_cast<int32_t>(0xFF000000u);

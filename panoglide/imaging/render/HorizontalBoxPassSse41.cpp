@@ -42,8 +42,8 @@ inline __m128i CellSum(const ColumnTap& tap, const uint8_t* p) {
 template <int Bpp>
 void Pass(uint8_t* out, const ColumnTap* taps, int width, const uint8_t* scratch) {
     // The low byte of each 32-bit result (all below 256) into one pixel.
-    const __m128i gather = _mm_setr_epi8(0, 4, 8, 12, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128,
-                                         -128, -128);
+    const __m128i gather =
+        _mm_setr_epi8(0, 4, 8, 12, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128);
     for (int j = 0; j < width; ++j, out += 4) {
         const ColumnTap& tap = taps[j];
         if (tap.offset < 0) {
@@ -56,7 +56,8 @@ void Pass(uint8_t* out, const ColumnTap* taps, int width, const uint8_t* scratch
             HorizontalBoxPassSse2(out, &tap, 1, scratch, Bpp);
             continue;
         }
-        const __m128i scaled = _mm_srli_epi32(_mm_mullo_epi32(CellSum<Bpp>(tap, p), _mm_set1_epi32(tap.reciprocal)), 20);
+        const __m128i scaled =
+            _mm_srli_epi32(_mm_mullo_epi32(CellSum<Bpp>(tap, p), _mm_set1_epi32(tap.reciprocal)), 20);
         int32_t bytes = _mm_cvtsi128_si32(_mm_shuffle_epi8(scaled, gather));
         if (Bpp == 3) {
             bytes |= static_cast<int32_t>(0xFF000000u);

@@ -581,10 +581,10 @@ std::vector<Bytes> RenderFrames(const FrameSetting& k, const LevelRun& run, cons
                               "\r\nBlurFrames=" + (k.blur ? "1" : "0") + "\r\n");
     CreateDirectoryW(folder.c_str(), nullptr);
     SetEnvironmentVariableW(L"NODERA_SIMD", run.level);
-    const long code = RunFexhost({L"render", WindowsPath(Widen(PANOGLIDE_MODULE)), L"--record", record, L"--size",
-                                  k.size, L"--bits", k.bits, L"--field", k.field, L"--frames", L"0-39", L"--out",
-                                  folder + L"\\frame%04d.tga"},
-                                 folder, errors);
+    const long code =
+        RunFexhost({L"render", WindowsPath(Widen(PANOGLIDE_MODULE)), L"--record", record, L"--size", k.size, L"--bits",
+                    k.bits, L"--field", k.field, L"--frames", L"0-39", L"--out", folder + L"\\frame%04d.tga"},
+                   folder, errors);
     SetEnvironmentVariableW(L"NODERA_SIMD", nullptr);
     std::vector<Bytes> frames;
     if (code != 0) return frames;
@@ -650,8 +650,6 @@ TEST_P(VectorLevelThroughTheModule, RendersTheBaselineFramesOnOneThreadAndOnTwo)
 
 INSTANTIATE_TEST_SUITE_P(Levels, VectorLevelThroughTheModule,
                          ::testing::Values(SimdLevel::Sse2, SimdLevel::Sse41, SimdLevel::Avx2),
-                         [](const ::testing::TestParamInfo<SimdLevel>& info) {
-                             return Narrow(LevelText(info.param));
-                         });
+                         [](const ::testing::TestParamInfo<SimdLevel>& info) { return Narrow(LevelText(info.param)); });
 
 }  // namespace

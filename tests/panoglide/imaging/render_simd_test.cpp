@@ -112,8 +112,8 @@ TEST_P(VectorLevel, FrameRowsCopyIntoBothHostDepthsWritingNothingPastTheRow) {
             std::vector<uint8_t> row(static_cast<size_t>(bytes) * width + 16, 0xC5);
             CopyFrameRow(row.data(), frame.data(), width, bytes, GetParam());
             for (int x = 0; x < width; ++x) {
-                ASSERT_EQ(0, std::memcmp(&row[static_cast<size_t>(bytes) * x], &frame[4 * static_cast<size_t>(x)],
-                                         bytes))
+                ASSERT_EQ(0,
+                          std::memcmp(&row[static_cast<size_t>(bytes) * x], &frame[4 * static_cast<size_t>(x)], bytes))
                     << "pixel " << x;
             }
             for (size_t i = static_cast<size_t>(bytes) * width; i < row.size(); ++i) ASSERT_EQ(row[i], 0xC5) << i;
@@ -164,8 +164,8 @@ TEST(RowStripes, TwoThreadsTakeTheTwoPartsRowsEachOnce) {
     };
     // 486 lines in one field without the offset: the upper part's rows are of the other
     // field, as the fixed halves always gave them.
-    const Case cases[] = {{1080, 0, false}, {1080, 1, true}, {486, 10, false}, {486, 11, true}, {1, 0, false},
-                          {3, 10, true},    {0, 0, false}};
+    const Case cases[] = {{1080, 0, false}, {1080, 1, true}, {486, 10, false}, {486, 11, true},
+                          {1, 0, false},    {3, 10, true},   {0, 0, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.height) + " code " + std::to_string(k.code));
         std::vector<int> want = RowsOf(k.height, 1, k.code, k.later);
