@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Doc.h"
+#include "FrameRowCopy.h"
 #include "Main.h"
 #include "MainCommands.h"
 #include "PTime.h"
@@ -51,15 +52,8 @@ void CopyToHost(const CDib& frame, RTFx::IImage* image) {
     const int bpp = image->GetBitsPerPixel() / 8;
     if (!pixels || w <= 0 || h <= 0 || (bpp != 3 && bpp != 4) || stride < w * bpp) return;
     const bool bottomUp = image->IsBottomUp() != FALSE;
-    for (int i = 0; i < h; ++i) {
-        const uint8_t* src = frame.RowPtr(i);
-        uint8_t* dst = pixels + static_cast<intptr_t>(bottomUp ? i : h - 1 - i) * stride;
-        if (bpp == 4) {
-            std::memcpy(dst, src, static_cast<size_t>(w) * 4);
-        } else {
-            for (int x = 0; x < w; ++x, src += 4, dst += 3) dst[0] = src[0], dst[1] = src[1], dst[2] = src[2];
-        }
-    }
+    uint8_t* first = bottomUp ? pixels : pixels + static_cast<intptr_t>(h - 1) * stride;
+    CopyFrameRows(frame, first, bottomUp ? stride : -static_cast<intptr_t>(stride), w, h, bpp, gMultiProcess);
 }
 
 // Frame rate and show length from the host.

@@ -2,13 +2,15 @@
 // target pixel is the area average of the source pixels under its cell, taken first down
 // the rows into a scratch row (only over the columns the window touches) and then across,
 // with per-column offsets and weights computed once per call. Weights are in 1/256 of a
-// pixel; sums are scaled by a 20-bit reciprocal of the total weight.
+// pixel; sums are scaled by a 20-bit reciprocal of the total weight. The passes' kernels
+// are chosen by the processor's vector level; all give the same bytes.
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
 
 #include "Renderers.h"
+#include "RowRenderers.h"
 #include "RenderRows.h"
 #include "HorizontalBoxPass.h"
 #include "VerticalBoxPass.h"
@@ -59,7 +61,7 @@ void BuildColumnTaps(ColumnTap* taps, int width, double x0, double w, int source
         const bool guard = m < 0 || m >= sourceWidth - q || !readsPass;
         ColumnTap& tap = taps[j];
         if (guard) {
-            tap = ColumnTap{-1, 0, 0, 0, 0, GuardAverage(total), 0, 0, 0};
+            tap = ColumnTap{-1, 0, 0, 0, 0, GuardAverage(total), 0, 0, 0, 0, 0};
         } else {
             tap.offset = static_cast<int32_t>(bpp * m);
             tap.count = static_cast<int32_t>(q);
@@ -90,19 +92,24 @@ void NearestRow(uint8_t* out, const uint8_t* source, const int32_t* columns, int
 
 }  // namespace
 
-bool RenderAxisAligned(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality,
-                       int fieldCode, const RenderSettings& settings) {
+bool RenderAxisAlignedRows(const CDib& picture, CDib* target, const ViewWindow& window, int quality,
+                           const RenderSettings& settings, RowStripes& stripes) {
     if (picture.useGeneralTransform) {
-        return RenderRotated(picture, target, window, part, quality, fieldCode, settings);
+        return RenderRotatedRows(picture, target, window, quality, settings, stripes);
     }
     if (!RenderablePair(picture, target)) {
         return false;
+    }
+    if (stripes.Exhausted()) {
+        // A helper that came late: the other thread has taken every row.
+        return true;
     }
     const float x0 = window.x0, y0 = window.y0, w = window.w, h = window.h;
     const int sw = picture.Width(), sh = picture.Height();
     const int bpp = picture.BitCount() / 8;
     const int width = target->Width(), height = target->Height();
     const bool filtered = quality > 50;
+    const SimdLevel simd = UsableSimdLevel(settings);
 
     std::unique_ptr<ColumnTap[]> taps(new (std::nothrow) ColumnTap[width]);
     std::unique_ptr<int32_t[]> nearest(new (std::nothrow) int32_t[width]);
@@ -132,52 +139,64 @@ bool RenderAxisAligned(const CDib& picture, CDib* target, const ViewWindow& wind
     const int64_t passEnd = std::min<int64_t>(sw - 1, TruncSaturated(static_cast<double>(x0) + w + 16.0));
     const bool rightOfPicture = TruncSaturated(x0) >= sw;
 
-    const RenderRows rows = RowsOfPart(height, part, fieldCode, settings.upperHalfRowLater);
     const double v = static_cast<double>(h) / height;
-    const double start = y0 + rows.shift * v;
-    for (int r = rows.first; r < rows.limit; r += rows.step) {
-        if (r < 0) {
-            continue;
+    const double start = y0 + stripes.Shift() * v;
+    int begin = 0, end = 0;
+    while (stripes.Take(begin, end)) {
+        for (int at = begin; at < end; ++at) {
+            const int r = stripes.RowAt(at);
+            if (r < 0) {
+                continue;
+            }
+            uint8_t* out = target->RowPtr(r);
+            // From the row number, not accumulated: both threads place their rows alike.
+            const double o = start + v * r;
+            const int64_t p = TruncSaturated(o);
+            const int64_t oEndWhole = TruncSaturated(o + v);
+            const int64_t span = oEndWhole - p;
+            // A row is usable only while rows P .. P + span stay below the top two rows.
+            // Windows of negative height give rows read downward: nearest keeps row P when it
+            // lies in the picture; the filter, which has no such cell, shows the outside.
+            bool outside = rightOfPicture || p < 0 || p >= sh - span - 1;
+            outside = outside || (filtered ? span < 0 : p > sh - 1);
+            if (outside) {
+                FillOutsideRow(out, width, bpp);
+                continue;
+            }
+            if (!filtered) {
+                NearestRow(out, picture.RowPtr(static_cast<int>(p)), nearest.get(), width, bpp);
+                continue;
+            }
+            int32_t c = static_cast<int32_t>(TruncSaturated((1.0 - (o - static_cast<double>(p))) * 256.0));
+            const int32_t d = static_cast<int32_t>(TruncSaturated((o + v - static_cast<double>(oEndWhole)) * 256.0));
+            const int32_t count = static_cast<int32_t>(span);
+            int64_t total = c + d + 256 * std::max<int64_t>(count - 1, 0);
+            if (total == 0) {
+                c += 1;
+                total = 1;
+            }
+            VerticalBox box;
+            box.firstRow = picture.RowPtr(static_cast<int>(p));
+            box.stride = static_cast<size_t>(picture.RowBytes());
+            box.count = count;
+            box.first = c;
+            box.last = d;
+            box.reciprocal = static_cast<int32_t>(kFixedOne / total);
+            if (passBegin < passEnd) {
+                VerticalBoxPass(scratch.get(), box, static_cast<size_t>(passBegin) * bpp,
+                                static_cast<size_t>(passEnd) * bpp, simd);
+            }
+            HorizontalBoxPass(out, taps.get(), width, scratch.get(), bpp, simd);
         }
-        uint8_t* out = target->RowPtr(r);
-        // From the row number, not accumulated: both threads place their rows alike.
-        const double o = start + v * r;
-        const int64_t p = TruncSaturated(o);
-        const int64_t oEndWhole = TruncSaturated(o + v);
-        const int64_t span = oEndWhole - p;
-        // A row is usable only while rows P .. P + span stay below the top two rows.
-        // Windows of negative height give rows read downward: nearest keeps row P when it
-        // lies in the picture; the filter, which has no such cell, shows the outside.
-        bool outside = rightOfPicture || p < 0 || p >= sh - span - 1;
-        outside = outside || (filtered ? span < 0 : p > sh - 1);
-        if (outside) {
-            FillOutsideRow(out, width, bpp);
-            continue;
-        }
-        if (!filtered) {
-            NearestRow(out, picture.RowPtr(static_cast<int>(p)), nearest.get(), width, bpp);
-            continue;
-        }
-        int32_t c = static_cast<int32_t>(TruncSaturated((1.0 - (o - static_cast<double>(p))) * 256.0));
-        const int32_t d = static_cast<int32_t>(TruncSaturated((o + v - static_cast<double>(oEndWhole)) * 256.0));
-        const int32_t count = static_cast<int32_t>(span);
-        int64_t total = c + d + 256 * std::max<int64_t>(count - 1, 0);
-        if (total == 0) {
-            c += 1;
-            total = 1;
-        }
-        VerticalBox box;
-        box.firstRow = picture.RowPtr(static_cast<int>(p));
-        box.stride = static_cast<size_t>(picture.RowBytes());
-        box.count = count;
-        box.first = c;
-        box.last = d;
-        box.reciprocal = static_cast<int32_t>(kFixedOne / total);
-        if (passBegin < passEnd) {
-            VerticalBoxPass(scratch.get(), box, static_cast<size_t>(passBegin) * bpp,
-                            static_cast<size_t>(passEnd) * bpp);
-        }
-        HorizontalBoxPass(out, taps.get(), width, scratch.get(), bpp);
     }
     return true;
+}
+
+bool RenderAxisAligned(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality,
+                       int fieldCode, const RenderSettings& settings) {
+    if (!target) {
+        return false;
+    }
+    RowStripes stripes(target->Height(), part, fieldCode, settings.upperHalfRowLater);
+    return RenderAxisAlignedRows(picture, target, window, quality, settings, stripes);
 }

@@ -1,41 +1,43 @@
-// RenderTransformed: the whole target, on one thread or split between the calling thread
-// (upper rows) and the render worker (lower rows). Both only read the picture and write
+// RenderTransformed: the whole target, on one thread or shared between the calling thread
+// and the render worker, which take stripes of rows from one counter until none is left:
+// a thread that is slowed down simply takes fewer. Both only read the picture and write
 // disjoint rows of the target, so the rows need no lock; the call returns only after the
-// worker's half is done.
+// worker's share is done.
 #include "Renderers.h"
 #include "RenderWorker.h"
+#include "RowRenderers.h"
 
 namespace {
 
-// One call's arguments, on the caller's stack for the worker's half.
-struct HalfRender {
+// One frame's arguments and its shared rows, on the caller's stack for the worker's share.
+struct SharedRender {
     const CDib* source;
     CDib* target;
     ViewWindow window;
-    int part, quality, fieldCode;
+    int quality;
     RenderSettings settings;
+    RowStripes* stripes;
 };
 
-void RenderHalf(void* context) {
-    const HalfRender& r = *static_cast<const HalfRender*>(context);
-    RenderAxisAligned(*r.source, r.target, r.window, r.part, r.quality, r.fieldCode, r.settings);
+void RenderShare(void* context) {
+    const SharedRender& r = *static_cast<const SharedRender*>(context);
+    RenderAxisAlignedRows(*r.source, r.target, r.window, r.quality, r.settings, *r.stripes);
 }
 
 }  // namespace
 
 bool RenderTransformed(const CDib& picture, CDib* target, const ViewWindow& window, int quality, int fieldCode,
                        const RenderSettings& settings) {
-    if (!settings.twoThreads) {
+    if (!settings.twoThreads || !target) {
         RenderAxisAligned(picture, target, window, 0, quality, fieldCode, settings);
         return true;
     }
-    HalfRender lower{&picture, target, window, 1, quality, fieldCode, settings};
-    HalfRender upper = lower;
-    upper.part = 2;
+    // The two halves' rows, in stripes that either thread takes as it comes free.
+    RowStripes stripes(target->Height(), RowStripes::kBothParts, fieldCode, settings.upperHalfRowLater);
+    SharedRender shared{&picture, target, window, quality, settings, &stripes};
     // The worker busy with another caller's frame, or no thread to be had: the calling
-    // thread renders both halves.
-    WorkerJob job(TheRenderWorker(), RenderHalf, &lower);
-    if (!job.Posted()) RenderHalf(&lower);
-    RenderHalf(&upper);
+    // thread takes every stripe itself.
+    WorkerJob job(TheRenderWorker(), RenderShare, &shared);
+    RenderShare(&shared);
     return true;
 }

@@ -1,5 +1,8 @@
 #include "HorizontalBoxPass.h"
 
+#include "BoxPassKernels.h"
+#include "SimdLevel.h"
+
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -94,9 +97,7 @@ void Pass(uint8_t* out, const ColumnTap* taps, int width, const uint8_t* scratch
         }
         const uint8_t* p = scratch + tap.offset;
 #if defined(__SSE2__)
-        // Unsigned products need non-negative weights; windows of negative width can
-        // give others and take the plain loop.
-        if (tap.first >= 0 && tap.last >= 0 && tap.reciprocal >= 0 && tap.first < 32768) {
+        if (VectorTap(tap)) {
             VectorColumn<Bpp>(out, tap, p);
             continue;
         }
@@ -114,9 +115,23 @@ void PackColumnWeights(ColumnTap& tap) {
     tap.pair23 = PairWeights(weight(2), weight(3));
     const int32_t lastLow = 2 * (tap.count / 2);
     tap.lastPair = PairWeights(weight(lastLow), weight(lastLow + 1));
+    const int32_t tailLow = 4 * (tap.count / 4);
+    tap.tail01 = PairWeights(weight(tailLow), weight(tailLow + 1));
+    tap.tail23 = PairWeights(weight(tailLow + 2), weight(tailLow + 3));
 }
 
-void HorizontalBoxPass(uint8_t* out, const ColumnTap* taps, int width, const uint8_t* scratch, int bpp) {
+void HorizontalBoxPass(uint8_t* out, const ColumnTap* taps, int width, const uint8_t* scratch, int bpp,
+                       SimdLevel level) {
+    if (level == SimdLevel::Avx2) {
+        HorizontalBoxPassAvx2(out, taps, width, scratch, bpp);
+    } else if (level == SimdLevel::Sse41) {
+        HorizontalBoxPassSse41(out, taps, width, scratch, bpp);
+    } else {
+        HorizontalBoxPassSse2(out, taps, width, scratch, bpp);
+    }
+}
+
+void HorizontalBoxPassSse2(uint8_t* out, const ColumnTap* taps, int width, const uint8_t* scratch, int bpp) {
     if (bpp == 4) {
         Pass<4>(out, taps, width, scratch);
     } else {

@@ -22,6 +22,51 @@ RenderRows RowsOfPart(int height, int part, int fieldCode, bool upperHalfRowLate
     return rows;
 }
 
+namespace {
+
+int RowsOfRun(const RenderRows& run) {
+    if (run.first >= run.limit) {
+        return 0;
+    }
+    return static_cast<int>((static_cast<int64_t>(run.limit) - run.first + run.step - 1) / run.step);
+}
+
+}  // namespace
+
+RowStripes::RowStripes(int height, int part, int fieldCode, bool upperHalfRowLater, int rowsPerStripe)
+    : rowsPerStripe_(std::max(1, std::min(rowsPerStripe, kMaxRowsPerStripe))) {
+    if (part == kBothParts) {
+        runs_[0] = RowsOfPart(height, 1, fieldCode, upperHalfRowLater);
+        runs_[1] = RowsOfPart(height, 2, fieldCode, upperHalfRowLater);
+    } else {
+        runs_[0] = RowsOfPart(height, part, fieldCode, upperHalfRowLater);
+        runs_[1] = runs_[0];
+        runs_[1].limit = runs_[1].first;
+    }
+    counts_[0] = RowsOfRun(runs_[0]);
+    counts_[1] = RowsOfRun(runs_[1]);
+    total_ = counts_[0] + counts_[1];
+}
+
+bool RowStripes::Take(int& begin, int& end) {
+    // Relaxed: the counter hands out positions only; the rows' bytes are published by the
+    // worker's hand-off.
+    const int stripe = next_.fetch_add(rowsPerStripe_, std::memory_order_relaxed);
+    if (stripe >= total_) {
+        return false;
+    }
+    begin = stripe;
+    end = std::min(total_, stripe + rowsPerStripe_);
+    return true;
+}
+
+int RowStripes::RowAt(int position) const {
+    if (position < counts_[0]) {
+        return runs_[0].first + position * runs_[0].step;
+    }
+    return runs_[1].first + (position - counts_[0]) * runs_[1].step;
+}
+
 int64_t TruncSaturated(double v) {
     constexpr double kLimit = 4.0e18;
     if (!(v == v)) {

@@ -2,6 +2,7 @@
 // what lies outside the picture, and float-to-integer truncation that cannot overflow.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 class CDib;
@@ -20,6 +21,37 @@ struct RenderRows {
 // part begins (H / 2, one row later when `upperHalfRowLater`), so the two threads never
 // write the same row.
 RenderRows RowsOfPart(int height, int part, int fieldCode, bool upperHalfRowLater);
+
+// The rows of one render as one sequence, handed out in stripes from a shared counter: the
+// rows of one part, or of both parts one after the other, so that two threads share a
+// frame's rows whatever either's speed and together render exactly the two parts' rows.
+// Every row is rendered from its own number, so which thread takes it changes no byte.
+class RowStripes {
+public:
+    static constexpr int kMaxRowsPerStripe = 32;
+
+    RowStripes(int height, int part, int fieldCode, bool upperHalfRowLater, int rowsPerStripe = 8);
+    // Parts 1 and 2.
+    static constexpr int kBothParts = -1;
+
+    // The next stripe, as positions [begin, end) in the sequence; false when none is left.
+    bool Take(int& begin, int& end);
+    bool Exhausted() const { return next_.load(std::memory_order_relaxed) >= total_; }
+    // The storage row at a position of the sequence.
+    int RowAt(int position) const;
+    // The upward shift of the window in target rows, the same for every part.
+    double Shift() const { return runs_[0].shift; }
+
+    RowStripes(const RowStripes&) = delete;
+    RowStripes& operator=(const RowStripes&) = delete;
+
+private:
+    RenderRows runs_[2];
+    int counts_[2] = {0, 0};
+    int total_ = 0;
+    int rowsPerStripe_;
+    std::atomic<int> next_{0};
+};
 
 // Truncation toward zero, saturated well inside the 64-bit range so that differences of
 // two results cannot overflow; NaN gives 0.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CDib.h"
+#include "SimdLevel.h"
 
 // The window over the picture, in picture pixels: (x0, y0) its lower-left corner, y counted
 // upward like the stored rows; w and h its size; rotZ turns it, rotX and rotY tilt it into
@@ -21,6 +22,8 @@ struct RenderSettings {
     bool twoThreads = false;
     // The upper half starts one row later.
     bool upperHalfRowLater = false;
+    // The vector instructions the renderers may use, never above what the processor runs.
+    SimdLevel simd = ActiveSimdLevel();
 };
 
 // fieldCode: tens digit 1 renders one field (every other row) starting at the units digit;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "BoxPassKernels.h"
+#include "SimdLevel.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -69,12 +72,20 @@ void SixteenBytes(uint8_t* out, const uint8_t* top, const uint8_t* bottom, const
 
 }  // namespace
 
-void VerticalBoxPass(uint8_t* scratch, const VerticalBox& box, size_t begin, size_t end) {
+void VerticalBoxPass(uint8_t* scratch, const VerticalBox& box, size_t begin, size_t end, SimdLevel level) {
 #if defined(__SSE2__)
     // Sums stay non-negative and their scaled products within 32 bits for every box a
     // window with positive height gives; others take the plain loop.
     const bool vectorFits = box.first >= 0 && box.last >= 0 && box.first < 32768 && box.last < 32768;
     if (vectorFits && end - begin >= 16) {
+        if (level == SimdLevel::Avx2) {
+            VerticalBoxPassAvx2(scratch, box, begin, end);
+            return;
+        }
+        if (level == SimdLevel::Sse41) {
+            VerticalBoxPassSse41(scratch, box, begin, end);
+            return;
+        }
         const __m128i endWeights = _mm_set1_epi32(
             static_cast<int32_t>((static_cast<uint32_t>(box.last) << 16) | static_cast<uint32_t>(box.first)));
         const __m128i reciprocal = _mm_set1_epi32(box.reciprocal);

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// SimdLevel.h; kernels built for higher levels do not include its inline functions.
+enum class SimdLevel;
+
 struct VerticalBox {
     const uint8_t* firstRow;  // source row P; rows P + 1 ... follow at `stride`
     size_t stride;
@@ -15,4 +18,5 @@ struct VerticalBox {
 
 // scratch[k] = (first × row P + 256 × (rows P + 1 … P + count − 1) + last × row P + count)
 // × reciprocal ÷ 2^20 for bytes k in [begin, end). With count 0 row P carries both weights.
-void VerticalBoxPass(uint8_t* scratch, const VerticalBox& box, size_t begin, size_t end);
+// `level` chooses the kernel; it must not be above what the processor runs.
+void VerticalBoxPass(uint8_t* scratch, const VerticalBox& box, size_t begin, size_t end, SimdLevel level);

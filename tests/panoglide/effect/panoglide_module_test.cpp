@@ -17,6 +17,7 @@
 #include "HostPath.h"
 #include "ImageFile.h"
 #include "PictureFixtures.h"
+#include "SimdLevel.h"
 
 using namespace fexhost;
 
@@ -46,6 +47,7 @@ void WriteBmp(const std::wstring& path, int w, int h, const std::function<uint32
 struct Key {
     float x, y, width, rotZ;
     int time;
+    float rotX = 0, rotY = 0;
 };
 
 // A show record as the editor writes one: a picture item with its keys, and the trailer.
@@ -73,8 +75,8 @@ Bytes ShowRecord(const std::string& picture, const std::vector<Key>& keys, int16
         f32(k.y);
         f32(k.width);
         f32(k.width * 0.75f);
-        f32(0);
-        f32(0);
+        f32(k.rotX);
+        f32(k.rotY);
         f32(k.rotZ);
         f32(1000.0f);
         f32(0);
@@ -231,6 +233,9 @@ private:
 
 // Runs fexhost.exe with the arguments in the folder given; its exit code, or -1.
 long RunFexhost(const std::vector<std::wstring>& args, const std::wstring& folder, std::string* errors) {
+    // Wine starts its desktop process for the first program that needs it, which then
+    // inherits that program's handles: started from a child, it would hold the pipe open.
+    GetDesktopWindow();
     std::wstring line = L"\"" + WindowsPath(Widen(FEXHOST_EXE)) + L"\"";
     for (const std::wstring& a : args) line += L" \"" + a + L"\"";
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -662,5 +667,103 @@ TEST(PanoglideModule, AnUnreadablePictureIsNamedInItsBox) {
     ASSERT_GE(texts.size(), 1u);
     EXPECT_EQ(texts[0], "Can't read image file \"half a picture.png\"  [ 3 ]");
 }
+
+
+// The frames fexhost renders in a folder of its own, with NODERA_SIMD naming the vector
+// level, as Targa files (which keep the alpha byte): "frame0000.tga" ...
+struct LevelRun {
+    const wchar_t* level;
+    bool twoThreads;
+};
+
+const wchar_t* LevelText(SimdLevel level) {
+    return level == SimdLevel::Avx2 ? L"avx2" : level == SimdLevel::Sse41 ? L"sse41" : L"sse2";
+}
+
+struct FrameSetting {
+    const char* name;
+    const wchar_t* size;
+    const wchar_t* bits;
+    const wchar_t* field;
+    bool blur;
+};
+
+// Every frame file of a run, in frame order; empty when the run failed.
+std::vector<Bytes> RenderFrames(const FrameSetting& k, const LevelRun& run, const std::wstring& record,
+                                const std::wstring& folder, std::string* errors) {
+    SettingsFileText settings(std::string("[Panoglide]\r\nMultiProcess=") + (run.twoThreads ? "1" : "0") +
+                              "\r\nBlurFrames=" + (k.blur ? "1" : "0") + "\r\n");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    SetEnvironmentVariableW(L"NODERA_SIMD", run.level);
+    const long code =
+        RunFexhost({L"render", WindowsPath(Widen(PANOGLIDE_MODULE)), L"--record", record, L"--size", k.size, L"--bits",
+                    k.bits, L"--field", k.field, L"--frames", L"0-39", L"--out", folder + L"\\frame%04d.tga"},
+                   folder, errors);
+    SetEnvironmentVariableW(L"NODERA_SIMD", nullptr);
+    std::vector<Bytes> frames;
+    if (code != 0) return frames;
+    for (int i = 0; i < 40; ++i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"\\frame%04d.tga", i);
+        Bytes bytes;
+        std::string error;
+        if (!ReadFileBytes(folder + name, bytes, error)) return {};
+        frames.push_back(bytes);
+    }
+    return frames;
+}
+
+class VectorLevelThroughTheModule : public ::testing::TestWithParam<SimdLevel> {};
+
+// Through the real module and the host stand-in, each vector level on one render thread and
+// on two gives the frames of the baseline level on one thread: a show that pans, zooms in,
+// zooms far out, turns and tilts, by fields with motion blur into 24-bit images of an odd
+// size and progressively into 32-bit ones.
+TEST_P(VectorLevelThroughTheModule, RendersTheBaselineFramesOnOneThreadAndOnTwo) {
+    if (GetParam() > ActiveSimdLevel()) {
+        GTEST_SKIP() << "the " << Narrow(LevelText(GetParam())) << " path is not tested: this processor lacks it or "
+                     << "NODERA_SIMD lowers the level";
+    }
+    ASSERT_TRUE(UnmappedWithinTenSeconds()) << "left mapped by an earlier test";
+    const std::wstring picture = Scratch("levels.bmp"), record = Scratch("levels.rec");
+    WriteBmp(picture, 321, 243, [](int x, int y) {
+        const uint32_t v = static_cast<uint32_t>(x * 2654435761u) ^ static_cast<uint32_t>(y * 40503u + x * y);
+        return (v ^ (v >> 13)) & 0xFFFFFFu;
+    });
+    const Bytes show = ShowRecord(Narrow(picture),
+                                  {{160, 120, 300, 0, 0},
+                                   {100, 90, 40, 0, 8},
+                                   {160, 120, 320, 0, 16},
+                                   {150, 110, 200, 30, 24},
+                                   {150, 110, 180, 60, 32, 20, -15},
+                                   {140, 100, 160, 70, 39, -25, 30}},
+                                  91);
+    std::string error;
+    ASSERT_TRUE(WriteFileBytes(record, show, error)) << error;
+    const FrameSetting settings[] = {{"fields, motion blur, 24 bits", L"61x45", L"24", L"2", true},
+                                     {"progressive, 32 bits", L"99x67", L"32", L"-1", false}};
+    const std::wstring level = LevelText(GetParam());
+    for (const FrameSetting& k : settings) {
+        SCOPED_TRACE(k.name);
+        std::string errors;
+        const std::vector<Bytes> baseline =
+            RenderFrames(k, {L"sse2", false}, record, Scratch("levels-baseline"), &errors);
+        ASSERT_EQ(baseline.size(), 40u) << errors;
+        // The show moves: the frames are pictures, and not one picture.
+        EXPECT_NE(baseline[0], baseline[12]);
+        EXPECT_NE(baseline[20], baseline[36]);
+        for (bool two : {false, true}) {
+            SCOPED_TRACE(two ? "two threads" : "one thread");
+            const std::vector<Bytes> got =
+                RenderFrames(k, {level.c_str(), two}, record, Scratch(two ? "levels-two" : "levels-one"), &errors);
+            ASSERT_EQ(got.size(), 40u) << errors;
+            for (int i = 0; i < 40; ++i) EXPECT_EQ(got[i], baseline[i]) << "frame " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, VectorLevelThroughTheModule,
+                         ::testing::Values(SimdLevel::Sse2, SimdLevel::Sse41, SimdLevel::Avx2),
+                         [](const ::testing::TestParamInfo<SimdLevel>& info) { return Narrow(LevelText(info.param)); });
 
 }  // namespace

@@ -118,3 +118,56 @@ void ReferenceBoxFilter(const CDib& source, CDib& target, const Window& win, int
         }
     }
 }
+
+void ReferenceRotated(const CDib& source, CDib& target, const Window& win, int quality, int fieldCode) {
+    const int sw = source.Width(), sh = source.Height(), bpp = source.BitCount() / 8;
+    const int W = target.Width(), H = target.Height();
+    const double x0 = win.x0, y0 = win.y0, w = win.w, h = win.h;
+    const double dx = win.rotY * 0.0111111 * w * 0.25, dy = win.rotX * 0.0111111 * h * 0.25;
+    const double angle = win.rotZ * 0.0174532, cosA = std::cos(angle), sinA = std::sin(angle);
+    const double cx = x0 + 0.5 * w, cy = y0 + 0.5 * h;
+    auto turnX = [&](double px, double py) { return cx + cosA * (px - cx) + sinA * (py - cy); };
+    auto turnY = [&](double px, double py) { return cy - sinA * (px - cx) + cosA * (py - cy); };
+    auto distance = [](double step) {
+        return std::fmax(1.0, std::fabs(static_cast<double>(static_cast<long long>(0.5 * step))));
+    };
+    const bool field = fieldCode / 10 == 1;
+    const int units = fieldCode % 10;
+    const double base = y0 + (field ? 0 : units * 0.5) * h / H;
+    const double hy = distance((h - 2 * dy) / H);
+    for (int r = field ? units : 0; r < H; r += field ? 2 : 1) {
+        const double leftX = x0 - dx + 2 * dx * r / H;
+        const double rowWidth = w + 2 * dx - 4 * dx * r / H;
+        const double ly = base + dy + r * ((h - 2 * dy) / H), ry = base - dy + r * ((h + 2 * dy) / H);
+        const double lx = turnX(leftX, ly), lyT = turnY(leftX, ly);
+        const double rx = turnX(leftX + rowWidth, ry), ryT = turnY(leftX + rowWidth, ry);
+        const double stepX = (rx - lx) / W, stepY = (ryT - lyT) / W;
+        const double hx = distance(rowWidth / W);
+        for (int j = 0; j < W; ++j) {
+            uint8_t* out = target.RowPtr(r) + 4 * j;
+            const double sx = lx + j * stepX, sy = lyT + j * stepY;
+            if (!(sx >= hx && sx <= sw - hx - 1 && sy >= hy && sy <= sh - hy - 1)) {
+                out[0] = out[1] = out[2] = 17;
+                out[3] = bpp == 4 ? 0 : 255;
+                continue;
+            }
+            const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
+            const double fx = sx - ix, fy = sy - iy;
+            const int nx = static_cast<int>(hx), ny = static_cast<int>(hy);
+            for (int k = 0; k < 4; ++k) {
+                if (k == 3 && bpp == 3) {
+                    out[3] = 255;
+                    continue;
+                }
+                const int a = PixelAt(source, ix, iy)[k], b = PixelAt(source, ix + nx, iy)[k];
+                const int c = PixelAt(source, ix, iy + ny)[k], d = PixelAt(source, ix + nx, iy + ny)[k];
+                if (quality < 50) {
+                    out[k] = static_cast<uint8_t>(a);
+                    continue;
+                }
+                const double top = a + fx * (b - a), bottom = c + fx * (d - c);
+                out[k] = static_cast<uint8_t>(static_cast<int>(top + fy * (bottom - top)));
+            }
+        }
+    }
+}

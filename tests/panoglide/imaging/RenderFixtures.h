@@ -28,3 +28,8 @@ void RenderWithThreads(const CDib& source, CDib& target, const Window& win, int 
 // vertical pass into a scratch row with the outside colour from the last source pixel on,
 // horizontal pass with 20-bit reciprocals. The guard is made as long as the window needs.
 void ReferenceBoxFilter(const CDib& source, CDib& target, const Window& win, int fieldCode);
+
+// The rotated sampler's rules read literally, pixel by pixel in doubles, all rows of one
+// thread's call (part 0): the trapezoid, the turn, the neighbour distances, the usable area
+// and the bilinear or nearest sample.
+void ReferenceRotated(const CDib& source, CDib& target, const Window& win, int quality, int fieldCode);
