@@ -54,16 +54,4 @@ KeyRule::KeyRule(const KeySettings& s) : keySet_(s.keySet) {
     }
 }
 
-void KeyRule::WidenedBox(uint8_t lo[3], uint8_t hi[3]) const {
-    // Distances fall to 0 inside the box and rise outside it: the values within the
-    // smoothing are one range. Red, green, blue here; blue, green, red out.
-    for (int c = 0; c < 3; ++c) {
-        int first = 0, last = 255;
-        while (first < 255 && distance_[c][first] > smoothing_) ++first;
-        while (last > 0 && distance_[c][last] > smoothing_) --last;
-        lo[2 - c] = static_cast<uint8_t>(first);
-        hi[2 - c] = static_cast<uint8_t>(last);
-    }
-}
-
 }  // namespace keyloom

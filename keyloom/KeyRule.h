@@ -49,11 +49,6 @@ public:
     // Alpha of a pixel inside the key box.
     int KeyAlpha() const { return bandAlpha_[0]; }
 
-    // The key box widened by the smoothing, as blue, green and red bounds: Apply leaves
-    // every pixel outside them (and every pixel when no key is set) as it is.
-    bool keySet() const { return keySet_; }
-    void WidenedBox(uint8_t lo[3], uint8_t hi[3]) const;
-
 private:
     bool keySet_;
     int smoothing_;
