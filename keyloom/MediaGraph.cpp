@@ -54,10 +54,15 @@ bool EndsWithAvi(const wchar_t* path) {
     return (tail[0] | 0x20) == L'a' && (tail[1] | 0x20) == L'v' && (tail[2] | 0x20) == L'i';
 }
 
-SampleArrival::SampleArrival() : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+SampleArrival::SampleArrival()
+    : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      want_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      ready_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      release_(CreateEventW(nullptr, TRUE, TRUE, nullptr)) {}
 
 SampleArrival::~SampleArrival() {
-    if (event_) CloseHandle(event_);
+    for (HANDLE h : {event_, want_, ready_, release_})
+        if (h) CloseHandle(h);
 }
 
 STDMETHODIMP SampleArrival::QueryInterface(REFIID iid, void** out) {
@@ -78,7 +83,15 @@ STDMETHODIMP_(ULONG) SampleArrival::Release() {
 }
 
 STDMETHODIMP SampleArrival::SampleCB(double, IMediaSample* sample) {
-    if (!sample || !InterlockedExchange(&armed_, 0)) return S_OK;
+    if (!sample) return S_OK;
+    if (!InterlockedExchange(&armed_, 0)) {
+        if (!InterlockedCompareExchange(&streaming_, 0, 0) || sample->IsPreroll() == S_OK) return S_OK;
+        REFERENCE_TIME start = 0, end = 0;
+        if (SUCCEEDED(sample->GetTime(&start, &end)) && start < 0) return S_OK;  // before the stream's start
+        // The stream's release comes first when both are set.
+        const HANDLE waits[2] = {release_, want_};
+        if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return S_OK;
+    }
     BYTE* bytes = nullptr;
     const long size = sample->GetActualDataLength();
     try {
@@ -89,8 +102,34 @@ STDMETHODIMP SampleArrival::SampleCB(double, IMediaSample* sample) {
     } catch (...) {
         sample_.clear();  // no exception leaves a callback of the graph's thread
     }
+    if (InterlockedCompareExchange(&streaming_, 0, 0)) {
+        streamed_ = InterlockedExchangeAdd(&counted_, 1);
+        SetEvent(ready_);
+        return S_OK;
+    }
     if (event_) SetEvent(event_);
     return S_OK;
+}
+
+void SampleArrival::StartStream(int first) {
+    ResetEvent(want_);
+    ResetEvent(ready_);
+    InterlockedExchange(&counted_, first);
+    streamed_ = -1;
+    ResetEvent(release_);
+    InterlockedExchange(&streaming_, 1);
+}
+
+void SampleArrival::StopStream() {
+    InterlockedExchange(&streaming_, 0);
+    if (release_) SetEvent(release_);
+}
+
+bool SampleArrival::Next(DWORD ms) {
+    if (!want_ || !ready_ || !release_) return false;
+    ResetEvent(ready_);
+    SetEvent(want_);
+    return WaitForSingleObject(ready_, ms) == WAIT_OBJECT_0;
 }
 
 void SampleArrival::Arm() {
@@ -223,7 +262,14 @@ HRESULT MediaGraph::Build(const wchar_t* path) {
     if (FAILED(hr)) return hr;
     const LONGLONG count = duration / frameDuration_;
     count_ = count < 0 ? 0 : count > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(count);
-    // Both modes read frames from a paused graph.
+    // An AVI file read forward runs the graph without a reference clock: as fast as the
+    // callback takes the samples, never waiting for their presentation times.
+    bool streams = false;
+    if (isAvi_ && readForward_) {
+        ComPtr<IMediaFilter> timing;
+        streams = SUCCEEDED(graph_.As(IID_IMediaFilter, timing)) && SUCCEEDED(timing->SetSyncSource(nullptr));
+    }
+    // Every mode starts from a paused graph.
     ComPtr<IMediaControl> control;
     hr = graph_.As(IID_IMediaControl, control);
     if (FAILED(hr)) return hr;
@@ -236,7 +282,7 @@ HRESULT MediaGraph::Build(const wchar_t* path) {
         stalled_ = true;
         return VFW_E_TIMEOUT;
     }
-    mode_ = Mode::Seek;
+    mode_ = streams ? Mode::Stream : Mode::Seek;
     if (isAvi_) return S_OK;
     ComPtr<IVideoFrameStep> step;
     // A graph that cannot step frames is read like an AVI file, one seek per frame.
@@ -245,6 +291,7 @@ HRESULT MediaGraph::Build(const wchar_t* path) {
 }
 
 void MediaGraph::Close() {
+    if (arrival_) arrival_->StopStream();  // or stopping would wait for the callback
     if (graph_) {
         ComPtr<IMediaControl> control;
         if (SUCCEEDED(graph_.As(IID_IMediaControl, control))) control->Stop();
@@ -257,6 +304,9 @@ void MediaGraph::Close() {
     mode_ = Mode::Seek;
     stalled_ = false;
     delivered_ = false;
+    running_ = false;
+    last_ = ClipFrame{};
+    lastFrame_ = -1;
 }
 
 bool MediaGraph::SeekTo(int n) {
@@ -303,30 +353,81 @@ bool MediaGraph::CopySample(const uint8_t* bytes, size_t size, ClipFrame& out) c
     return CopyRows24(bytes, size, width_, height_, bottomUp_, out);
 }
 
-bool MediaGraph::DecodeFrame(int n, ClipFrame& out) {
-    if (!graph_ || n < 0 || n >= count_) return false;
-    if (mode_ == Mode::Seek) {
-        // Stopped, the graph holds no sample of an earlier position; the seek takes effect
-        // and the pause sends the frame at the new position through the grabber first,
-        // which keeps it. The wait is bounded, so a graph that never delivers cannot hold
-        // the host's render call: a frame that does not come in time is missing.
-        ComPtr<IMediaControl> control;
-        if (FAILED(graph_.As(IID_IMediaControl, control))) return false;
+bool MediaGraph::StartStream(int n) {
+    ComPtr<IMediaControl> control;
+    if (FAILED(graph_.As(IID_IMediaControl, control))) return false;
+    arrival_->StopStream();
+    control->Stop();
+    running_ = false;
+    if (!SeekTo(n)) return false;
+    arrival_->StartStream(n);
+    if (FAILED(control->Run())) {
+        arrival_->StopStream();
         control->Stop();
-        arrival_->Arm();
-        if (!SeekTo(n) || FAILED(control->Pause())) {
-            arrival_->Disarm();
-            return false;
-        }
-        if (!arrival_->Wait(delivered_ ? kSeekWaitMs : kFirstFrameWaitMs)) {
-            arrival_->Disarm();
-            stalled_ = true;
-            return false;
-        }
-        if (!CopySample(arrival_->sample().data(), arrival_->sample().size(), out)) return false;
-        delivered_ = true;
+        return false;
+    }
+    running_ = true;
+    next_ = n;
+    return true;
+}
+
+bool MediaGraph::DecodeStreamed(int n, ClipFrame& out) {
+    if (n == lastFrame_) {
+        out = last_;  // held: the same frame again
         return true;
     }
+    if ((!running_ || n != next_) && !StartStream(n)) {
+        mode_ = Mode::Seek;  // a graph that cannot run so is read by seeking
+        return DecodeBySeeking(n, out);
+    }
+    // A frame that does not come in time is missing, and the graph stuck, as in seek mode.
+    if (!arrival_->Next(delivered_ ? kSeekWaitMs : kFirstFrameWaitMs)) {
+        arrival_->StopStream();
+        running_ = false;
+        stalled_ = true;
+        return false;
+    }
+    if (arrival_->streamed() != n) {
+        running_ = false;
+        return DecodeBySeeking(n, out);
+    }
+    next_ = n + 1;
+    if (!CopySample(arrival_->sample().data(), arrival_->sample().size(), out)) return false;
+    delivered_ = true;
+    last_ = out;
+    lastFrame_ = n;
+    return true;
+}
+
+bool MediaGraph::DecodeBySeeking(int n, ClipFrame& out) {
+    // Stopped, the graph holds no sample of an earlier position; the seek takes effect
+    // and the pause sends the frame at the new position through the grabber first,
+    // which keeps it. The wait is bounded, so a graph that never delivers cannot hold
+    // the host's render call: a frame that does not come in time is missing.
+    ComPtr<IMediaControl> control;
+    if (FAILED(graph_.As(IID_IMediaControl, control))) return false;
+    arrival_->StopStream();
+    control->Stop();
+    running_ = false;
+    arrival_->Arm();
+    if (!SeekTo(n) || FAILED(control->Pause())) {
+        arrival_->Disarm();
+        return false;
+    }
+    if (!arrival_->Wait(delivered_ ? kSeekWaitMs : kFirstFrameWaitMs)) {
+        arrival_->Disarm();
+        stalled_ = true;
+        return false;
+    }
+    if (!CopySample(arrival_->sample().data(), arrival_->sample().size(), out)) return false;
+    delivered_ = true;
+    return true;
+}
+
+bool MediaGraph::DecodeFrame(int n, ClipFrame& out) {
+    if (!graph_ || n < 0 || n >= count_) return false;
+    if (mode_ == Mode::Stream) return DecodeStreamed(n, out);
+    if (mode_ == Mode::Seek) return DecodeBySeeking(n, out);
     ComPtr<IMediaSeeking> seeking;
     if (FAILED(graph_.As(IID_IMediaSeeking, seeking))) return false;
     LONGLONG position = 0;

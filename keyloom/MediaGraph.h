@@ -2,9 +2,12 @@
 // grabber keeps a copy of each RGB24 frame that passes through it. Every call runs on the
 // reader's graph thread (MediaGraphReader), which has COM started.
 //
-// AVI files are read in seek mode: seek to the frame, run until the one-shot grabber has a
-// sample. MPEG files are read in step mode with the graph paused: the next frame is one step
-// away, any other frame a seek and a step.
+// AVI files are read forward in stream mode: the graph runs without a reference clock, as
+// fast as its decoder goes, and the grabber's callback hands over consecutive samples one
+// at a time; only a jump or a loop back seeks. Seek mode is the fallback (and the reading of
+// AVI files where the graph cannot run so): seek to the frame, pause until the one-shot
+// grabber has a sample. MPEG files are read in step mode with the graph paused: the next
+// frame is one step away, any other frame a seek and a step.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +26,11 @@ namespace keyloom {
 // Told by the grabber of every sample that passes it; keeps a copy of the first one after
 // it was armed. The grabber's own buffer holds the latest sample, which a paused graph may
 // already have replaced with the next frame by the time the reader looks.
+//
+// While streaming, the graph's thread waits in the callback with each sample until the
+// reader asks for it (or the stream is stopped): the decoder works one frame ahead of the
+// reader and no frame is passed over. Samples are counted from the position the stream
+// started at; preroll samples and those before that position are not frames of it.
 class SampleArrival final : public ISampleGrabberCB {
 public:
     SampleArrival();
@@ -40,18 +48,35 @@ public:
     bool Wait(DWORD ms) const;
     const std::vector<uint8_t>& sample() const { return sample_; }
 
+    // Streaming: samples from now on are frames `first`, first + 1, ...
+    void StartStream(int first);
+    // Lets a waiting callback go and makes later ones pass their samples by, until the next
+    // StartStream; before the graph is stopped, or stopping would wait for the callback.
+    void StopStream();
+    // Asks for the next frame of the stream and waits at most `ms` for it; its bytes are then
+    // in sample() and its number in streamed() (until the next call).
+    bool Next(DWORD ms);
+    int streamed() const { return streamed_; }
+
 private:
     volatile LONG refs_ = 1;
     volatile LONG armed_ = 0;
     HANDLE event_;
     std::vector<uint8_t> sample_;
+    volatile LONG streaming_ = 0;
+    volatile LONG counted_ = 0;  // the frame number of the stream's next sample
+    int streamed_ = -1;
+    HANDLE want_;     // the reader asks for the next sample
+    HANDLE ready_;    // the callback has copied it
+    HANDLE release_;  // the stream is stopping: no callback waits
 };
 
 class MediaGraph {
 public:
-    enum class Mode { Seek, Step };
+    enum class Mode { Seek, Step, Stream };
 
-    MediaGraph() = default;
+    // `readForward` false reads AVI files in seek mode.
+    explicit MediaGraph(bool readForward = true) : readForward_(readForward) {}
     ~MediaGraph() { Close(); }
     MediaGraph(const MediaGraph&) = delete;
     MediaGraph& operator=(const MediaGraph&) = delete;
@@ -83,6 +108,9 @@ private:
     HRESULT AddSource(const wchar_t* path);
     bool SeekTo(int n);
     bool StepOne();
+    bool DecodeBySeeking(int n, ClipFrame& out);
+    bool DecodeStreamed(int n, ClipFrame& out);
+    bool StartStream(int n);
     bool Grab(ClipFrame& out);
     bool CopySample(const uint8_t* bytes, size_t size, ClipFrame& out) const;
 
@@ -101,6 +129,11 @@ private:
     bool fileSourceForMpeg_ = false;
     bool stalled_ = false;
     bool delivered_ = false;  // whether a frame was asked for and came
+    bool readForward_ = true;
+    bool running_ = false;  // stream mode: the graph runs, its next sample is frame next_
+    int next_ = 0;
+    ClipFrame last_;  // stream mode: the latest frame, for a hold on it
+    int lastFrame_ = -1;
 };
 
 // Whether a path names an AVI file for the graph reader: its last three characters are

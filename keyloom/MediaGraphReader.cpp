@@ -16,7 +16,7 @@ long MediaGraphReader::Open(const wchar_t* path) {
     if (!path || check_(path, isAvi_)) return VFW_E_INVALID_FILE_FORMAT;
     try {
         worker_.reset(new GraphWorker);
-        graph_ = std::make_shared<MediaGraph>();
+        graph_ = std::make_shared<MediaGraph>(readForward_);
         auto graph = graph_;
         auto result = std::make_shared<HRESULT>(E_FAIL);
         const std::wstring file(path);
@@ -81,6 +81,7 @@ bool MediaGraphReader::DecodeFrame(int n, ClipFrame& out) {
             return false;
         }
         seeks_ = graph_->seekCount();
+        mode_ = graph_->mode();  // reading forward may have fallen back to seeking
         // A graph that let one frame's wait run out is not waited for again: every later
         // frame would cost the same wait inside the host's render, and stopping it at the
         // end could hang.

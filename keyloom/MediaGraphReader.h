@@ -21,7 +21,9 @@ public:
     // The check a file must pass before a graph is built for it: the movie file check;
     // tests replace it to drive the graph with a file the check refuses.
     using FileCheck = const char* (*)(const wchar_t* path, bool avi);
-    explicit MediaGraphReader(FileCheck check = &CheckMovieFileAt) : check_(check) {}
+    // `readForward` false reads AVI files in seek mode, one seek per frame.
+    explicit MediaGraphReader(FileCheck check = &CheckMovieFileAt, bool readForward = true)
+        : check_(check), readForward_(readForward) {}
     ~MediaGraphReader() override { Close(); }
 
     long Open(const wchar_t* path) override;
@@ -58,6 +60,7 @@ private:
     void Abandon();
 
     FileCheck check_;
+    bool readForward_;
     std::unique_ptr<GraphWorker> worker_;
     std::shared_ptr<MediaGraph> graph_;
     Mode mode_ = Mode::Seek;

@@ -1,9 +1,5 @@
 #include "BlendPlan.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace overlay {
 
 namespace {
@@ -32,6 +28,17 @@ void AddMixed(BlendPlan& plan, int x, int y, const BlendSource* pixels, int coun
     plan.spans.push_back(span);
 }
 
+size_t PatternOf(BlendPlan& plan, const BlendSource& s) {
+    const uint32_t key = static_cast<uint32_t>(s.alpha) << 24 | static_cast<uint32_t>(s.red) << 16 |
+                         static_cast<uint32_t>(s.green) << 8 | s.blue;
+    const auto found = plan.patternOf.find(key);
+    if (found != plan.patternOf.end()) return found->second;
+    plan.patterns.emplace_back();
+    MakeUniformPattern(s, plan.bytesPerPixel, plan.patterns.back());
+    plan.patternOf.emplace(key, plan.patterns.size() - 1);
+    return plan.patterns.size() - 1;
+}
+
 }  // namespace
 
 void AddPlanRow(BlendPlan& plan, int x0, int y, const BlendSource* pixels, int count) {
@@ -52,6 +59,7 @@ void AddPlanRow(BlendPlan& plan, int x0, int y, const BlendSource* pixels, int c
                 span.uniform = true;
                 span.source = pixels[i];
                 span.roundsDown = SourceRoundsDown(span.source);
+                span.pattern = PatternOf(plan, span.source);
                 plan.spans.push_back(span);
             }
         } else if (mixedFrom < 0) {
@@ -77,129 +85,80 @@ void BlendRunPlain(uint8_t* dst, const uint8_t* alpha, const uint8_t* colour, si
         if (alpha[i] != 0) dst[i] = BlendChannel(alpha[i], dst[i], colour[i]);
 }
 
-#if defined(__SSE2__)
-
-namespace {
-
-// (v + 1 + (v >> 8)) >> 8 on eight 16-bit lanes: v / 255 for v up to 255 * 255.
-inline __m128i Div255(__m128i v) {
-    const __m128i one = _mm_set1_epi16(1);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
-}
-
-// Sixteen frame bytes blended with per-lane (255 - a) and s * a in 16-bit halves. Lanes
-// whose exact quotient is whole are checked against the double formula's rounding; alpha
-// 0 and 255 (`ends`) never round down.
-template <bool Check>
-inline void Blend16(uint8_t* dst, __m128i ia0, __m128i ia1, __m128i sa0, __m128i sa1, __m128i ends,
-                    const uint8_t* alpha, const uint8_t* colour) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
-    const __m128i v0 = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ia0), sa0);
-    const __m128i v1 = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ia1), sa1);
-    const __m128i q0 = Div255(v0), q1 = Div255(v1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(q0, q1));
-    if (!Check) return;
-    const __m128i whole =
-        _mm_packs_epi16(_mm_cmpeq_epi16(_mm_mullo_epi16(q0, full), v0), _mm_cmpeq_epi16(_mm_mullo_epi16(q1, full), v1));
-    const int check = _mm_movemask_epi8(_mm_andnot_si128(ends, whole));
-    if (check) {
-        alignas(16) uint8_t before[16];
-        _mm_store_si128(reinterpret_cast<__m128i*>(before), d);
-        for (int k = 0; k < 16; ++k)
-            if (((check >> k) & 1) && BlendRoundsDown(alpha[k], before[k], colour[k])) --dst[k];
+void MakeUniformPattern(const BlendSource& s, int bpp, UniformPattern& p, bool roundsDown) {
+    const int period = bpp == 4 ? 4 : 3;
+    const uint8_t channel[3] = {s.blue, s.green, s.red};
+    // Per channel, the frame byte values that round down, if no more than two.
+    int values[3][2] = {}, counts[3] = {};
+    bool many = false;
+    if (roundsDown && s.alpha > 0 && s.alpha < 255)
+        for (int c = 0; c < 3; ++c)
+            for (int d = 0; d < 256; ++d)
+                if (BlendRoundsDown(s.alpha, static_cast<uint8_t>(d), channel[c])) {
+                    if (counts[c] < 2) values[c][counts[c]] = d;
+                    many = many || ++counts[c] > 2;
+                }
+    for (int i = 0; i < UniformPattern::kBytes; ++i) {
+        const int c = i % period;
+        const bool colourByte = c < 3;
+        p.alpha[i] = colourByte ? static_cast<uint8_t>(s.alpha) : 0;
+        p.colour[i] = colourByte ? channel[c] : 0;
+        p.value0[i] = colourByte ? static_cast<uint8_t>(values[c][0]) : 0;
+        p.mask0[i] = colourByte && counts[c] >= 1 ? 0xFF : 0;
+        p.value1[i] = colourByte ? static_cast<uint8_t>(values[c][1]) : 0;
+        p.mask1[i] = colourByte && counts[c] >= 2 ? 0xFF : 0;
     }
+    p.rounding = many ? UniformPattern::kEachByte
+                      : (counts[0] + counts[1] + counts[2] > 0 ? UniformPattern::kValues : UniformPattern::kNone);
 }
 
-struct LaneWeights {
-    __m128i ia0, ia1, sa0, sa1, ends;
-};
-
-inline LaneWeights Weigh(__m128i a, __m128i s) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i a0 = _mm_unpacklo_epi8(a, zero), a1 = _mm_unpackhi_epi8(a, zero);
-    LaneWeights w;
-    w.ia0 = _mm_sub_epi16(full, a0);
-    w.ia1 = _mm_sub_epi16(full, a1);
-    w.sa0 = _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), a0);
-    w.sa1 = _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), a1);
-    w.ends = _mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(a, _mm_set1_epi8(static_cast<char>(0xFF))));
-    return w;
+const BlendKernels& BlendKernelsAt(SimdLevel level) {
+    static const BlendKernels plain = {
+        &BlendRunPlain,
+        [](uint8_t* dst, int pixels, int bpp, const UniformPattern& p) {
+            // The pattern's bytes are whole pixels of either width.
+            for (size_t n = static_cast<size_t>(pixels) * bpp, k; n > 0; n -= k, dst += k) {
+                k = std::min<size_t>(n, UniformPattern::kBytes);
+                BlendRunPlain(dst, p.alpha, p.colour, k);
+            }
+        },
+    };
+    if (level > ProcessorSimdLevel()) level = ProcessorSimdLevel();
+    const BlendKernels* best = nullptr;
+    if (level >= SimdLevel::Avx2) best = Avx2BlendKernels();
+    if (!best && level >= SimdLevel::Sse41) best = Sse41BlendKernels();
+    if (!best) best = Sse2BlendKernels();
+    return best ? *best : plain;
 }
 
-}  // namespace
+const BlendKernels& ActiveBlendKernels() {
+    static const BlendKernels& active = BlendKernelsAt(ActiveSimdLevel());
+    return active;
+}
 
 void BlendRun(uint8_t* dst, const uint8_t* alpha, const uint8_t* colour, size_t n) {
-    size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const LaneWeights w = Weigh(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i)),
-                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + i)));
-        Blend16<true>(dst + i, w.ia0, w.ia1, w.sa0, w.sa1, w.ends, alpha + i, colour + i);
-    }
-    BlendRunPlain(dst + i, alpha + i, colour + i, n - i);
-}
-
-template <bool Check>
-void BlendUniformLanes(uint8_t* dst, int pixels, int bpp, const BlendSource& s) {
-    // The lanes repeat every 48 bytes of 3-byte pixels and every 16 bytes of 4-byte ones.
-    const int period = bpp == 3 ? 48 : 16;
-    alignas(16) uint8_t alpha[48] = {}, colour[48] = {};
-    for (int i = 0; i < period; i += bpp) {
-        alpha[i] = alpha[i + 1] = alpha[i + 2] = static_cast<uint8_t>(s.alpha);
-        colour[i] = s.blue;
-        colour[i + 1] = s.green;
-        colour[i + 2] = s.red;
-    }
-    LaneWeights w[3];
-    for (int k = 0; k < period / 16; ++k)
-        w[k] = Weigh(_mm_load_si128(reinterpret_cast<const __m128i*>(alpha + 16 * k)),
-                     _mm_load_si128(reinterpret_cast<const __m128i*>(colour + 16 * k)));
-    const size_t n = static_cast<size_t>(pixels) * bpp;
-    size_t i = 0;
-    for (; i + period <= n; i += period)
-        for (int k = 0; k < period / 16; ++k)
-            Blend16<Check>(dst + i + 16 * k, w[k].ia0, w[k].ia1, w[k].sa0, w[k].sa1, w[k].ends, alpha + 16 * k,
-                           colour + 16 * k);
-    BlendRunPlain(dst + i, alpha, colour, n - i);  // less than one period: lanes from the start
+    ActiveBlendKernels().run(dst, alpha, colour, n);
 }
 
 void BlendUniform(uint8_t* dst, int pixels, int bpp, const BlendSource& s, bool roundsDown) {
-    if (roundsDown)
-        BlendUniformLanes<true>(dst, pixels, bpp, s);
-    else
-        BlendUniformLanes<false>(dst, pixels, bpp, s);
+    UniformPattern p;
+    MakeUniformPattern(s, bpp, p, roundsDown);
+    ActiveBlendKernels().uniform(dst, pixels, bpp, p);
 }
-
-#else
-
-void BlendRun(uint8_t* dst, const uint8_t* alpha, const uint8_t* colour, size_t n) {
-    BlendRunPlain(dst, alpha, colour, n);
-}
-
-void BlendUniform(uint8_t* dst, int pixels, int bpp, const BlendSource& s, bool) {
-    for (int i = 0; i < pixels; ++i, dst += bpp) {
-        dst[0] = BlendChannel(s.alpha, dst[0], s.blue);
-        dst[1] = BlendChannel(s.alpha, dst[1], s.green);
-        dst[2] = BlendChannel(s.alpha, dst[2], s.red);
-    }
-}
-
-#endif
 
 void ApplyBlendPlan(const ImageView& out, const BlendPlan& plan) {
     if (plan.Empty() || plan.bytesPerPixel != out.bytesPerPixel || plan.frameWidth != out.width ||
         plan.frameHeight != out.height)
         return;
     const int bpp = plan.bytesPerPixel;
+    const BlendKernels& kernels = ActiveBlendKernels();
     for (const BlendSpan& span : plan.spans) {
         uint8_t* dst = out.Row(span.y) + static_cast<size_t>(span.x) * bpp;
         if (span.uniform)
-            BlendUniform(dst, span.length, bpp, span.source, span.roundsDown);
+            kernels.uniform(dst, span.length, bpp, plan.patterns[span.pattern]);
         else
-            BlendRun(dst, plan.alpha.data() + span.lanes, plan.colour.data() + span.lanes,
-                     static_cast<size_t>(span.length) * bpp);
+            kernels.run(dst, plan.alpha.data() + span.lanes, plan.colour.data() + span.lanes,
+                        static_cast<size_t>(span.length) * bpp);
     }
 }
 

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
+#include "BlendKernels.h"
 #include "LayerBlend.h"
 
 namespace overlay {
@@ -20,6 +22,7 @@ struct BlendSpan {
     BlendSource source{0, 0, 0, 0};  // a uniform span's alpha and colour
     bool roundsDown = true;          // a uniform span's colour rounds down for some frame byte
     size_t lanes = 0;                // a mixed span's first lane in the plan's arrays
+    size_t pattern = 0;              // a uniform span's pattern in the plan's patterns
 };
 
 struct BlendPlan {
@@ -28,6 +31,8 @@ struct BlendPlan {
     std::vector<BlendSpan> spans;
     std::vector<uint8_t> alpha;  // per frame byte of the mixed spans; 0 for fourth bytes
     std::vector<uint8_t> colour;
+    std::vector<UniformPattern> patterns;  // one per alpha and colour of the uniform spans
+    std::unordered_map<uint32_t, size_t> patternOf;  // alpha and colour as ARGB: its pattern
     bool Empty() const { return spans.empty(); }
 };
 

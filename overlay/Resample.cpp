@@ -3,13 +3,34 @@
 #include <algorithm>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "ResampleKernels.h"
 
 namespace overlay {
 
 namespace {
+
+// The passes in plain code, for builds without SSE2.
+void PlainWiden(const uint8_t* row, int width, uint16_t* wide) {
+    for (int x = 0; x < width; ++x) {
+        wide[4 * x] = row[3 * x];
+        wide[4 * x + 1] = row[3 * x + 1];
+        wide[4 * x + 2] = row[3 * x + 2];
+        wide[4 * x + 3] = 255;
+    }
+}
+
+void PlainAcross(const uint16_t* wide, const int* first, const uint16_t* weights, int columns, uint16_t* out) {
+    for (int i = 0; i < columns; ++i, out += 4, weights += 8) {
+        const uint16_t* p = wide + first[i];
+        for (int k = 0; k < 4; ++k)
+            out[k] = static_cast<uint16_t>((p[k] * weights[k] + p[k + 4] * weights[k + 4]) >> 1);
+    }
+}
+
+void PlainDown(const uint16_t* a, const uint16_t* b, int w, int n, uint8_t* bytes) {
+    const int v = 256 - w;
+    for (int j = 0; j < n; ++j) bytes[j] = static_cast<uint8_t>((a[j] * v + b[j] * w + 16384) >> 15);
+}
 
 bool WithinLimits(const PlacedRect& p) {
     return p.x >= -kPlacedEdgeLimit && p.x <= kPlacedEdgeLimit && p.y >= -kPlacedEdgeLimit && p.y <= kPlacedEdgeLimit &&
@@ -17,6 +38,21 @@ bool WithinLimits(const PlacedRect& p) {
 }
 
 }  // namespace
+
+const ScaleKernels& ScaleKernelsAt(SimdLevel level) {
+    static const ScaleKernels plain = {&PlainWiden, &PlainAcross, &PlainDown};
+    if (level > ProcessorSimdLevel()) level = ProcessorSimdLevel();
+    const ScaleKernels* best = nullptr;
+    if (level >= SimdLevel::Avx2) best = Avx2ScaleKernels();
+    if (!best && level >= SimdLevel::Sse41) best = Sse41ScaleKernels();
+    if (!best) best = Sse2ScaleKernels();
+    return best ? *best : plain;
+}
+
+const ScaleKernels& ActiveScaleKernels() {
+    static const ScaleKernels& active = ScaleKernelsAt(ActiveSimdLevel());
+    return active;
+}
 
 Rows24Scaler::Tap Rows24Scaler::TapAt(int64_t u, int64_t dst, int src) {
     // (u + 0.5) * src / dst - 0.5 in 1/256ths of a source pixel, rounded down, held to
@@ -57,28 +93,9 @@ void Rows24Scaler::ScaleAcross(int r, uint16_t* out) {
     // The source row widened to four 16-bit lanes a pixel, then each column is the weighed
     // sum of two neighbouring pixels, halved: seven bits of fraction that fit the signed
     // 16-bit multiply of the pass down the rows.
-    const uint8_t* row = source_.rows + static_cast<size_t>(r) * source_.stride;
-    uint16_t* wide = wide_.data();
-    for (int x = 0; x < source_.width; ++x) {
-        wide[4 * x] = row[3 * x];
-        wide[4 * x + 1] = row[3 * x + 1];
-        wide[4 * x + 2] = row[3 * x + 2];
-    }
-    const int* first = firstColumn_.data();
-    const uint16_t* weights = columnWeights_.data();
-    for (int i = 0; i < area_.width; ++i, out += 4, weights += 8) {
-        const uint16_t* p = wide + first[i];
-#if defined(__SSE2__)
-        // Both pixels in one load; each product is at most 255 x 256, the sum too.
-        const __m128i products = _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
-        const __m128i sum = _mm_add_epi16(products, _mm_srli_si128(products, 8));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_srli_epi16(sum, 1));
-#else
-        for (int k = 0; k < 4; ++k)
-            out[k] = static_cast<uint16_t>((p[k] * weights[k] + p[k + 4] * weights[k + 4]) >> 1);
-#endif
-    }
+    const ScaleKernels& kernels = ActiveScaleKernels();
+    kernels.widen(source_.rows + static_cast<size_t>(r) * source_.stride, source_.width, wide_.data());
+    kernels.across(wide_.data(), firstColumn_.data(), columnWeights_.data(), area_.width, out);
 }
 
 void Rows24Scaler::Row(int y, uint32_t* argb) {
@@ -100,32 +117,11 @@ void Rows24Scaler::Row(int y, uint32_t* argb) {
     }
     const uint16_t* a = rows_[0].data();
     const uint16_t* b = second != first ? rows_[1].data() : a;
-    const int w = t.weight, v = 256 - w;
     // The lanes carry 128 times the colour, this pass 256 times that: a sample of one colour
     // c comes back as c * 32768 exactly, so flat areas and same-size copies stay exact. The
     // bytes blue, green, red, 255 are the ARGB pixel in the little-endian memory of every
     // machine this runs on.
-    uint8_t* bytes = reinterpret_cast<uint8_t*>(argb);
-    const int n = area_.width * 4;
-    int j = 0;
-#if defined(__SSE2__)
-    const __m128i weights = _mm_set1_epi32(w << 16 | v);  // (v, w) in each pair of lanes
-    const __m128i half = _mm_set1_epi32(16384);
-    auto down = [&](__m128i upper, __m128i lower) {
-        const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi16(upper, lower), weights);
-        const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi16(upper, lower), weights);
-        return _mm_packs_epi32(_mm_srli_epi32(_mm_add_epi32(lo, half), 15),
-                               _mm_srli_epi32(_mm_add_epi32(hi, half), 15));
-    };
-    for (; j + 16 <= n; j += 16) {
-        const __m128i* pa = reinterpret_cast<const __m128i*>(a + j);
-        const __m128i* pb = reinterpret_cast<const __m128i*>(b + j);
-        const __m128i low = down(_mm_loadu_si128(pa), _mm_loadu_si128(pb));
-        const __m128i high = down(_mm_loadu_si128(pa + 1), _mm_loadu_si128(pb + 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + j), _mm_packus_epi16(low, high));
-    }
-#endif
-    for (; j < n; ++j) bytes[j] = static_cast<uint8_t>((a[j] * v + b[j] * w + 16384) >> 15);
+    ActiveScaleKernels().down(a, b, t.weight, area_.width * 4, reinterpret_cast<uint8_t*>(argb));
 }
 
 LayerPixels ScaleRows24(const Rows24& source, const PlacedRect& placement, int frameWidth, int frameHeight) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 
 #include "AviFileReader.h"
 #include "ClipPixels.h"
@@ -171,6 +172,51 @@ TEST_F(MovieSourceTest, StepModeTakesTheNextFrameWithoutSeeking) {
         previous = FrameNumberOf(f);
     }
     EXPECT_EQ(reader.seekCount(), seeks);
+}
+
+// The pixels of two frames; the bytes padding each row to 4 are whatever the decoder left.
+bool SamePixels(const ClipFrame& a, const ClipFrame& b) {
+    if (a.width != b.width || a.height != b.height) return false;
+    for (int y = 0; y < a.height; ++y)
+        if (std::memcmp(a.Pixel(0, y), b.Pixel(0, y), static_cast<size_t>(a.width) * 3) != 0) return false;
+    return true;
+}
+
+TEST_F(MovieSourceTest, AviClipsReadForwardGiveSeekModesFramesAndSeekOnlyOnAJumpOrALoop) {
+    const Clip clips[] = {
+        {kMediaGraphReader, "counter-32x24.avi", 32, 24, 10},
+        {kMediaGraphReader, "counter-cinepak.avi", 64, 48, 10},
+        {kMediaGraphReader, "counter-322x6.avi", 322, 6, 4},
+    };
+    for (const Clip& c : clips) {
+        SCOPED_TRACE(c.file);
+        MediaGraphReader forward, seeking(&CheckMovieFileAt, false);
+        ASSERT_EQ(forward.Open(FixturePath(c.file).c_str()), 0);
+        ASSERT_EQ(seeking.Open(FixturePath(c.file).c_str()), 0);
+        EXPECT_EQ(forward.mode(), MediaGraphReader::Mode::Stream);
+        EXPECT_EQ(seeking.mode(), MediaGraphReader::Mode::Seek);
+        // The clip through, again from the start (a loop), a hold on one frame, jumps both ways.
+        std::vector<int> order;
+        for (int n = 0; n < c.count; ++n) order.push_back(n);
+        for (int n : {0, 1, 2, 2, 2, c.count - 1, c.count - 1, 1, 3, c.count - 2, c.count - 1, 0}) order.push_back(n);
+        int seeksThrough = -1;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const int n = order[i];
+            ClipFrame a, b;
+            ASSERT_TRUE(forward.DecodeFrame(n, a)) << "frame " << n << " at " << i;
+            ASSERT_TRUE(seeking.DecodeFrame(n, b)) << "frame " << n << " at " << i;
+            EXPECT_EQ(FrameNumberOf(a), n % 16) << i;
+            EXPECT_EQ(a.width, b.width);
+            EXPECT_EQ(a.height, b.height);
+            EXPECT_TRUE(SamePixels(a, b)) << "frame " << n << " at " << i << " differs from seek mode's";
+            if (i + 1 == static_cast<size_t>(c.count)) seeksThrough = forward.seekCount();
+        }
+        EXPECT_EQ(seeksThrough, 1) << "more than the first seek on the way through";
+        EXPECT_EQ(forward.mode(), MediaGraphReader::Mode::Stream);
+        EXPECT_FALSE(forward.timedOut());
+        forward.Close();
+        seeking.Close();
+    }
 }
 
 TEST(EndsWithAvi, TakesTheAviPathForAnyCaseOfTheExtensionOnly) {
