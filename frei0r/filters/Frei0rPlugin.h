@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <frei0r.h>
-}
+#include "Frei0rApi.h"
 
 namespace frei0r_filters {
 

@@ -11,6 +11,7 @@
 #include "HostTime.h"
 #include "KeyloomSettings.h"
 #include "RecordFile.h"
+#include "StoredPath.h"
 
 namespace frei0r_filters {
 
@@ -48,7 +49,7 @@ public:
 
         // The clip runs on the host's clock: at time t its frame shown at t. When host and clip
         // have the same rate, host frame n gets clip frame n, as in the Windows module.
-        const double frames = HostSeconds(time, caller) * clip_->FrameRate();
+        const double frames = clock_.Seconds(time, caller) * clip_->FrameRate();
         if (!std::isfinite(frames) || frames < 0 || frames > 1e15) return;
         const long long n = static_cast<long long>(std::floor(frames + 1e-4));
         const keyloom::ClipFrame* frame = nullptr;
@@ -78,7 +79,7 @@ private:
                 fromRecord ? "the record '" + values_[kFirstKey + kRecord].text + "' names no clip" : "no clip given";
             return;
         }
-        path = FindNamedFile(named, fromRecord ? settings_.recordFolder : ".", tried);
+        path = FindStoredFile(named, fromRecord ? settings_.recordFolder : "", "", IsRegularFile, &tried);
         if (path.empty()) {
             why_ = "cannot find the clip '" + named + "' (looked for " + tried + ")";
             return;
@@ -111,6 +112,7 @@ private:
     std::string clipPath_;
     bool clipTried_ = false;
     std::unique_ptr<ClipDecoder> clip_;
+    HostClock clock_;
 };
 
 }  // namespace

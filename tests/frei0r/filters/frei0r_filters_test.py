@@ -14,7 +14,7 @@ import unittest
 
 SOURCE = os.environ["NODERA_SOURCE_DIR"]
 PLUGINS = os.environ["NODERA_FREI0R_PLUGINS"]
-WIN32_BUILD = os.environ["NODERA_WIN32_BUILD"]
+WIN32_BUILD = os.environ["NODERA_WIN32_DIR"]
 FEXHOST = os.path.join(SOURCE, "bin", "fexhost")
 CLIP = os.path.join(SOURCE, "tests", "keyloom", "fixtures", "counter-32x24.avi")
 NOT_A_MOVIE = os.path.join(SOURCE, "tests", "keyloom", "fixtures", "not-a-movie.avi")
