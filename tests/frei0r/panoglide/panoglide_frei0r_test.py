@@ -317,9 +317,10 @@ def test_bad_input(work):
 
     picture = make_picture(os.path.join(work, "fine.bmp"), "320x240")
     good = pan_and_zoom(windows_path(picture), 320, 240, 20)
-    # Compressed rows, which the reader refuses; bytes that are no JPEG under a JPEG's name.
+    # A bit count no bitmap has, which every reader refuses (run-length rows are read now);
+    # bytes that are no JPEG under a JPEG's name.
     bmp = bytearray(open(picture, "rb").read())
-    bmp[30] = 1
+    bmp[28] = 7
     compressed_bmp = write(os.path.join(work, "compressed.bmp"), bytes(bmp))
     damaged_jpeg = write(os.path.join(work, "damaged.jpg"), b"\xff\xd8\xff\xe0" + b"\x13" * 500)
     folder = os.path.join(work, "a folder.pgx")
