@@ -317,7 +317,7 @@ def test_bad_input(work):
 
     picture = make_picture(os.path.join(work, "fine.bmp"), "320x240")
     good = pan_and_zoom(windows_path(picture), 320, 240, 20)
-    # A bit count no bitmap has, which every reader refuses (run-length rows are read now);
+    # A bit count no bitmap has, which every reader refuses;
     # bytes that are no JPEG under a JPEG's name.
     bmp = bytearray(open(picture, "rb").read())
     bmp[28] = 7
