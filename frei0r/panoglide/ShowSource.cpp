@@ -145,9 +145,7 @@ void ShowSource::SetFrameRate(const std::string& text) {
 }
 
 void ShowSource::Complain(const std::string& why) {
-    if (complained_) return;
-    complained_ = true;
-    std::fprintf(stderr, "panoglide: %s%s%s\n", showPath_.c_str(), showPath_.empty() ? "" : ": ", why.c_str());
+    report_.Say("panoglide: " + showPath_ + (showPath_.empty() ? "" : ": ") + why);
 }
 
 void ShowSource::UsePlaceholder() {
