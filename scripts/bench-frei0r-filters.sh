@@ -4,8 +4,9 @@
 # Each row runs one ffmpeg process for N frames and one for 2N and takes the difference, so
 # start-up, the picture's decoding and scaling and the first frames do not count.
 #   scripts/bench-frei0r-filters.sh [FRAMES]   (N, default 200)
-# Sourced, it defines the row functions (bench_plateon SIZE, bench_keyloom SIZE) for
-# another bench script; they need $frames, $work (a scratch folder) and FREI0R_PATH.
+# scripts/bench-frei0r.sh sources it for the row functions (bench_plateon SIZE,
+# bench_keyloom SIZE), which need $frames, $work (a scratch folder) and FREI0R_PATH, and
+# prints their rows in its table, timed by CPU time.
 set -euo pipefail
 
 # Seconds ffmpeg takes for `count` frames of a grey main input through `graph`, by its own
@@ -69,12 +70,9 @@ bench_keyloom() {
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   cd "$(dirname "$0")/.."
   frames=${1:-200}
-  build=${NODERA_FREI0R_BUILD:-build/frei0r}
-  if [ ! -f "$build/frei0r-1/plateon.so" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" -j 3 --target frei0r_plateon frei0r_keyloom >/dev/null
-  fi
-  export FREI0R_PATH=$(realpath "$build/frei0r-1")
+  cmake --preset frei0r >/dev/null
+  cmake --build --preset frei0r -j 3 --target plateon keyloom >/dev/null
+  export FREI0R_PATH=$PWD/build/frei0r/frei0r-1
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   echo "steady state over $frames frames (the difference of $frames and $((2 * frames)))"

@@ -88,7 +88,27 @@ bench_panoglide() {
   done
 }
 
-ROWS=(bench_panoglide)
+# --- Plateon and Keyloom: frei0r=plateon against overlay, frei0r=keyloom against --------
+# chromakey,overlay (the cases of bench-frei0r-filters.sh, timed here as above: CPU time,
+# the least of REPS runs, in this table).
+source scripts/bench-frei0r-filters.sh
+frei0r_bench_seconds() {
+  local size=$1 count=$2 graph=$3 t m="" i; shift 3
+  for ((i = 0; i < REPS; i++)); do
+    t=$(cpu_seconds -f lavfi -i "color=c=0x808080:s=$size:r=25,format=bgra" "$@" \
+      -filter_complex "$graph" -frames:v "$count" -f null -)
+    m=$(awk -v x="$t" -v m="$m" 'BEGIN { print (m == "" || x < m) ? x : m }')
+  done
+  echo "$m"
+}
+frei0r_bench_row() { row "$1 (goal ${4}x)" "$2" "$3"; }
+bench_filters() {
+  frames=$N
+  for size in 720x480 1920x1080; do bench_plateon "$size"; done
+  for size in 720x480 1920x1080; do bench_keyloom "$size"; done
+}
+
+ROWS=(bench_panoglide bench_filters)
 
 echo "Steady state over frames $N to $((2 * N - 1)), single-threaded, CPU time; frames per second:"
 echo "| case (ffmpeg's filter)           |    plug-in |     ffmpeg |  ratio |"

@@ -50,10 +50,7 @@ void EffectBase::GetParam(f0r_param_t param, int index) const {
 }
 
 void EffectBase::ReportOnce(const std::string& why) {
-    if (reported_) return;
-    reported_ = true;
-    std::fprintf(stderr, "%s: %s; the frames pass through unchanged\n", spec_.name, why.c_str());
-    std::fflush(stderr);
+    report_.Say(std::string(spec_.name) + ": " + why + "; the frames pass through unchanged");
 }
 
 void FillPluginInfo(const PluginSpec& spec, f0r_plugin_info_t* info) {

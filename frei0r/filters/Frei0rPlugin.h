@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <frei0r.h>
-}
+#include "Frei0rApi.h"
+#include "OneLineReport.h"
 
 namespace frei0r_filters {
 
@@ -60,7 +59,7 @@ protected:
     unsigned long changes_ = 0;
 
 private:
-    bool reported_ = false;
+    OneLineReport report_;
 };
 
 void FillPluginInfo(const PluginSpec& spec, f0r_plugin_info_t* info);

@@ -11,6 +11,7 @@
 #include "HostTime.h"
 #include "KeyloomSettings.h"
 #include "RecordFile.h"
+#include "StoredPath.h"
 
 namespace frei0r_filters {
 
@@ -38,6 +39,7 @@ public:
     KeyloomFilter(unsigned w, unsigned h) : EffectBase(kSpec, w, h) { SetKeyDefaults(&values_[kFirstKey]); }
 
     void Update(double time, const void* caller, const uint32_t* in, uint32_t* out) override {
+        const long long asked = updates_++;
         if (in && in != out) std::memcpy(out, in, static_cast<size_t>(width_) * height_ * 4);
         if (applied_ != changes_) Resolve();
         if (!ok_) return ReportOnce(why_);
@@ -48,8 +50,11 @@ public:
 
         // The clip runs on the host's clock: at time t its frame shown at t. When host and clip
         // have the same rate, host frame n gets clip frame n, as in the Windows module.
-        const double frames = HostSeconds(time, caller) * clip_->FrameRate();
-        if (!std::isfinite(frames) || frames < 0 || frames > 1e15) return;
+        double frames = clock_.Seconds(time, caller) * clip_->FrameRate();
+        // A frame without a time stamp (ffmpeg hands those of some inputs as a huge negative
+        // time): the frames are counted instead, the n-th one asked for getting clip frame n.
+        if (!std::isfinite(frames) || frames < 0) frames = static_cast<double>(asked);
+        if (frames > 1e15) return;
         const long long n = static_cast<long long>(std::floor(frames + 1e-4));
         const keyloom::ClipFrame* frame = nullptr;
         for (int attempt = 0; attempt < 2 && !frame; ++attempt) {
@@ -78,7 +83,7 @@ private:
                 fromRecord ? "the record '" + values_[kFirstKey + kRecord].text + "' names no clip" : "no clip given";
             return;
         }
-        path = FindNamedFile(named, fromRecord ? settings_.recordFolder : ".", tried);
+        path = FindStoredFile(named, fromRecord ? settings_.recordFolder : "", "", IsRegularFile, &tried);
         if (path.empty()) {
             why_ = "cannot find the clip '" + named + "' (looked for " + tried + ")";
             return;
@@ -111,6 +116,8 @@ private:
     std::string clipPath_;
     bool clipTried_ = false;
     std::unique_ptr<ClipDecoder> clip_;
+    HostClock clock_;
+    long long updates_ = 0;
 };
 
 }  // namespace

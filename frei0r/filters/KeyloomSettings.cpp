@@ -3,6 +3,7 @@
 #include "OverlayRecord.h"
 #include "RecordFile.h"
 #include "Settings.h"
+#include "StoredPath.h"
 
 namespace frei0r_filters {
 

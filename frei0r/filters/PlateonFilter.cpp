@@ -10,6 +10,7 @@
 #include "PictureDecoder.h"
 #include "RecordFile.h"
 #include "Settings.h"
+#include "StoredPath.h"
 
 namespace frei0r_filters {
 
@@ -66,7 +67,7 @@ private:
                 why_ = "the record '" + recordFile + "' names no picture";
                 return;
             }
-            path = FindNamedFile(stored, FolderOf(recordFile), tried);
+            path = FindStoredFile(stored, FolderOf(recordFile), "", IsRegularFile, &tried);
             if (path.empty()) {
                 why_ = "cannot find the record's picture '" + stored + "' (looked for " + tried + ")";
                 return;
@@ -80,7 +81,7 @@ private:
                 why_ = "no picture given";
                 return;
             }
-            path = FindNamedFile(picture, ".", tried);
+            path = FindStoredFile(picture, "", "", IsRegularFile, &tried);
             if (path.empty()) {
                 why_ = "cannot find the picture '" + picture + "' (looked for " + tried + ")";
                 return;

@@ -1,8 +1,5 @@
 #include "RecordFile.h"
 
-#include <sys/stat.h>
-
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,16 +13,6 @@ namespace {
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
-
-bool IsFile(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool IsWindowsDrivePath(const std::string& p) {
-    return p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':' &&
-           (p[2] == '\\' || p[2] == '/');
-}
 
 }  // namespace
 
@@ -73,36 +60,6 @@ std::string Utf8Path(const std::u16string& stored) {
         }
     }
     return out;
-}
-
-std::string FolderOf(const std::string& file) {
-    const size_t slash = file.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : file.substr(0, slash);
-}
-
-std::string FindNamedFile(const std::string& path, const std::string& baseFolder, std::string& tried) {
-    std::string direct;
-    if (path.empty()) {
-        tried = "no file";
-        return std::string();
-    }
-    if ((path[0] == 'Z' || path[0] == 'z') && IsWindowsDrivePath(path)) {
-        direct = path.substr(2);  // Wine's drive Z: is the Unix root
-    } else if (!IsWindowsDrivePath(path)) {
-        direct = path;
-    }
-    for (char& c : direct)
-        if (c == '\\') c = '/';
-    if (!direct.empty() && direct[0] != '/') direct = baseFolder + "/" + direct;
-    if (IsFile(direct)) return direct;
-
-    const size_t cut = path.find_last_of("\\/:");
-    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    const std::string beside = name.empty() ? std::string() : baseFolder + "/" + name;
-    if (IsFile(beside)) return beside;
-    tried = direct.empty() ? "'" + beside + "'" : "'" + direct + "'" + (beside != direct ? " or '" + beside + "'" : "");
-    return std::string();
 }
 
 }  // namespace frei0r_filters

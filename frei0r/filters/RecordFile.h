@@ -1,5 +1,5 @@
 // Records saved by the Windows modules (fexhost record, or the parameter bytes of a project)
-// read from a file, and the paths they name found on this machine.
+// read from a file, and the paths they store as text.
 #pragma once
 
 #include <string>
@@ -20,15 +20,5 @@ bool ReadRecordFile(const std::string& file, Record& record, std::string& why) {
 
 // A stored path as text in UTF-8.
 std::string Utf8Path(const std::u16string& stored);
-
-// Where the file a path names lies here. A Windows path made under Wine (Z:\...) is the Unix
-// path behind it, backslashes become slashes, and a relative path is taken from `baseFolder`.
-// When that file is not there, the file of the same name (the part after the last "\", "/"
-// or ":") beside `baseFolder` is taken, so a record copied with its file finds it. Empty
-// when neither exists; `tried` then names what was looked for.
-std::string FindNamedFile(const std::string& path, const std::string& baseFolder, std::string& tried);
-
-// The folder a file lies in ("." for a bare name).
-std::string FolderOf(const std::string& file);
 
 }  // namespace frei0r_filters

@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <string>
 
-extern "C" {
-#include <frei0r.h>
-}
+#include "Frei0rApi.h"
 
 #include "PixelRules.h"
 

@@ -23,7 +23,7 @@ const f0r_param_info_t kParameters[kParameterCount] = {
 struct Instance {
     ShowSource source;
     std::string reported;
-    double secondsPerTimeUnit = 0;  // found at the first frame
+    HostClock clock;
     Instance(int w, int h) : source(w, h) {}
 };
 
@@ -113,8 +113,7 @@ void f0r_update(f0r_instance_t instance, double time, const uint32_t*, uint32_t*
     if (!instance || !outframe) return;
     try {
         Instance& i = *AsInstance(instance);
-        if (i.secondsPerTimeUnit == 0) i.secondsPerTimeUnit = HostSecondsPerTimeUnit(__builtin_return_address(0));
-        i.source.Render(time * i.secondsPerTimeUnit, outframe);
+        i.source.Render(i.clock.Seconds(time, __builtin_return_address(0)), outframe);
     } catch (...) {
     }
 }

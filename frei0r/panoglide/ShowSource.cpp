@@ -11,9 +11,9 @@
 
 #include "CrossPlatformMessages.h"
 #include "FrameRate.h"
-#include "PicturePaths.h"
 #include "Settings.h"
 #include "ShowGlobals.h"
+#include "StoredPath.h"
 
 namespace {
 
@@ -50,11 +50,6 @@ public:
 private:
     MessageBoxFunction previous_;
 };
-
-bool IsRegularFile(const std::string& path) {
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
 
 // The bytes of a show file or record file, or a text that says why there are none. Only
 // regular files are opened: a pipe or a device would wait for data that never comes.
@@ -150,9 +145,7 @@ void ShowSource::SetFrameRate(const std::string& text) {
 }
 
 void ShowSource::Complain(const std::string& why) {
-    if (complained_) return;
-    complained_ = true;
-    std::fprintf(stderr, "panoglide: %s%s%s\n", showPath_.c_str(), showPath_.empty() ? "" : ": ", why.c_str());
+    report_.Say("panoglide: " + showPath_ + (showPath_.empty() ? "" : ": ") + why);
 }
 
 void ShowSource::UsePlaceholder() {
@@ -181,9 +174,8 @@ void ShowSource::LoadShow() {
         char* stored = reinterpret_cast<char*>(bytes.data() + kPathAt);
         const std::string storedPath(stored, strnlen(stored, kPathBytes));
         if (storedPath.size() >= 3) {
-            const std::string found =
-                FindPicture(storedPath, FolderOf(showPath_), show_->AltImageFolder.path, IsRegularFile);
-            if (!IsRegularFile(found) || found.size() >= kPathBytes) {
+            const std::string found = FindStoredFile(storedPath, FolderOf(showPath_), show_->AltImageFolder.path);
+            if (found.empty() || found.size() >= kPathBytes) {
                 // Nothing to open: an empty path loads nothing, and the placeholder shows.
                 pictureMissing = true;
                 why = "the picture " + storedPath + " cannot be found";

@@ -9,6 +9,7 @@
 
 #include "CDib.h"
 #include "Doc.h"
+#include "OneLineReport.h"
 
 class ShowSource {
 public:
@@ -46,5 +47,5 @@ private:
     bool motionBlur_;
     bool draft_;
     bool showChanged_ = true;
-    bool complained_ = false;
+    OneLineReport report_;
 };

@@ -1,7 +1,5 @@
-// Parameter values into the core's numbers, and the files a stored path names found here.
+// Parameter values into the core's numbers, and stored path text.
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -12,7 +10,6 @@
 
 namespace {
 
-using frei0r_filters::FindNamedFile;
 using frei0r_filters::PercentOf;
 using frei0r_filters::PlacementOf;
 
@@ -76,65 +73,6 @@ TEST(Settings, PlacementEdgesAreTheNearestPixels) {
     ASSERT_TRUE(PlacementOf(-1e300, 0, 1e300, 1, 720, 480, at, why));
     EXPECT_EQ(at.x, -overlay::kPlacedEdgeLimit);
     EXPECT_EQ(at.width, 2 * overlay::kPlacedEdgeLimit);
-}
-
-class NamedFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char folder[] = "/tmp/frei0r-named-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        root_ = folder;
-        mkdir((root_ + "/shows").c_str(), 0755);
-        Touch(root_ + "/logo.png");
-        Touch(root_ + "/shows/badge.png");
-    }
-    void TearDown() override {
-        std::remove((root_ + "/shows/badge.png").c_str());
-        std::remove((root_ + "/logo.png").c_str());
-        rmdir((root_ + "/shows").c_str());
-        rmdir(root_.c_str());
-    }
-    static void Touch(const std::string& path) {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fclose(f);
-    }
-    // The Windows spelling of a path below root_ as Wine shows it.
-    std::string WinePath(const std::string& below) const {
-        std::string p = "Z:" + root_ + below;
-        for (char& c : p)
-            if (c == '/') c = '\\';
-        return p;
-    }
-    std::string root_;
-};
-
-TEST_F(NamedFiles, StoredPathsAreFoundHereOrBesideTheRecord) {
-    struct Case {
-        std::string path;
-        std::string found;  // below root_; empty: not found
-    };
-    const std::string shows = root_ + "/shows";
-    const Case cases[] = {
-        {WinePath("/logo.png"), "/logo.png"},  // Wine's Z: is the Unix root
-        {"z:" + WinePath("/logo.png").substr(2), "/logo.png"},
-        {root_ + "/logo.png", "/logo.png"},               // already a Unix path
-        {"C:\\Pictures\\badge.png", "/shows/badge.png"},  // not here: beside the record
-        {WinePath("/gone/badge.png"), "/shows/badge.png"},
-        {"D:badge.png", "/shows/badge.png"},  // the name after the drive's colon
-        {"badge.png", "/shows/badge.png"},    // relative: from the record's folder
-        {"..\\logo.png", "/shows/../logo.png"},
-        {"C:\\Pictures\\missing.png", ""},
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        std::string tried;
-        const std::string found = FindNamedFile(c.path, shows, tried);
-        EXPECT_EQ(found, c.found.empty() ? "" : root_ + c.found) << c.path;
-        if (c.found.empty()) {
-            EXPECT_FALSE(tried.empty()) << c.path;
-        }
-    }
 }
 
 TEST(RecordFile, StoredTextBecomesUtf8) {

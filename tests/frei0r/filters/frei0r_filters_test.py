@@ -14,7 +14,7 @@ import unittest
 
 SOURCE = os.environ["NODERA_SOURCE_DIR"]
 PLUGINS = os.environ["NODERA_FREI0R_PLUGINS"]
-WIN32_BUILD = os.environ["NODERA_WIN32_BUILD"]
+WIN32_BUILD = os.environ["NODERA_WIN32_DIR"]
 FEXHOST = os.path.join(SOURCE, "bin", "fexhost")
 CLIP = os.path.join(SOURCE, "tests", "keyloom", "fixtures", "counter-32x24.avi")
 NOT_A_MOVIE = os.path.join(SOURCE, "tests", "keyloom", "fixtures", "not-a-movie.avi")
@@ -201,6 +201,18 @@ class Frei0rFilters(unittest.TestCase):
         # Past the clip's ten frames, without loop or hold, the input passes through.
         self.assertNotEqual(at25[9 * FRAME:10 * FRAME], self.pattern)
         self.assertEqual(at25[10 * FRAME:11 * FRAME], self.pattern)
+
+    def test_keyloom_counts_frames_that_come_without_a_time(self):
+        # ffmpeg hands the frames of a 24-bit picture, which it converts for the plug-in,
+        # without a time stamp: the clip runs as over the 32-bit picture, frame n on frame n.
+        run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-i", "pattern.bmp", "-pix_fmt", "bgr24", "pattern24.bmp"],
+            self.work, check=True)
+        graph = "frei0r=keyloom:clip.avi|0.1|0.1|0.5|0.5|0/0.784/0|0.1|1|0|y|n"
+        timed, _ = ffmpeg(self.work, self.pattern_input(), graph, 12, out="timed.raw")
+        counted, _ = ffmpeg(self.work, ["-loop", "1", "-framerate", "25", "-i", "pattern24.bmp"], graph, 12,
+                            out="counted.raw")
+        self.assertNotEqual(timed[:FRAME], timed[FRAME:2 * FRAME])
+        self.assertTrue(counted == timed, "the counted frames differ from the timed ones")
 
     def test_keyloom_mix_keys_the_second_track_in_melt(self):
         # Track a is blue; track b green with a red box. MLT hands the tracks over through its

@@ -1,12 +1,9 @@
-// The source's own rules: the frame rate text, the frame at a host time, and where a
-// show's picture is looked for.
+// The source's own rules: the frame rate text and the frame at a host time.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "FrameRate.h"
-#include "PicturePaths.h"
 
 namespace {
 
@@ -38,41 +35,6 @@ TEST(FrameRateText, HostTimesInMillisecondsLandOnTheirOwnFrames) {
     }
     EXPECT_EQ(ShowFrameAt(-3.0, 25.0), 0);
     EXPECT_EQ(ShowFrameAt(1e300, 25.0), 1000000000);
-}
-
-TEST(PicturePaths, WindowsPathsAsThisSystemSpellsThem) {
-    EXPECT_EQ(NativePath("Z:\\home\\me\\pic.jpg"), "/home/me/pic.jpg");
-    EXPECT_EQ(NativePath("z:\\tmp\\a b.bmp"), "/tmp/a b.bmp");
-    EXPECT_EQ(NativePath("C:\\Pictures\\pic.jpg"), "C:/Pictures/pic.jpg");
-    EXPECT_EQ(NativePath("/already/native.bmp"), "/already/native.bmp");
-    EXPECT_EQ(StoredFileName("C:\\Pictures\\pic.jpg"), "pic.jpg");
-    EXPECT_EQ(StoredFileName("D:pic.jpg"), "pic.jpg");
-    EXPECT_EQ(StoredFileName("/home/me/pic.jpg"), "pic.jpg");
-    EXPECT_EQ(FolderOf("/shows/show.pgx"), "/shows/");
-    EXPECT_EQ(FolderOf("show.pgx"), "");
-}
-
-TEST(PicturePaths, TheStoredPathThenBesideTheShowThenTheAlternativeFolder) {
-    struct Case {
-        const char* what;
-        std::set<std::string> files;
-        const char* alt;
-        const char* found;
-    };
-    const char* stored = "Z:\\made\\pic.jpg";
-    const Case cases[] = {
-        {"stored path", {"/made/pic.jpg", "/shows/pic.jpg", "/alt/pic.jpg"}, "/alt/", "/made/pic.jpg"},
-        {"beside the show", {"/shows/pic.jpg", "/alt/pic.jpg"}, "/alt/", "/shows/pic.jpg"},
-        {"alternative folder", {"/alt/pic.jpg"}, "/alt/", "/alt/pic.jpg"},
-        {"alternative folder without its separator", {"/alt/pic.jpg"}, "/alt", "/alt/pic.jpg"},
-        {"alternative folder as a Windows path", {"/alt/pic.jpg"}, "Z:\\alt\\", "/alt/pic.jpg"},
-        {"nowhere", {}, "/alt/", "/made/pic.jpg"},
-        {"no alternative folder", {"/alt/pic.jpg"}, "", "/made/pic.jpg"},
-    };
-    for (const Case& c : cases) {
-        auto exists = [&](const std::string& path) { return c.files.count(path) != 0; };
-        EXPECT_EQ(FindPicture(stored, "/shows/", c.alt, exists), c.found) << c.what;
-    }
 }
 
 }  // namespace

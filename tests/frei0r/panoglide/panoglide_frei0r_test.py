@@ -12,8 +12,10 @@ paths      a show made on Windows finds its picture by its Z:\\ path, beside the
 bad-input  missing, unreadable and damaged shows and pictures and a bad frame rate: ffmpeg
            ends normally with the show's placeholder frame and one line on stderr
 melt       melt renders the show as a producer, frames equal to fexhost's
-install    cmake --install puts the plug-in in lib/frei0r-1, and ffmpeg loads it from there
+install    cmake --install puts the four plug-ins in lib/frei0r-1, each exporting only the frei0r
+           functions and telling its own name; ffmpeg renders from there as from the build
 """
+import ctypes
 import os
 import shutil
 import struct
@@ -315,9 +317,10 @@ def test_bad_input(work):
 
     picture = make_picture(os.path.join(work, "fine.bmp"), "320x240")
     good = pan_and_zoom(windows_path(picture), 320, 240, 20)
-    # Compressed rows, which the reader refuses; bytes that are no JPEG under a JPEG's name.
+    # A bit count no bitmap has, which every reader refuses;
+    # bytes that are no JPEG under a JPEG's name.
     bmp = bytearray(open(picture, "rb").read())
-    bmp[30] = 1
+    bmp[28] = 7
     compressed_bmp = write(os.path.join(work, "compressed.bmp"), bytes(bmp))
     damaged_jpeg = write(os.path.join(work, "damaged.jpg"), b"\xff\xd8\xff\xe0" + b"\x13" * 500)
     folder = os.path.join(work, "a folder.pgx")
@@ -406,13 +409,48 @@ def test_melt(work):
           "panoglide: " in stderr, f"melt with a missing show: opaque frames and the reason ({stderr!r})")
 
 
+class PluginInfo(ctypes.Structure):
+    _fields_ = [("name", ctypes.c_char_p), ("author", ctypes.c_char_p), ("plugin_type", ctypes.c_int),
+                ("color_model", ctypes.c_int), ("frei0r_version", ctypes.c_int), ("major_version", ctypes.c_int),
+                ("minor_version", ctypes.c_int), ("num_params", ctypes.c_int), ("explanation", ctypes.c_char_p)]
+
+
+# name: frei0r plug-in type (filter 0, source 1, mixer2 2)
+INSTALLED_PLUGINS = {"panoglide": 1, "plateon": 0, "keyloom": 0, "keyloom-mix": 2}
+
+
+def exported_functions(plugin):
+    r = run(["nm", "-D", "--defined-only", plugin])
+    return {line.split()[-1] for line in r.stdout.decode().splitlines() if line.strip()}
+
+
+def filter_frames(graph, work, plugins):
+    """Three BGRA frames of a test picture through `graph` with the plug-ins of `plugins`."""
+    r = run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-f", "lavfi", "-i",
+             "testsrc2=s=160x120:r=25", "-vf", graph, "-frames:v", "3", "-f", "rawvideo", "-pix_fmt", "bgra",
+             "pipe:1"], env=dict(os.environ, FREI0R_PATH=plugins), cwd=work, timeout=120)
+    return r.returncode, r.stdout, r.stderr.decode(errors="replace")
+
+
 def test_install(work):
     prefix = os.path.join(work, "prefix")
     shutil.rmtree(prefix, ignore_errors=True)
     r = run(["cmake", "--install", BUILD, "--prefix", prefix], timeout=120)
     installed = os.path.join(prefix, "lib", "frei0r-1")
     check(r.returncode == 0, "cmake --install succeeds: " + r.stderr.decode(errors="replace").strip())
-    check(os.path.isfile(os.path.join(installed, "panoglide.so")), "panoglide.so is in lib/frei0r-1")
+    for name, plugin_type in INSTALLED_PLUGINS.items():
+        plugin = os.path.join(installed, name + ".so")
+        if not check(os.path.isfile(plugin), f"{name}.so is in lib/frei0r-1"):
+            continue
+        others = {f for f in exported_functions(plugin) if not f.startswith("f0r_")}
+        check(not others, f"{name}.so exports only the frei0r functions ({sorted(others)[:5]})")
+        library = ctypes.CDLL(plugin)
+        info = PluginInfo()
+        library.f0r_init()
+        library.f0r_get_plugin_info(ctypes.byref(info))
+        check(info.name == name.encode() and info.plugin_type == plugin_type and info.color_model == 0,
+              f"{name}.so loads and tells its name, type and colour model ({info.name!r}, {info.plugin_type})")
+
     config = empty_config(work)
     picture = make_picture(os.path.join(work, "installed.bmp"), "320x240")
     show = write(os.path.join(work, "installed.pgx"), pan_and_zoom(windows_path(picture), 320, 240, 20))
@@ -420,6 +458,12 @@ def test_install(work):
     code, frames, stderr = ffmpeg_frames(show, "384x288", "25", 12, work, config, plugins=installed)
     check(code == 0 and len(frames) == 12 and frames == built and stderr == "",
           f"ffmpeg renders the same frames with the installed plug-in (exit {code}, {stderr.strip()!r})")
+    graph = f"frei0r=plateon:{picture}|0.25|0.25|0.75|0.75|0.5"
+    built = filter_frames(graph, work, PLUGINS)[1]
+    unchanged = filter_frames("null", work, PLUGINS)[1]
+    code, frames, stderr = filter_frames(graph, work, installed)
+    check(code == 0 and len(frames) == 3 * 160 * 120 * 4 and frames == built and frames != unchanged and stderr == "",
+          f"ffmpeg runs the installed plateon as the built one (exit {code}, {stderr.strip()!r})")
 
 
 GROUPS = {"frames": test_frames, "paths": test_paths, "bad-input": test_bad_input, "melt": test_melt,
