@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "StoredPath.h"
+
 namespace frei0r_filters {
 
 namespace {
@@ -17,6 +19,11 @@ struct FileCloser {
 }  // namespace
 
 bool ReadRecordBytes(const std::string& file, void* record, size_t size, std::string& why) {
+    // A pipe or a device named as the record would hold the host's thread in fopen or fread.
+    if (!IsRegularFile(file)) {
+        why = "cannot open the record '" + file + "': not a file";
+        return false;
+    }
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
     if (!f) {
         why = "cannot open the record '" + file + "': " + std::strerror(errno);

@@ -273,6 +273,7 @@ class Frei0rFilters(unittest.TestCase):
         w = self.work
         with open(os.path.join(w, "short.rec"), "wb") as f:
             f.write(b"\0" * 100)
+        os.mkfifo(os.path.join(w, "pipe.rec"))
         no_kind = self.record("Keyloom.fex", "nokind.rec", "placement=10,20,58,56")
         cases = [
             ("plateon", "missing.png|0|0|1|1|1", "cannot find the picture"),
@@ -283,11 +284,13 @@ class Frei0rFilters(unittest.TestCase):
             ("plateon", "gradient.png|2|0|3|1|1", "outside the frame"),
             ("plateon", "||||||missing.rec", "cannot open the record"),
             ("plateon", "||||||short.rec", "not a record of 532 bytes"),
+            ("plateon", "||||||pipe.rec", "not a file"),
             ("keyloom", "missing.avi", "cannot find the clip"),
             ("keyloom", escape(NOT_A_MOVIE), "cannot read the clip"),
             ("keyloom", "clip.avi|0|0|1|1|0/2/0", "key colour"),
             ("keyloom", "clip.avi|0|0|1|1|0/1/0|-0.1", "tolerance"),
             ("keyloom", "|0|0|1|1|0/1/0|0|1|0|n|n|short.rec", "not a record of 560 bytes"),
+            ("keyloom", "|0|0|1|1|0/1/0|0|1|0|n|n|pipe.rec", "not a file"),
             ("keyloom", "|0|0|1|1|0/1/0|0|1|0|n|n|" + no_kind, "names no clip"),
         ]
         for plugin, params, why in cases:
