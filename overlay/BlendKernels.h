@@ -46,7 +46,6 @@ const BlendKernels& ActiveBlendKernels();
 
 // The kernels of each level, in their own files (compiled for those instructions).
 const BlendKernels* Sse2BlendKernels();
-const BlendKernels* Sse41BlendKernels();
 const BlendKernels* Avx2BlendKernels();
 
 }  // namespace overlay

@@ -126,7 +126,6 @@ const BlendKernels& BlendKernelsAt(SimdLevel level) {
     if (level > ProcessorSimdLevel()) level = ProcessorSimdLevel();
     const BlendKernels* best = nullptr;
     if (level >= SimdLevel::Avx2) best = Avx2BlendKernels();
-    if (!best && level >= SimdLevel::Sse41) best = Sse41BlendKernels();
     if (!best) best = Sse2BlendKernels();
     return best ? *best : plain;
 }

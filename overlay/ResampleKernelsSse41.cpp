@@ -1,6 +1,5 @@
-// The scaler's passes with SSSE3's byte shuffle and SSE4.1's widening load for the widening
-// of source rows; chosen at run time only where the processor has SSE4.1 (this file is
-// compiled with -msse4.1).
+// The widening of source rows with SSSE3's byte shuffle and SSE4.1's widening load; chosen at
+// run time only where the processor has SSE4.1 (this file is compiled with -msse4.1).
 #include "ResampleKernels.h"
 
 #if defined(__SSE4_1__)
@@ -32,39 +31,11 @@ void Widen(const uint8_t* row, int width, uint16_t* wide) {
     }
 }
 
-void Across(const uint16_t* wide, const int* first, const uint16_t* weights, int columns, uint16_t* out) {
-    for (int i = 0; i < columns; ++i, out += 4, weights += 8) {
-        const __m128i products = _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(wide + first[i])),
-                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
-        const __m128i sum = _mm_add_epi16(products, _mm_srli_si128(products, 8));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_srli_epi16(sum, 1));
-    }
-}
-
-void Down(const uint16_t* a, const uint16_t* b, int w, int n, uint8_t* bytes) {
-    const int v = 256 - w;
-    const __m128i weights = _mm_set1_epi32(w << 16 | v);
-    const __m128i half = _mm_set1_epi32(16384);
-    int j = 0;
-    for (; j + 16 <= n; j += 16) {
-        __m128i r[2];
-        for (int k = 0; k < 2; ++k) {
-            const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j + 8 * k));
-            const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j + 8 * k));
-            const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi16(upper, lower), weights);
-            const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi16(upper, lower), weights);
-            r[k] = _mm_packs_epi32(_mm_srli_epi32(_mm_add_epi32(lo, half), 15),
-                                   _mm_srli_epi32(_mm_add_epi32(hi, half), 15));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + j), _mm_packus_epi16(r[0], r[1]));
-    }
-    for (; j < n; ++j) bytes[j] = static_cast<uint8_t>((a[j] * v + b[j] * w + 16384) >> 15);
-}
-
 }  // namespace
 
 const ScaleKernels* Sse41ScaleKernels() {
-    static const ScaleKernels kernels = {&Widen, &Across, &Down};
+    // The passes across and down gain nothing from SSE4.1: they are the SSE2 ones.
+    static const ScaleKernels kernels = {&Widen, Sse2ScaleKernels()->across, Sse2ScaleKernels()->down};
     return &kernels;
 }
 
