@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ProjectPath.h"
+
 namespace frei0r_filters {
 
 EffectBase::EffectBase(const PluginSpec& spec, unsigned width, unsigned height)
@@ -28,8 +30,15 @@ void EffectBase::SetParam(f0r_param_t param, int index) {
             // Hosts set every parameter again before each frame; only a new text counts.
             const char* text = *static_cast<const f0r_param_string*>(param);
             const std::string s = text ? text : "";
-            if (s == v.text) return;
-            v.text = s;
+            if (s == v.given) return;
+            v.given = s;
+            const int own = spec_.params[index].sameAs >= 0 ? spec_.params[index].sameAs : index;
+            const std::string* second = nullptr;
+            for (int i = 0; i < spec_.paramCount; ++i)
+                if (spec_.params[i].sameAs == own) second = &values_[i].given;
+            const std::string use = ProjectPathToUse(values_[own].given, second ? *second : std::string());
+            if (use == values_[own].text) return;
+            values_[own].text = use;
             break;
         }
         default: return;
@@ -44,7 +53,7 @@ void EffectBase::GetParam(f0r_param_t param, int index) const {
         case F0R_PARAM_BOOL:
         case F0R_PARAM_DOUBLE: *static_cast<double*>(param) = v.number; break;
         case F0R_PARAM_COLOR: *static_cast<f0r_param_color_t*>(param) = v.colour; break;
-        case F0R_PARAM_STRING: *static_cast<f0r_param_string*>(param) = const_cast<char*>(v.text.c_str()); break;
+        case F0R_PARAM_STRING: *static_cast<f0r_param_string*>(param) = const_cast<char*>(v.given.c_str()); break;
         default: break;
     }
 }

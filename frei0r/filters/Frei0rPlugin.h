@@ -17,6 +17,8 @@ struct ParamSpec {
     const char* name;
     int type;  // F0R_PARAM_*
     const char* explanation;
+    // For a file's second name (ProjectPath.h): the index of the parameter it names again.
+    int sameAs = -1;
 };
 
 struct PluginSpec {
@@ -31,7 +33,8 @@ struct PluginSpec {
 struct ParamValue {
     double number = 0;  // doubles and booleans
     f0r_param_color_t colour{0, 0, 0};
-    std::string text;
+    std::string text;   // a text parameter's value to use: its second name's when that is given
+    std::string given;  // the text as the host set it under this parameter's name
 };
 
 // What every effect instance has: the frame size and its parameter values. `changes` counts

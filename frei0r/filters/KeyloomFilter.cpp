@@ -17,16 +17,24 @@ namespace frei0r_filters {
 
 namespace {
 
-// The clip, then the parameters keyloom-mix has too.
+// The clip, then the parameters keyloom-mix has too, then the clip's and the record's names
+// in MLT projects (ProjectPath.h).
 constexpr int kClip = 0;
 constexpr int kFirstKey = 1;
-constexpr int kParamCount = kFirstKey + kKeyParamCount;
+constexpr int kClipInProject = kFirstKey + kKeyParamCount;
+constexpr int kRecordInProject = kClipInProject + 1;
+constexpr int kParamCount = kRecordInProject + 1;
 
 struct ParamTable {
     ParamSpec specs[kParamCount];
     ParamTable() {
         specs[kClip] = {"clip", F0R_PARAM_STRING, "Movie clip laid over the video (any file FFmpeg reads)"};
         for (int i = 0; i < kKeyParamCount; ++i) specs[kFirstKey + i] = kKeyParams[i];
+        specs[kClipInProject] = {"resource", F0R_PARAM_STRING,
+                                 "The clip, under the name MLT projects keep relative to the project", kClip};
+        specs[kRecordInProject] = {"filename", F0R_PARAM_STRING,
+                                   "The record, under the name MLT projects keep relative to the project",
+                                   kFirstKey + kRecord};
     }
 };
 const ParamTable kTable;

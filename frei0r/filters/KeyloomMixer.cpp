@@ -11,8 +11,19 @@ namespace frei0r_filters {
 
 namespace {
 
+// Keyloom's parameters less the clip, then the record's name in MLT projects (ProjectPath.h).
+struct ParamTable {
+    ParamSpec specs[kKeyParamCount + 1];
+    ParamTable() {
+        for (int i = 0; i < kKeyParamCount; ++i) specs[i] = kKeyParams[i];
+        specs[kKeyParamCount] = {"resource", F0R_PARAM_STRING,
+                                 "The record, under the name MLT projects keep relative to the project", kRecord};
+    }
+};
+const ParamTable kTable;
+
 const PluginSpec kSpec = {"keyloom-mix", "Keys the second input by colour and lays it over the first",
-                          F0R_PLUGIN_TYPE_MIXER2, kKeyParams, kKeyParamCount};
+                          F0R_PLUGIN_TYPE_MIXER2, kTable.specs, kKeyParamCount + 1};
 
 class KeyloomMixer final : public EffectBase {
 public:

@@ -16,7 +16,7 @@ namespace frei0r_filters {
 
 namespace {
 
-enum { kPicture, kLeft, kTop, kRight, kBottom, kOpacity, kRecord, kParamCount };
+enum { kPicture, kLeft, kTop, kRight, kBottom, kOpacity, kRecord, kPictureInProject, kRecordInProject, kParamCount };
 
 const ParamSpec kParams[kParamCount] = {
     {"picture", F0R_PARAM_STRING, "Picture file (PNG, BMP, GIF, JPEG, TIFF or Targa)"},
@@ -26,6 +26,8 @@ const ParamSpec kParams[kParamCount] = {
     {"bottom", F0R_PARAM_DOUBLE, "Bottom edge of the picture, as a fraction of the frame's height"},
     {"opacity", F0R_PARAM_DOUBLE, "Opacity of the picture, 0 to 1 for 0 to 100 %"},
     {"record", F0R_PARAM_STRING, "Plateon record file (532 bytes); when given, its settings are used"},
+    {"resource", F0R_PARAM_STRING, "The picture, under the name MLT projects keep relative to the project", kPicture},
+    {"filename", F0R_PARAM_STRING, "The record, under the name MLT projects keep relative to the project", kRecord},
 };
 
 const PluginSpec kSpec = {"plateon", "Lays a still picture over the video with an opacity", F0R_PLUGIN_TYPE_FILTER,

@@ -6,17 +6,19 @@
 #include <string>
 
 #include "HostTime.h"
+#include "ProjectPath.h"
 #include "ShowSource.h"
 
 namespace {
 
-enum Parameter { kShow, kFrameRate, kMotionBlur, kDraft, kParameterCount };
+enum Parameter { kShow, kFrameRate, kMotionBlur, kDraft, kShowInProject, kParameterCount };
 
 const f0r_param_info_t kParameters[kParameterCount] = {
     {"show", F0R_PARAM_STRING, "The show: a .pgx show file or a 4096-byte record file"},
     {"frame rate", F0R_PARAM_STRING, "Show frames per second of host time, as \"25\" or \"30000/1001\""},
     {"motion blur", F0R_PARAM_BOOL, "Average each frame with the moment one field earlier"},
     {"draft", F0R_PARAM_BOOL, "Nearest-pixel sampling: faster, with jagged edges"},
+    {"resource", F0R_PARAM_STRING, "The show, under the name MLT projects keep relative to the project"},
 };
 
 // The string handed out for a string parameter stays the instance's own.
@@ -24,6 +26,7 @@ struct Instance {
     ShowSource source;
     std::string reported;
     HostClock clock;
+    std::string show, showInProject;  // as the host set them
     Instance(int w, int h) : source(w, h) {}
 };
 
@@ -73,9 +76,13 @@ void f0r_set_param_value(f0r_instance_t instance, f0r_param_t param, int index) 
     try {
         ShowSource& s = AsInstance(instance)->source;
         switch (index) {
-            case kShow: {
+            case kShow:
+            case kShowInProject: {
                 const char* text = *static_cast<f0r_param_string*>(param);
-                s.SetShow(text ? text : "");
+                Instance& i = *AsInstance(instance);
+                (index == kShow ? i.show : i.showInProject) = text ? text : "";
+                const std::string use = ProjectPathToUse(i.show, i.showInProject);
+                if (use != s.Show()) s.SetShow(use);
                 break;
             }
             case kFrameRate: {
@@ -97,8 +104,9 @@ void f0r_get_param_value(f0r_instance_t instance, f0r_param_t param, int index) 
         Instance& i = *AsInstance(instance);
         switch (index) {
             case kShow:
+            case kShowInProject:
             case kFrameRate:
-                i.reported = index == kShow ? i.source.Show() : i.source.FrameRateText();
+                i.reported = index == kShow ? i.show : index == kShowInProject ? i.showInProject : i.source.FrameRateText();
                 *static_cast<f0r_param_string*>(param) = const_cast<char*>(i.reported.c_str());
                 break;
             case kMotionBlur: *static_cast<f0r_param_bool*>(param) = i.source.MotionBlur() ? 1.0 : 0.0; break;
