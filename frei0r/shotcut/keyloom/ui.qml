@@ -12,7 +12,7 @@ Item {
 
     // name, label, lowest and highest in percent, default in percent
     property var sliders: [['left', 'Left edge', -100, 200, 0], ['top', 'Top edge', -100, 200, 0], ['right', 'Right edge', -100, 200, 100], ['bottom', 'Bottom edge', -100, 200, 100], ['tolerance', 'Tolerance', 0, 100, 30], ['transparency', 'Transparency', 0, 100, 100], ['smoothing', 'Smoothing', 0, 100, 0]]
-    property bool blockUpdate: false
+    property bool blockUpdate: true
 
     function position() {
         return Math.max(producer.position - (filter.in - producer.in), 0);
@@ -27,6 +27,18 @@ Item {
             filter.resetProperty(name);
             filter.set(name, percent / 100);
         }
+    }
+
+    // The sliders from the filter's values at the player's position; changing them here
+    // writes nothing back.
+    function setControls() {
+        blockUpdate = true;
+        for (var i = 0; i < sliders.length; ++i) {
+            var row = sliderRows.itemAt(i);
+            row.value = filter.getDouble(sliders[i][0], position()) * 100;
+            row.keyframed = filter.keyframeCount(sliders[i][0]) > 0;
+        }
+        blockUpdate = false;
     }
 
     function showFile() {
@@ -45,6 +57,18 @@ Item {
             filter.set('hold', 0);
         }
         showFile();
+        setControls();
+        keyPicker.value = filter.get('key');
+        loopBox.checked = filter.getDouble('loop') >= 0.5;
+        holdBox.checked = filter.getDouble('hold') >= 0.5;
+    }
+
+    Connections {
+        function onPositionChanged() {
+            setControls();
+        }
+
+        target: producer
     }
 
     Shotcut.File {
@@ -92,9 +116,14 @@ Item {
         }
 
         Repeater {
+            id: sliderRows
+
             model: root.sliders
 
             delegate: RowLayout {
+                property alias value: slider.value
+                property alias keyframed: keyframes.checked
+
                 Layout.columnSpan: 4
                 Layout.fillWidth: true
 
@@ -112,7 +141,6 @@ Item {
                     maximumValue: modelData[3]
                     decimals: 1
                     suffix: ' %'
-                    value: filter.getDouble(modelData[0], root.position()) * 100
                     onValueChanged: root.setValue(modelData[0], value, keyframes.checked)
                 }
 
@@ -123,7 +151,6 @@ Item {
                 Shotcut.KeyframesButton {
                     id: keyframes
 
-                    checked: filter.keyframeCount(modelData[0]) > 0
                     onToggled: {
                         if (checked) {
                             filter.clearSimpleAnimation(modelData[0]);
@@ -135,15 +162,6 @@ Item {
                     }
                 }
 
-                Connections {
-                    function onPositionChanged() {
-                        root.blockUpdate = true;
-                        slider.value = filter.getDouble(modelData[0], root.position()) * 100;
-                        root.blockUpdate = false;
-                    }
-
-                    target: producer
-                }
             }
         }
 
@@ -159,8 +177,10 @@ Item {
             id: keyPicker
 
             Layout.columnSpan: 2
-            value: filter.get('key')
-            onValueChanged: filter.set('key', value)
+            onValueChanged: {
+                if (!root.blockUpdate)
+                    filter.set('key', value);
+            }
         }
 
         Shotcut.UndoButton {
@@ -168,16 +188,18 @@ Item {
         }
 
         CheckBox {
+            id: loopBox
+
             text: qsTr('Loop the clip')
             Layout.columnSpan: 2
-            checked: filter.getDouble('loop') >= 0.5
             onToggled: filter.set('loop', checked ? 1 : 0)
         }
 
         CheckBox {
+            id: holdBox
+
             text: qsTr('Hold its last frame')
             Layout.columnSpan: 2
-            checked: filter.getDouble('hold') >= 0.5
             onToggled: filter.set('hold', checked ? 1 : 0)
         }
 

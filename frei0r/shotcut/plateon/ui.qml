@@ -12,7 +12,7 @@ Item {
 
     // name, label, lowest and highest in percent, default in percent
     property var sliders: [['left', 'Left edge', -100, 200, 0], ['top', 'Top edge', -100, 200, 0], ['right', 'Right edge', -100, 200, 100], ['bottom', 'Bottom edge', -100, 200, 100], ['opacity', 'Opacity', 0, 100, 100]]
-    property bool blockUpdate: false
+    property bool blockUpdate: true
 
     function position() {
         return Math.max(producer.position - (filter.in - producer.in), 0);
@@ -29,6 +29,18 @@ Item {
         }
     }
 
+    // The sliders from the filter's values at the player's position; changing them here
+    // writes nothing back.
+    function setControls() {
+        blockUpdate = true;
+        for (var i = 0; i < sliders.length; ++i) {
+            var row = sliderRows.itemAt(i);
+            row.value = filter.getDouble(sliders[i][0], position()) * 100;
+            row.keyframed = filter.keyframeCount(sliders[i][0]) > 0;
+        }
+        blockUpdate = false;
+    }
+
     function showFile() {
         chosenFile.url = filter.get('resource');
         fileLabel.text = filter.get('resource') !== '' && chosenFile.exists() ? chosenFile.fileName : qsTr('No file chosen');
@@ -42,6 +54,15 @@ Item {
                 filter.set(sliders[i][0], sliders[i][4] / 100);
         }
         showFile();
+        setControls();
+    }
+
+    Connections {
+        function onPositionChanged() {
+            setControls();
+        }
+
+        target: producer
     }
 
     Shotcut.File {
@@ -89,9 +110,14 @@ Item {
         }
 
         Repeater {
+            id: sliderRows
+
             model: root.sliders
 
             delegate: RowLayout {
+                property alias value: slider.value
+                property alias keyframed: keyframes.checked
+
                 Layout.columnSpan: 4
                 Layout.fillWidth: true
 
@@ -109,7 +135,6 @@ Item {
                     maximumValue: modelData[3]
                     decimals: 1
                     suffix: ' %'
-                    value: filter.getDouble(modelData[0], root.position()) * 100
                     onValueChanged: root.setValue(modelData[0], value, keyframes.checked)
                 }
 
@@ -120,7 +145,6 @@ Item {
                 Shotcut.KeyframesButton {
                     id: keyframes
 
-                    checked: filter.keyframeCount(modelData[0]) > 0
                     onToggled: {
                         if (checked) {
                             filter.clearSimpleAnimation(modelData[0]);
@@ -132,15 +156,6 @@ Item {
                     }
                 }
 
-                Connections {
-                    function onPositionChanged() {
-                        root.blockUpdate = true;
-                        slider.value = filter.getDouble(modelData[0], root.position()) * 100;
-                        root.blockUpdate = false;
-                    }
-
-                    target: producer
-                }
             }
         }
 
