@@ -11,8 +11,11 @@
 
 #include <string>
 
-// The path to use: the second name's when it holds one, else the own name's. Empty and "0"
-// are no path (a host without a description fills every text parameter with "0").
+// The path to use: the second name's when it holds one, else the own name's. Empty, "0" (a
+// host without a description fills every text parameter with it) and MLT's stand-ins in
+// angle brackets (every producer's "resource" is "<producer>" until something is named
+// there) are no path.
 inline std::string ProjectPathToUse(const std::string& own, const std::string& second) {
-    return second.empty() || second == "0" ? own : second;
+    const bool standIn = second.size() >= 2 && second.front() == '<' && second.back() == '>';
+    return second.empty() || second == "0" || standIn ? own : second;
 }
