@@ -106,7 +106,12 @@ void f0r_get_param_value(f0r_instance_t instance, f0r_param_t param, int index) 
             case kShow:
             case kShowInProject:
             case kFrameRate:
-                i.reported = index == kShow ? i.show : index == kShowInProject ? i.showInProject : i.source.FrameRateText();
+                if (index == kShow)
+                    i.reported = i.show;
+                else if (index == kShowInProject)
+                    i.reported = i.showInProject;
+                else
+                    i.reported = i.source.FrameRateText();
                 *static_cast<f0r_param_string*>(param) = const_cast<char*>(i.reported.c_str());
                 break;
             case kMotionBlur: *static_cast<f0r_param_bool*>(param) = i.source.MotionBlur() ? 1.0 : 0.0; break;
