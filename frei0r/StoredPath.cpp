@@ -34,7 +34,11 @@ std::string FolderOf(const std::string& path) {
 
 bool IsRegularFile(const std::string& path) {
     std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
+    if (path.empty()) return false;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::is_regular_file(status)) return false;
+    const auto size = std::filesystem::file_size(path, error);
+    return !error && size > 0;
 }
 
 std::string FindStoredFile(const std::string& storedPath, const std::string& folder, const std::string& altFolder,

@@ -16,7 +16,8 @@ std::string StoredFileName(const std::string& storedPath);
 // The folder part of a path with its closing slash ("" for a bare name).
 std::string FolderOf(const std::string& path);
 
-// Whether `path` names a regular file (a pipe or a device would make a reader wait).
+// Whether `path` names a regular file with a size: a pipe or a device would make a reader
+// wait, and so may a file of the system's (/proc reports its files as regular, of size 0).
 bool IsRegularFile(const std::string& path);
 
 // The first of these that exists: the native path (a relative one taken from `folder`; a

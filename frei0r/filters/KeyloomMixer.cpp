@@ -11,13 +11,12 @@ namespace frei0r_filters {
 
 namespace {
 
-const PluginSpec kSpec = {"keyloom-mix", "Keys the second input by colour and lays it over the first",
-                          F0R_PLUGIN_TYPE_MIXER2, kKeyParams, kKeyParamCount};
+const frei0r_plugin::PluginSpec kSpec = {"keyloom-mix", "Keys the second input by colour and lays it over the first",
+                                         F0R_PLUGIN_TYPE_MIXER2, F0R_COLOR_MODEL_BGRA8888, kKeyParams, kKeyParamCount};
 
-class KeyloomMixer final : public EffectBase {
+class KeyloomMixer final : public frei0r_plugin::EffectBase {
 public:
     KeyloomMixer(unsigned w, unsigned h) : EffectBase(kSpec, w, h) {
-        SetKeyDefaults(values_.data());
         clip_.width = width_;
         clip_.height = height_;
         clip_.stride = keyloom::Rows24Stride(width_);
@@ -32,7 +31,7 @@ public:
             ok_ = ResolveKeyloom(values_.data(), width_, height_, settings_, why_);
             if (ok_) rule_ = std::make_unique<keyloom::KeyRule>(settings_.key);
         }
-        if (!ok_) return ReportOnce(why_);
+        if (!ok_) return Report(why_ + "; the frames pass through unchanged");
         if (!in2) return;
         // The second input as the clip frame: rows of blue, green, red.
         const uint8_t* src = reinterpret_cast<const uint8_t*>(in2);

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <vector>
 
 #include "CrossPlatformMessages.h"
 #include "FrameRate.h"
+#include "PlainFile.h"
 #include "Settings.h"
 #include "ShowGlobals.h"
 #include "StoredPath.h"
@@ -68,14 +68,12 @@ bool ReadShowBytes(const std::string& path, std::vector<uint8_t>* bytes, std::st
         *why = "the show is not a file";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *why = std::string("the show file cannot be opened (") + std::strerror(errno) + ")";
+    // Opened without waiting, and only a file with a size: /proc/kmsg is "regular" too.
+    std::string reason;
+    if (!ReadPlainFile(path, kShowFileReadLimit, *bytes, reason)) {
+        *why = "the show file cannot be opened (" + reason + ")";
         return false;
     }
-    bytes->resize(kShowFileReadLimit);
-    in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    bytes->resize(static_cast<size_t>(in.gcount()));
     return true;
 }
 
