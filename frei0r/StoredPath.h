@@ -24,7 +24,8 @@ bool IsRegularFile(const std::string& path);
 // drive other than Z: names nothing here); the file name in `folder` (the folder of the show
 // or record, with its closing slash, "" for the working folder); the file name in
 // `altFolder` (which may or may not end in its separator, and may itself be a Windows path).
-// Empty when none exists; `tried`, when given, then names what was looked for.
+// Empty when none exists; `tried`, when given, then names what was looked for (and what of it
+// is there but no plain file).
 std::string FindStoredFile(const std::string& storedPath, const std::string& folder, const std::string& altFolder,
                            const std::function<bool(const std::string&)>& exists = IsRegularFile,
                            std::string* tried = nullptr);
