@@ -4,11 +4,13 @@ host: GStreamer's frei0r elements (gst-launch-1.0) give the frames ffmpeg gives;
 puts "0" in every text it does not know (Kdenlive's panels from MLT's metadata, `melt ...
 6=0`) still gets the effect; a playlist or list naming a pipe, and /proc/kmsg, as a picture,
 clip, record, show or a show's picture end in one line within seconds; and a problem is said
-once in a process however many instances the host makes.
+once in a process however many instances the host makes. And the names, types and
+defaults hosts see, which saved projects hold, are what they were.
 
 Every program runs from a folder of its own, with FREI0R_PATH naming the build's plug-ins and
 HOME and the XDG folders in that folder, so nothing of the user's (plug-ins, GStreamer's
 registry, Panoglide's settings) takes part."""
+import ctypes
 import os
 import shutil
 import subprocess
@@ -100,6 +102,73 @@ def setUpModule():
     for program in ("gst-launch-1.0", "ffmpeg", "melt"):
         if not shutil.which(program):
             raise RuntimeError(program + " is missing (gstreamer1.0-tools, ffmpeg, melt)")
+
+
+class PluginInfo(ctypes.Structure):
+    _fields_ = [("name", ctypes.c_char_p), ("author", ctypes.c_char_p), ("plugin_type", ctypes.c_int),
+                ("color_model", ctypes.c_int), ("frei0r_version", ctypes.c_int), ("major_version", ctypes.c_int),
+                ("minor_version", ctypes.c_int), ("num_params", ctypes.c_int), ("explanation", ctypes.c_char_p)]
+
+
+class ParamInfo(ctypes.Structure):
+    _fields_ = [("name", ctypes.c_char_p), ("type", ctypes.c_int), ("explanation", ctypes.c_char_p)]
+
+
+BOOL, DOUBLE, COLOUR, TEXT = 0, 1, 2, 4
+PLACEMENT = [("left", DOUBLE, 0.0), ("top", DOUBLE, 0.0), ("right", DOUBLE, 1.0), ("bottom", DOUBLE, 1.0)]
+KEY = PLACEMENT + [("key", COLOUR, (0.0, 1.0, 0.0)), ("tolerance", DOUBLE, 0.0), ("transparency", DOUBLE, 1.0),
+                   ("smoothing", DOUBLE, 0.0), ("loop", BOOL, 0.0), ("hold", BOOL, 0.0), ("record", TEXT, b"")]
+# What hosts see and projects store (by name in MLT, by number in Kdenlive's projects and
+# ffmpeg's filter_params): plug-in type, then each parameter's name, type and default.
+PUBLISHED = {
+    "plateon": (0, [("picture", TEXT, b"")] + PLACEMENT + [("opacity", DOUBLE, 1.0), ("record", TEXT, b"")]),
+    "keyloom": (0, [("clip", TEXT, b"")] + KEY),
+    "keyloom-mix": (2, KEY),
+    # Motion blur and draft start from the user's settings, none here.
+    "panoglide": (1, [("show", TEXT, b""), ("frame rate", TEXT, b"30000/1001"), ("motion blur", BOOL, 0.0),
+                      ("draft", BOOL, 0.0)]),
+}
+
+
+class WhatHostsSee(unittest.TestCase):
+    def test_names_types_and_defaults(self):
+        config = tempfile.mkdtemp(prefix="frei0r-info-")
+        os.environ["XDG_CONFIG_HOME"] = config
+        try:
+            for name, (plugin_type, params) in PUBLISHED.items():
+                with self.subTest(plugin=name):
+                    library = ctypes.CDLL(os.path.join(PLUGINS, name + ".so"))
+                    library.f0r_construct.restype = ctypes.c_void_p
+                    library.f0r_get_param_value.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int]
+                    library.f0r_destruct.argtypes = [ctypes.c_void_p]
+                    info = PluginInfo()
+                    library.f0r_init()
+                    library.f0r_get_plugin_info(ctypes.byref(info))
+                    self.assertEqual((info.name, info.author, info.plugin_type, info.color_model, info.num_params),
+                                     (name.encode(), b"Nodera", plugin_type, 0, len(params)))
+                    instance = library.f0r_construct(64, 48)
+                    self.assertTrue(instance)
+                    for index, (param, kind, default) in enumerate(params):
+                        p = ParamInfo()
+                        library.f0r_get_param_info(ctypes.byref(p), index)
+                        self.assertEqual((p.name, p.type), (param.encode(), kind), index)
+                        self.assertTrue(p.explanation)
+                        if kind == TEXT:
+                            value = ctypes.c_char_p()
+                            library.f0r_get_param_value(instance, ctypes.byref(value), index)
+                            self.assertEqual(value.value, default, param)
+                        elif kind == COLOUR:
+                            value = (ctypes.c_float * 3)()
+                            library.f0r_get_param_value(instance, ctypes.byref(value), index)
+                            self.assertEqual(tuple(value), default, param)
+                        else:
+                            value = ctypes.c_double()
+                            library.f0r_get_param_value(instance, ctypes.byref(value), index)
+                            self.assertEqual(value.value, default, param)
+                    library.f0r_destruct(instance)
+        finally:
+            os.environ.pop("XDG_CONFIG_HOME")
+            shutil.rmtree(config, ignore_errors=True)
 
 
 class GStreamerGivesFfmpegsFrames(unittest.TestCase):
