@@ -1,6 +1,6 @@
-// One instance of the source: its parameters, its own show and frame buffer, and the
-// frames it makes. The show code keeps process-wide values (the frame rate, the settings
-// text, the renderer's thread choice), so every call into a ShowSource holds one lock.
+// One instance of the source: its parameters, its own show (with its frame rate, render
+// choices and frame buffer), and the frames it makes. Instances render side by side on any
+// threads; only reading the settings at construction waits for another instance.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +40,6 @@ private:
 
     int width_, height_;
     std::unique_ptr<CDoc> show_;
-    CDib frame_;
     std::string showPath_;
     std::string rateText_;
     double rate_;

@@ -10,7 +10,6 @@
 #include "JpegDll.h"
 #include "Motion.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "UserFeedback.h"
 
 namespace {
@@ -47,8 +46,8 @@ CDoc::CDoc() : CDib(16, 16, 8), preloadPicture(16, 16, 8) {
 }
 
 void CDoc::ReadSettings() {
-    gMultiProcess = SettingFlag("MultiProcess", false);
-    gMultiProcOffset = SettingFlag("MultiProcOffset", false);
+    MultiProcess = SettingFlag("MultiProcess", false);
+    MultiProcOffset = SettingFlag("MultiProcOffset", false);
     EaseType = GetSettingInt("EaseType", 0);
     AlwaysUseRotation = SettingFlag("AlwaysUseRotation", false);
     SetAspectMode(GetSettingInt("AspectMode", 7500));
@@ -56,7 +55,7 @@ void CDoc::ReadSettings() {
     DraftRender = SettingFlag("DraftRender", false);
     RescaleShow = SettingFlag("RescaleShow", false);
     FlopTopField = SettingFlag("FlopTopField", false);
-    gFrameRate = GetSettingInt("FrameRate", 2997);
+    frameRate = GetSettingInt("FrameRate", 2997);
     BlurFrames = GetSettingInt("BlurFrames", 0);
     GetSettingText("AltImageFolder", "", AltImageFolder.path, 255);
     PreBlur = GetSettingInt("PreBlur", 0);

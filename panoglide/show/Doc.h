@@ -10,6 +10,7 @@
 #include "CDib.h"
 #include "FileRef.h"
 #include "KeyFrame.h"
+#include "Renderers.h"
 #include "UndoRing.h"
 
 constexpr int kMaxKeys = 64;
@@ -125,6 +126,23 @@ public:
     int maxDepth = 32;
     bool AutoAddKey = true;
     bool IgnoreAlpha = true;
+
+    // The show's time base and render choices: every show has its own, so two shows can
+    // render side by side.
+    int frameRate = 2997;  // frames per second × 100; the settings give the first value, a host replaces it
+    int currentTime = 0;   // the frame the editor shows and changes
+    bool MultiProcess = false;     // render on two threads
+    bool MultiProcOffset = false;  // and start the upper half one row later in field renders
+    // The frame a host's render goes through before its rows are copied out.
+    CDib frameBuffer{16, 16, 32};
+    // The view window at the current time as GoToTime last set it, edited by the stage and
+    // taken over by "add key". It lives on without a stage.
+    KeyFrame workingKey = {};
+
+    // Frames in one second at the show's rate, rounded.
+    int OneSecondFrames() const { return static_cast<int>((frameRate + 50LL) / 100); }
+    // The renderer's share of the settings, for each frame the show or the viewer renders.
+    RenderSettings Rendering() const { return RenderSettings{MultiProcess, MultiProcOffset}; }
 
 private:
     void ReadSettings();

@@ -14,7 +14,6 @@
 #include "EditorSlots.h"
 #include "MemoryStream.h"
 #include "Motion.h"
-#include "ShowGlobals.h"
 
 namespace {
 

@@ -4,4 +4,3 @@ MainWindowSlot* gMainWindowSlot = nullptr;
 StageSlot* gStageSlot = nullptr;
 ViewerSlot* gViewerSlot = nullptr;
 TimelineSlot* gTimelineSlot = nullptr;
-KeyFrame gWorkingKey = {};

@@ -104,6 +104,3 @@ extern StageSlot* gStageSlot;
 extern ViewerSlot* gViewerSlot;
 extern TimelineSlot* gTimelineSlot;
 
-// The stage's working key: the view window at the current time as GoToTime last set it,
-// edited by the stage and taken over by "add key". It lives on without a stage.
-extern KeyFrame gWorkingKey;

@@ -6,7 +6,6 @@
 #include "Doc.h"
 #include "Motion.h"
 #include "RenderRows.h"
-#include "ShowGlobals.h"
 
 namespace {
 
@@ -73,7 +72,7 @@ bool CDoc::RenderFrame(int time, int mode, bool flop, int width, int height, CDi
                                 s.rotZ,
                                 s.rotX,
                                 s.rotY};
-        RenderTransformed(*this, target, window, quality, fieldCode, ShowRenderSettings());
+        RenderTransformed(*this, target, window, quality, fieldCode, Rendering());
     };
     if (mode == 3) {
         render(StateAt(picture, time, second), 10);

@@ -11,7 +11,6 @@
 #include "EditorSlots.h"
 #include "MainUi.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "UserFeedback.h"
 
 namespace {
@@ -64,7 +63,7 @@ void LoadPictureCommand(CDoc& show, MainUi& ui) {
     if (!ui.AskOpenFile(&chosen, filter, ".bmp", &initial)) {
         ui.RepaintMain();
         ShowViewer(true);
-        show.GoToTime(gCurrentTime, true);
+        show.GoToTime(show.currentTime, true);
         return;
     }
     const int w0 = show.Width(), h0 = show.Height();
@@ -125,7 +124,7 @@ void MakeStillImage(CDoc& show, MainUi& ui) {
     std::memcpy(filter, kStillFilter, sizeof filter);
     if (!ui.AskSaveFile(&result, filter, ".tga", &initial)) return;
     CDib still(kStillWidth, kStillHeight, 32);
-    if (!show.RenderFrame(gCurrentTime, 0, true, kStillWidth, kStillHeight, &still, false)) return;
+    if (!show.RenderFrame(show.currentTime, 0, true, kStillWidth, kStillHeight, &still, false)) return;
     if (still.Save(result, kPictureTarga)) SoundMessageBeep();
 }
 
@@ -139,7 +138,7 @@ void Copy(CDoc& show, MainUi& ui, int picture) {
 
 void DeleteCurrent(CDoc& show, int picture) {
     show.DeleteKey(show.currentKey, picture);
-    show.GoToTime(gCurrentTime, true);
+    show.GoToTime(show.currentTime, true);
     SoundMessageBeep();
 }
 
@@ -148,7 +147,7 @@ void Paste(CDoc& show, int picture) {
     int k = show.currentKey;
     if (k < 0) {
         show.SetKeyAtCurrentTime();
-        k = show.KeyNear(gCurrentTime);
+        k = show.KeyNear(show.currentTime);
     } else {
         SoundMessageBeep();
     }
@@ -159,7 +158,7 @@ void Paste(CDoc& show, int picture) {
     // x … ease; the key keeps its own times and marker.
     std::memcpy(&key, &show.clipboardKey, offsetof(KeyFrame, start));
     show.SetKey(k, picture, key);
-    show.GoToTime(gCurrentTime, true);
+    show.GoToTime(show.currentTime, true);
 }
 
 void DeleteAllKeys(CDoc& show, MainUi& ui, int picture) {
@@ -168,7 +167,7 @@ void DeleteAllKeys(CDoc& show, MainUi& ui, int picture) {
         const FileRef file = show.pictureFile;
         show.LoadPicture(file, picture, show.PictureStart(picture));
     }
-    show.GoToTime(gCurrentTime, true);
+    show.GoToTime(show.currentTime, true);
 }
 
 void SetEase(CDoc& show, MainUi& ui, int command) {
@@ -218,7 +217,7 @@ bool FlipMotionBlur(CDoc& show) {
     show.BlurFrames = show.BlurFrames ? 0 : 1;
     return show.BlurFrames != 0;
 }
-bool FlipTwoThreads(CDoc&) { return gMultiProcess = !gMultiProcess; }
+bool FlipTwoThreads(CDoc& show) { return show.MultiProcess = !show.MultiProcess; }
 bool FlipCameraPath(CDoc&) {
     const bool on = !(gStageSlot ? gStageSlot->ShowCameraPath() : GetSettingInt("ShowCameraPath", 0) != 0);
     if (gStageSlot) gStageSlot->SetShowCameraPath(on);
@@ -268,7 +267,7 @@ void QuickSave(CDoc& show, MainUi& ui) {
         SaveShow(show, ui);
         return;
     }
-    const int previous = gCurrentTime;
+    const int previous = show.currentTime;
     show.GoToTime(0, true);
     const FileRef file = show.showFile;
     show.SaveShowFile(file);
@@ -286,7 +285,7 @@ void ShowFrameInViewer(CDoc& show, int time) {
 }
 
 void ExecuteCommand(int command, CDoc& show, MainUi& ui) {
-    const int picture = show.PictureAt(gCurrentTime);
+    const int picture = show.PictureAt(show.currentTime);
     if (const Toggle* toggle = FindToggle(command)) {
         const bool on = toggle->flip(show);
         ui.CheckItem(command, on);
@@ -307,11 +306,11 @@ void ExecuteCommand(int command, CDoc& show, MainUi& ui) {
         // --- edit ---
         case kCmdUndo:
             show.Undo();
-            show.GoToTime(gCurrentTime, true);
+            show.GoToTime(show.currentTime, true);
             break;
         case kCmdRedo:
             show.Redo();
-            show.GoToTime(gCurrentTime, true);
+            show.GoToTime(show.currentTime, true);
             break;
         case kCmdCopy: Copy(show, ui, picture); break;
         case kCmdCut:
@@ -364,8 +363,8 @@ void ExecuteCommand(int command, CDoc& show, MainUi& ui) {
             if (gTimelineSlot) {
                 const int s = gTimelineSlot->FramesPer60Pixels();
                 gTimelineSlot->SetFramesPer60Pixels(command == kCmdEnlargeTimeline
-                                                        ? EnlargedTimeScale(s, gFrameRate)
-                                                        : ContractedTimeScale(s, gFrameRate));
+                                                        ? EnlargedTimeScale(s, show.frameRate)
+                                                        : ContractedTimeScale(s, show.frameRate));
                 gTimelineSlot->KeepCursorVisible();
             }
             break;

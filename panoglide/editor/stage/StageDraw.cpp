@@ -58,11 +58,11 @@ void StageWindow::Paint() {
                 DrawCameraPath(target, show_.keyCount, show_.keys, show_.EaseType, kYellow, kPathPenWidth, scale,
                                originX_, originY_);
             SetDrawingOrigin(0, 0);
-            DrawSolidFrame(FrameOnWindow(gWorkingKey, View()));
+            DrawSolidFrame(FrameOnWindow(show_.workingKey, View()));
         }
         if (offscreen.get()) BitBlt(window.get(), 0, 0, client.right, client.bottom, offscreen.get(), 0, 0, SRCCOPY);
     }
-    if (gMainWindowSlot) gMainWindowSlot->DrawStatus(gWorkingKey);
+    if (gMainWindowSlot) gMainWindowSlot->DrawStatus(show_.workingKey);
     if (gViewerSlot) gViewerSlot->RenderFull();
     ShowScrollBars(true, true);
 }
@@ -108,7 +108,7 @@ void StageWindow::DrawSolidFrame(const CameraFrame& frame) const {
 
 void StageWindow::DrawRubberBand() const {
     if (!window_) return;
-    const CameraFrame frame = FrameOnWindow(gWorkingKey, View());
+    const CameraFrame frame = FrameOnWindow(show_.workingKey, View());
     Point outline[5];
     Outline(frame, outline);
     const int reach = CrossReach(frame);

@@ -8,7 +8,6 @@
 
 #include "Doc.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "TimeCode.h"
 
 namespace {
@@ -60,7 +59,7 @@ ViewerWindow::~ViewerWindow() {
 bool ViewerWindow::Create(WindowObject& mainWindow) {
     showTvSafe_ = GetSettingInt("ShowTVSafe", 0) != 0;
     dualScreen_ = GetSettingInt("DualScreenViewer", 0) != 0;
-    ticksPerFrame_ = TicksPerFrame(CounterFrequency(), gFrameRate);
+    ticksPerFrame_ = TicksPerFrame(CounterFrequency(), show_.frameRate);
     ViewerSettings saved;
     saved.top = SavedInt("ViewerTop");
     saved.left = SavedInt("ViewerLeft");
@@ -207,11 +206,11 @@ void ViewerWindow::DoubleClick(int x, int y) {
     const Rect r = TimecodeRect(ClientBottom());
     if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return;
     char text[kAskTextSize] = {};
-    const std::string now = Format(gCurrentTime, false, gFrameRate);
+    const std::string now = Format(show_.currentTime, false, show_.frameRate);
     now.copy(text, kAskTextSize - 1);
     AskText(text, "Timecode", "Type Timecode", "");
-    gCurrentTime = Parse(text, gCurrentTime, gFrameRate);
-    show_.GoToTime(gCurrentTime, true);
+    show_.currentTime = Parse(text, show_.currentTime, show_.frameRate);
+    show_.GoToTime(show_.currentTime, true);
 }
 
 bool OpenViewerWindow(WindowObject& mainWindow, CDoc& show) {

@@ -24,7 +24,6 @@
 #include "OptionDialogs.h"
 #include "Utilities.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "UserFeedback.h"
 
 using namespace editor_test;
@@ -73,8 +72,6 @@ protected:
         SetSettingText("AltImageFolder", "");
         SetSettingInt("AspectMode", 7500);
         PlatformDialogSeams().fileDialog = CancelFile;
-        gFrameRate = 2997;
-        gCurrentTime = 0;
         show_ = std::make_unique<CDoc>();
         show_->length = 300;
         gHook = HookState{};
@@ -300,7 +297,7 @@ TEST_F(OptionDialogsTest, AdvancedOptionsStoreTheFlagsTheFolderAndTheSettings) {
     EXPECT_EQ(Finish(), 1);
     EXPECT_TRUE(show_->FieldSwap);
     EXPECT_STREQ(show_->AltImageFolder.path, "C:\\Old\\");
-    EXPECT_FALSE(gMultiProcOffset);
+    EXPECT_FALSE(show_->MultiProcOffset);
 
     ASSERT_NE(Open(), nullptr);
     Command(kCmdAdvancedOptions);
@@ -311,7 +308,7 @@ TEST_F(OptionDialogsTest, AdvancedOptionsStoreTheFlagsTheFolderAndTheSettings) {
     EXPECT_EQ(gSeenPreset, "C:\\Old");
     EXPECT_FALSE(show_->FieldSwap);
     EXPECT_TRUE(show_->FlopTopField);
-    EXPECT_TRUE(gMultiProcOffset);
+    EXPECT_TRUE(show_->MultiProcOffset);
     EXPECT_FALSE(show_->ShowPicError);
     EXPECT_TRUE(viewer_.dualScreen);
     EXPECT_TRUE(viewer_.visible);
@@ -324,7 +321,7 @@ TEST_F(OptionDialogsTest, AdvancedOptionsStoreTheFlagsTheFolderAndTheSettings) {
     EXPECT_EQ(GetSettingInt("MultiProcOffset", -1), 1);
     EXPECT_EQ(GetSettingInt("ShowPicError", -1), 0);
     EXPECT_EQ(GetSettingInt("DualScreenViewer", -1), 1);
-    gMultiProcOffset = false;
+    show_->MultiProcOffset = false;
 }
 
 TEST_F(OptionDialogsTest, OkWithoutAChosenFileKeepsALongFolderWhole) {

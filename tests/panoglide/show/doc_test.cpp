@@ -18,7 +18,6 @@
 #include "EditorSlots.h"
 #include "Motion.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "UserFeedback.h"
 
 namespace {
@@ -63,9 +62,6 @@ protected:
         SetSettingsFolder(kFolder);
         std::remove(SettingsFilePath());
         ReadSettingsFile();
-        gFrameRate = 2997;
-        gCurrentTime = 0;
-        gWorkingKey = KeyFrame{};
         gMessages.clear();
         gBeeps = gWaitCursors = gArrowCursors = 0;
         oldBox_ = SetMessageBoxFunction(CaptureMessage);
@@ -84,11 +80,11 @@ protected:
     static std::string Path(const char* name) { return std::string(kFolder) + "/" + name; }
     // Adds a key through the editor's own road: working key at a time, then "add key".
     static bool AddKeyAt(CDoc& doc, int time, float x, float y = 200, float width = 100) {
-        gCurrentTime = time;
-        gWorkingKey = KeyFrame{};
-        gWorkingKey.x = x;
-        gWorkingKey.y = y;
-        gWorkingKey.width = width;
+        doc.currentTime = time;
+        doc.workingKey = KeyFrame{};
+        doc.workingKey.x = x;
+        doc.workingKey.y = y;
+        doc.workingKey.width = width;
         return doc.SetKeyAtCurrentTime();
     }
     static std::vector<int> Times(const CDoc& doc) {
@@ -151,16 +147,16 @@ TEST_F(DocTest, ConstructionReadsTheSettings) {
     EXPECT_EQ(doc.AspectMode, 5626);
     EXPECT_FLOAT_EQ(doc.aspect, 0.5625f);  // rounded down to a multiple of 5
     EXPECT_EQ(doc.EaseType, 17);
-    EXPECT_EQ(gFrameRate, 2500);
+    EXPECT_EQ(doc.frameRate, 2500);
     EXPECT_FALSE(doc.VideoColors);
     EXPECT_FALSE(doc.AutoAddKey);
-    EXPECT_TRUE(gMultiProcess);
-    EXPECT_TRUE(gMultiProcOffset);
+    EXPECT_TRUE(doc.MultiProcess);
+    EXPECT_TRUE(doc.MultiProcOffset);
     EXPECT_EQ(doc.MatteColor, 0x123456);
     EXPECT_STREQ(doc.AltImageFolder.path, "d:\\alt\\");
     const int volumeRef = doc.AltImageFolder.volumeRef;
     EXPECT_EQ(volumeRef, 9991);
-    gMultiProcess = gMultiProcOffset = false;
+    doc.MultiProcess = doc.MultiProcOffset = false;
 }
 
 TEST_F(DocTest, LoadingWithABorderGrowsThePictureAndFramesTheView) {
@@ -373,8 +369,8 @@ TEST_F(DocTest, StateAtInterpolatesChannelsByTheirRules) {
 TEST_F(DocTest, GoToTimeClampsAndRefreshesOnlyWindowsThatExist) {
     CDoc doc;
     doc.GoToTime(-5, true);  // no windows: nothing to refresh, state still handed over
-    EXPECT_EQ(gCurrentTime, 0);
-    EXPECT_EQ(gWorkingKey.x, 200);
+    EXPECT_EQ(doc.currentTime, 0);
+    EXPECT_EQ(doc.workingKey.x, 200);
 
     FakeStage stage;
     std::string log;
@@ -388,30 +384,30 @@ TEST_F(DocTest, GoToTimeClampsAndRefreshesOnlyWindowsThatExist) {
     doc.keys[1].time = 100;
     doc.keys[1].x = 300;
     doc.GoToTime(5000, true);
-    EXPECT_EQ(gCurrentTime, 1800);
-    EXPECT_EQ(gWorkingKey.x, 300);
+    EXPECT_EQ(doc.currentTime, 1800);
+    EXPECT_EQ(doc.workingKey.x, 300);
     EXPECT_EQ(stage.repaints, 1);
     EXPECT_EQ(log, "viewer timeline timecode ");
     doc.GoToTime(50, false);
-    EXPECT_EQ(gCurrentTime, 50);
-    EXPECT_FLOAT_EQ(gWorkingKey.x, doc.StateAt(0, 50, false).x);
+    EXPECT_EQ(doc.currentTime, 50);
+    EXPECT_FLOAT_EQ(doc.workingKey.x, doc.StateAt(0, 50, false).x);
     EXPECT_EQ(stage.repaints, 1);
 }
 
 TEST_F(DocTest, AddingAKeyTakesTheWorkingKey) {
     CDoc doc;
-    gWorkingKey = KeyFrame{};
-    gWorkingKey.x = 11;
-    gWorkingKey.y = 22;
-    gWorkingKey.width = 33;
-    gWorkingKey.rotX = 4;
-    gWorkingKey.ease = 3041;
-    gWorkingKey.overlap = 9;
-    gWorkingKey.time = 12345;
-    gWorkingKey.markerLow = 3;
-    gWorkingKey.markerHigh = 1;
+    doc.workingKey = KeyFrame{};
+    doc.workingKey.x = 11;
+    doc.workingKey.y = 22;
+    doc.workingKey.width = 33;
+    doc.workingKey.rotX = 4;
+    doc.workingKey.ease = 3041;
+    doc.workingKey.overlap = 9;
+    doc.workingKey.time = 12345;
+    doc.workingKey.markerLow = 3;
+    doc.workingKey.markerHigh = 1;
     doc.keys[0].start = 0;
-    gCurrentTime = 60;
+    doc.currentTime = 60;
     EXPECT_TRUE(doc.SetKeyAtCurrentTime());
     ASSERT_EQ(doc.keyCount, 2);
     const KeyFrame& k = doc.keys[1];
@@ -426,18 +422,18 @@ TEST_F(DocTest, AddingAKeyTakesTheWorkingKey) {
     EXPECT_EQ(k.markerHigh, 0);
     EXPECT_TRUE(doc.modified);
     EXPECT_EQ(gBeeps, 1);         // a new key always beeps
-    EXPECT_EQ(gCurrentTime, 60);  // auto-add on: the cursor stays
+    EXPECT_EQ(doc.currentTime, 60);  // auto-add on: the cursor stays
     EXPECT_EQ(doc.undo.undoCount, 1);
     EXPECT_EQ(doc.undo.entries[doc.undo.newest].markerHigh, kChangeKeyAdded);
 
     // Keys stay sorted.
-    gCurrentTime = 30;
+    doc.currentTime = 30;
     EXPECT_TRUE(doc.SetKeyAtCurrentTime());
     EXPECT_EQ(Times(doc), (std::vector<int>{0, 30, 60}));
 
     // The current time is kept inside the show.
     doc.length = 100;
-    gCurrentTime = 500;
+    doc.currentTime = 500;
     EXPECT_TRUE(doc.SetKeyAtCurrentTime());
     EXPECT_EQ(Times(doc), (std::vector<int>{0, 30, 60, 99}));
 }
@@ -477,18 +473,18 @@ TEST_F(DocTest, WithoutAutoAddTheCursorMovesOnASecond) {
     CDoc doc;
     doc.AutoAddKey = false;
     AddKeyAt(doc, 100, 10);
-    EXPECT_EQ(gCurrentTime, 130);  // (2997 + 50) / 100 frames
+    EXPECT_EQ(doc.currentTime, 130);  // (2997 + 50) / 100 frames
     EXPECT_EQ(gBeeps, 1);
     AddKeyAt(doc, 102, 20);  // replaces the key at 100: no move, but a beep
-    EXPECT_EQ(gCurrentTime, 102);
+    EXPECT_EQ(doc.currentTime, 102);
     EXPECT_EQ(gBeeps, 2);
     AddKeyAt(doc, 2, 30);  // key 0 keeps time 0 and the cursor moves on
     EXPECT_EQ(doc.keys[0].time, 0);
     EXPECT_EQ(doc.keys[0].x, 30);
-    EXPECT_EQ(gCurrentTime, 32);
-    gFrameRate = 2500;
+    EXPECT_EQ(doc.currentTime, 32);
+    doc.frameRate = 2500;
     AddKeyAt(doc, 300, 40);
-    EXPECT_EQ(gCurrentTime, 325);
+    EXPECT_EQ(doc.currentTime, 325);
 }
 
 TEST_F(DocTest, AddingStopsAt63Keys) {
@@ -787,8 +783,8 @@ TEST_F(DocTest, RandomOperationsStayInBounds) {
         gTimelineSlot = next() % 2 ? &timeline : nullptr;
         switch (next() % 19) {
             case 0:
-                gWorkingKey = k;
-                gCurrentTime = anyInt();
+                doc.workingKey = k;
+                doc.currentTime = anyInt();
                 doc.SetKeyAtCurrentTime();
                 break;
             case 1:
@@ -835,7 +831,7 @@ TEST_F(DocTest, RandomOperationsStayInBounds) {
         ASSERT_GE(doc.undo.redoCount, 0);
         ASSERT_LE(doc.undo.redoCount, kUndoRingSize);
     }
-    gCurrentTime = 0;
+    doc.currentTime = 0;
 }
 
 }  // namespace

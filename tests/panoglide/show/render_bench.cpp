@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "Doc.h"
-#include "ShowGlobals.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ int main(int argc, char** argv) {
     const int frames = std::atoi(argv[3]);
     CDoc doc;
     // After the show's construction, which reads the setting.
-    gMultiProcess = std::atoi(argv[5]) == 2;
+    doc.MultiProcess = std::atoi(argv[5]) == 2;
     if (!MakeShow(doc, argv[1], frames, std::strcmp(argv[4], "rotate") == 0)) return 1;
 
     CDib frame(width, height, 32);

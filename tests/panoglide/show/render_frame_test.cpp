@@ -10,7 +10,6 @@
 #include "Doc.h"
 #include "RenderFixtures.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 
 namespace {
 
@@ -21,13 +20,8 @@ protected:
         SetSettingsFolder(kFolder);
         std::remove(SettingsFilePath());
         ReadSettingsFile();
-        gMultiProcess = false;
-        gMultiProcOffset = false;
     }
-    void TearDown() override {
-        SetSettingsFolder("");
-        gMultiProcess = false;
-    }
+    void TearDown() override { SetSettingsFolder(""); }
 
     // A 400 × 400 working picture whose red byte is the column - 100 and whose green byte
     // is the line from the top - 100 (clamped), blue 40.
@@ -229,9 +223,9 @@ TEST_F(RenderFrameTest, TwoThreadsRenderTheSameFrames) {
     doc.useGeneralTransform = doc.NeedsGeneralTransform(0);
     ASSERT_TRUE(doc.useGeneralTransform);
     for (int mode = 0; mode < 4; ++mode) {
-        gMultiProcess = false;
+        doc.MultiProcess = false;
         const std::vector<uint8_t> one = Frame(doc, 7, mode, false, 160, 120);
-        gMultiProcess = true;
+        doc.MultiProcess = true;
         EXPECT_EQ(Frame(doc, 7, mode, false, 160, 120), one) << mode;
     }
 }

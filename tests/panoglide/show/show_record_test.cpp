@@ -13,7 +13,6 @@
 #include "CrossPlatformMessages.h"
 #include "Doc.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 
 namespace {
 
@@ -94,7 +93,6 @@ protected:
         SetSettingsFolder(kFolder);
         std::remove(SettingsFilePath());
         ReadSettingsFile();
-        gFrameRate = 2500;
         gShown.clear();
         old_ = SetMessageBoxFunction(Capture);
         WriteGreyBmp(Path("pic.bmp"), 64, 48);
@@ -102,11 +100,11 @@ protected:
     void TearDown() override {
         SetMessageBoxFunction(old_);
         SetSettingsFolder("");
-        gFrameRate = 2997;
     }
     // A show with the picture and the given key times.
     static void MakeShow(CDoc& doc, std::initializer_list<int> times) {
         doc.Reset();
+        doc.frameRate = 2500;
         doc.LoadPicture(MakeFileRef(Path("pic.bmp").c_str()), 0, 0);
         int i = 0;
         for (int t : times) {
@@ -129,7 +127,7 @@ protected:
 
 TEST_F(ShowRecordTest, OneKeyGainsASecondOneSecondLater) {
     CDoc doc;
-    gFrameRate = 2500;  // the show's settings set the rate; the host then replaces it
+    doc.frameRate = 2500;  // the show's settings set the rate; the host then replaces it
     MakeShow(doc, {0});
     EXPECT_EQ(doc.WriteShowRecord(nullptr), 28 + 266 + 2 * 56);
     ASSERT_EQ(doc.keyCount, 2);  // in the show itself already
