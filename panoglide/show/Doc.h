@@ -11,6 +11,7 @@
 #include "FileRef.h"
 #include "KeyFrame.h"
 #include "Renderers.h"
+#include "ShowObserver.h"
 #include "UndoRing.h"
 
 constexpr int kMaxKeys = 64;
@@ -18,6 +19,8 @@ constexpr int kMaxKeys = 64;
 constexpr int kAddKeyLimit = 63;
 // Time of an empty clipboard key.
 constexpr int kEmptyClipboardTime = -9999;
+// "Add key" replaces a key closer than this many frames to the current time.
+constexpr int kKeyReplaceFrames = 5;
 constexpr int kDefaultShowLength = 1800;
 constexpr int kNeutralContrastBrightness = 0x3232;
 // A record with one picture of 64 keys and a sound-track item.
@@ -48,7 +51,7 @@ public:
 
     // The interpolated view window at an absolute frame time.
     KeyFrame StateAt(int index, int time, bool secondField) const;
-    // Makes time current and hands its state to the stage; refresh repaints the editor.
+    // Makes time current and hands its state to the working key; refresh tells the observer.
     void GoToTime(int time, bool refresh);
 
     // Renders the show at frame `time` into a target created at width × height × 32: mode 0
@@ -57,8 +60,9 @@ public:
     // was rendered.
     bool RenderFrame(int time, int mode, bool flop, int width, int height, CDib* target, bool holdPrevious);
 
-    // The "add key" of stage, timeline and commands; true when a key was added.
-    bool SetKeyAtCurrentTime();
+    // The "add key" of stage, timeline and commands; true when a key was added. A key closer
+    // than `tolerance` frames is replaced instead (the editor narrows it to its timeline scale).
+    bool SetKeyAtCurrentTime(int tolerance = kKeyReplaceFrames);
     void GetKey(int keyIndex, int index, KeyFrame* out) const;
     void SetKey(int keyIndex, int index, const KeyFrame& key);
     void DeleteKey(int keyIndex, int index);
@@ -87,6 +91,10 @@ public:
     bool LoadShowFile(const FileRef& file, bool goToStart);
     // The ease code written for keys that use the show's default ease.
     float DefaultEaseCode() const;
+
+    // Who is told of changes (the editor while it is open); null for none.
+    void SetObserver(ShowObserver* observer) { observer_ = observer; }
+    ShowObserver* Observer() const { return observer_; }
 
     // --- state, in the plain style of the module: the editor reads and sets it directly ---
     CDib preloadPicture;
@@ -145,6 +153,8 @@ public:
     RenderSettings Rendering() const { return RenderSettings{MultiProcess, MultiProcOffset}; }
 
 private:
+    ShowObserver* observer_ = nullptr;
+
     void ReadSettings();
     // Border in pixels and depth of the working picture for a loaded picture.
     int BorderPixels(const CDib& loaded) const;

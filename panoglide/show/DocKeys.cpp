@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "EditorSlots.h"
 #include "Motion.h"
 #include "UserFeedback.h"
 
@@ -49,23 +48,13 @@ void CDoc::GoToTime(int time, bool refresh) {
     const int picture = PictureAt(time);
     if (!MakePictureCurrent(picture, false)) return;
     workingKey = StateAt(picture, time, false);
-    if (!refresh) return;
-    if (gStageSlot) gStageSlot->Repaint();
-    if (gViewerSlot) gViewerSlot->RenderCurrentFrame();
-    if (gTimelineSlot) gTimelineSlot->KeepCursorVisible();
-    if (gViewerSlot) gViewerSlot->UpdateTimeCode();
+    if (refresh && observer_) observer_->TimeShown();
 }
 
-bool CDoc::SetKeyAtCurrentTime() {
+bool CDoc::SetKeyAtCurrentTime(int tolerance) {
     if (static_cast<long long>(currentTime) > static_cast<long long>(length) - 1)
         currentTime = SaturatingSub(length, 1);
 
-    // Within this many frames of an existing key, that key is replaced instead.
-    int tolerance = 5;
-    if (gTimelineSlot) {
-        const int half = gTimelineSlot->FramesPer60Pixels() / 2;
-        if (half < tolerance) tolerance = half;
-    }
     const int relative = SaturatingSub(currentTime, PictureStart(0));
     int j = -1;
     for (int i = 0; i < keyCount; ++i) {

@@ -11,7 +11,6 @@
 #include "ByteCursor.h"
 #include "CrossPlatformFiles.h"
 #include "Doc.h"
-#include "EditorSlots.h"
 #include "MemoryStream.h"
 #include "Motion.h"
 
@@ -236,6 +235,6 @@ bool CDoc::LoadShowFile(const FileRef& file, bool goToStart) {
     Reset();
     ReadShowRecord(bytes.data(), n > 0 ? static_cast<int>(n) : 0, goToStart);
     showFile = file;
-    if (gMainWindowSlot) gMainWindowSlot->SetTitle();
+    if (observer_) observer_->ShowFileChanged();
     return true;
 }

@@ -146,7 +146,7 @@ void Paste(CDoc& show, int picture) {
     if (show.clipboardKey.time == kEmptyClipboardTime) return;
     int k = show.currentKey;
     if (k < 0) {
-        show.SetKeyAtCurrentTime();
+        AddKeyAtCurrentTime(show);
         k = show.KeyNear(show.currentTime);
     } else {
         SoundMessageBeep();

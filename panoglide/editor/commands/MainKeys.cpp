@@ -116,7 +116,7 @@ void HandleKey(int code, bool character, CDoc& show, MainUi& ui) {
         case 36: show.GoToTime(0, true); break;
         case 35: show.GoToTime(show.length - 1, true); break;
         case 13:
-            if (!character) show.SetKeyAtCurrentTime();
+            if (!character) AddKeyAtCurrentTime(show);
             break;
         case 9:
             if (character) NextKey(show);

@@ -11,7 +11,7 @@ class CDoc;
 
 class StageWindow final : public WindowObject, public StageSlot {
 public:
-    explicit StageWindow(CDoc& show) : show_(show) {}
+    explicit StageWindow(CDoc& show) : show_(show) { ObserveShow(show); }
     ~StageWindow() override;
 
     // Reads the stage settings, creates the window owned by `owner`, shows and lays it out,

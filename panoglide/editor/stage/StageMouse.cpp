@@ -81,7 +81,7 @@ void StageWindow::LeftButtonUp(int x, int y, WPARAM wparam, LPARAM lparam) {
     if (gTimelineSlot) gTimelineSlot->HandleOwnerMessage(kEndDragMessage, wparam, lparam);
     if (dragMode_ != kDragNone) {
         Paint();
-        if (show_.AutoAddKey) show_.SetKeyAtCurrentTime();
+        if (show_.AutoAddKey) AddKeyAtCurrentTime(show_);
     }
     dragMode_ = kDragNone;
     if (!showCameraPath_) return;

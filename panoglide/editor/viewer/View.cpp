@@ -42,6 +42,7 @@ LRESULT CALLBACK ViewerWindowProcedure(HWND window, UINT message, WPARAM wparam,
 }
 
 ViewerWindow::ViewerWindow(CDoc& show) : show_(show) {
+    ObserveShow(show);
     buttons_[kPlayBackwardsButton].SetBitmaps(kPlayBackwardsBitmaps[0], kPlayBackwardsBitmaps[1],
                                               kPlayBackwardsBitmaps[2], 0);
     buttons_[kStopButton].SetBitmaps(kStopBitmaps[0], kStopBitmaps[1], kStopBitmaps[2], 0);
@@ -196,7 +197,7 @@ void ViewerWindow::LeftButtonUp(WPARAM wparam, LPARAM lparam) {
             case kPlayBackwardsButton: Play(-1); break;
             case kStopButton: Play(0); break;
             case kPlayButton: Play(1); break;
-            case kAddKeyButton: show_.SetKeyAtCurrentTime(); break;
+            case kAddKeyButton: AddKeyAtCurrentTime(show_); break;
             default: break;
         }
     }

@@ -132,6 +132,7 @@ protected:
         SetSettingInt("ShowCameraPath", 0);
         SetSettingInt("CenterPic", 0);
         show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
         show_->VideoColors = false;  // the picture keeps its own colours
         const std::string picture = std::string(kFolder) + "\\Harbour.bmp";
         WritePicture(picture);

@@ -102,6 +102,7 @@ protected:
         SetBeepFunction([] { ++gBeeps; });
         oldBox_ = SetMessageBoxFunction([](const std::string& t) { gMessages.push_back(t); });
         show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
         show_->length = 300;
     }
     void TearDown() override {
@@ -129,6 +130,48 @@ protected:
     FakeUi ui_;
     MessageBoxFunction oldBox_ = nullptr;
 };
+
+// ---- the show's changes reach the windows --------------------------------------------------
+
+TEST_F(MainCommandsTest, TimeChangesReachTheOpenWindowsInOrder) {
+    std::string log;
+    FakeStage stage;
+    FakeViewer viewer(&log);
+    FakeTimeline timeline(30, nullptr, &log);
+    show_->GoToTime(40, true);  // no window open: nothing to reach
+    gStageSlot = &stage;
+    gViewerSlot = &viewer;
+    gTimelineSlot = &timeline;
+    show_->GoToTime(50, true);
+    EXPECT_EQ(stage.repaints, 1);
+    EXPECT_EQ(log, "viewer timeline timecode ");
+    show_->GoToTime(60, false);
+    EXPECT_EQ(stage.repaints, 1);
+    EXPECT_EQ(log, "viewer timeline timecode ");
+}
+
+TEST_F(MainCommandsTest, AddKeyReplacesWithinHalfTheTimelineScale) {
+    struct Case {
+        int timelineScale;  // 0: no timeline open
+        int time;
+        bool added;
+    };
+    const Case cases[] = {
+        {0, 64, false}, {0, 65, true}, {30, 64, false}, {30, 65, true},  // half of 30 is above 5
+        {4, 61, false}, {4, 62, true},                                      // 2 frames
+    };
+    for (const Case& c : cases) {
+        show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
+        FakeTimeline timeline(c.timelineScale);
+        gTimelineSlot = c.timelineScale ? &timeline : nullptr;
+        show_->currentTime = 60;
+        ASSERT_TRUE(AddKeyAtCurrentTime(*show_));
+        show_->currentTime = c.time;
+        EXPECT_EQ(AddKeyAtCurrentTime(*show_), c.added) << c.timelineScale << " " << c.time;
+        gTimelineSlot = nullptr;
+    }
+}
 
 // ---- the keyboard -------------------------------------------------------------------------
 

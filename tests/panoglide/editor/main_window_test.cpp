@@ -48,6 +48,7 @@ protected:
     void SetUp() override {
         gQuestions.clear();
         show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
         show_->length = 300;
     }
     void TearDown() override { CloseMainWindow(); }

@@ -73,6 +73,7 @@ protected:
         SetSettingInt("AspectMode", 7500);
         PlatformDialogSeams().fileDialog = CancelFile;
         show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
         show_->length = 300;
         gHook = HookState{};
         gHook.show = show_.get();

@@ -90,6 +90,7 @@ protected:
         SetSettingInt("ShowCameraPath", 0);
         SetSettingInt("CenterPic", 0);
         show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
         show_->length = 300;
         show_->AutoAddKey = false;
         show_->VideoColors = false;  // the picture keeps its own colours

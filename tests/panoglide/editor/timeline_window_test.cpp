@@ -43,6 +43,7 @@ class TimelineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
         const std::string picture = std::string(kFolder) + "\\Harbour.v2.bmp";
         WriteBmp(picture, 160, 120);
         show_->LoadPicture(MakeFileRef(picture.c_str()), 0, 0);

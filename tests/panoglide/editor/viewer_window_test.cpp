@@ -97,6 +97,7 @@ protected:
         SetSettingInt("DualScreenViewer", 0);
         SetSettingInt("ShowTVSafe", 0);
         show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
         const std::string picture = std::string(kFolder) + "\\quadrants.bmp";
         WriteQuadrantBmp(picture);
         show_->LoadPicture(MakeFileRef(picture.c_str()), 0, 0);

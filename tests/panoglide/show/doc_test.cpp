@@ -1,5 +1,4 @@
 #include "Doc.h"
-#include "FakeSlots.h"
 #include "PictureFixtures.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@
 #include <vector>
 
 #include "CrossPlatformMessages.h"
-#include "EditorSlots.h"
 #include "Motion.h"
 #include "Settings.h"
 #include "UserFeedback.h"
@@ -72,20 +70,18 @@ protected:
         SetMessageBoxFunction(oldBox_);
         SetBeepFunction(nullptr);
         SetCursorFunction(nullptr);
-        gStageSlot = nullptr;
-        gViewerSlot = nullptr;
-        gTimelineSlot = nullptr;
         SetSettingsFolder("");
     }
     static std::string Path(const char* name) { return std::string(kFolder) + "/" + name; }
     // Adds a key through the editor's own road: working key at a time, then "add key".
-    static bool AddKeyAt(CDoc& doc, int time, float x, float y = 200, float width = 100) {
+    static bool AddKeyAt(CDoc& doc, int time, float x, float y = 200, float width = 100,
+                         int tolerance = kKeyReplaceFrames) {
         doc.currentTime = time;
         doc.workingKey = KeyFrame{};
         doc.workingKey.x = x;
         doc.workingKey.y = y;
         doc.workingKey.width = width;
-        return doc.SetKeyAtCurrentTime();
+        return doc.SetKeyAtCurrentTime(tolerance);
     }
     static std::vector<int> Times(const CDoc& doc) {
         std::vector<int> t;
@@ -366,19 +362,26 @@ TEST_F(DocTest, StateAtInterpolatesChannelsByTheirRules) {
     EXPECT_NEAR(doc.StateAt(0, 15, false).x, 50, 1e-4);
 }
 
-TEST_F(DocTest, GoToTimeClampsAndRefreshesOnlyWindowsThatExist) {
+// Records what the show tells its observer, and the time the show held when it did.
+class RecordingObserver final : public ShowObserver {
+public:
+    explicit RecordingObserver(const CDoc& show) : show_(show) {}
+    void TimeShown() override { log += "time " + std::to_string(show_.currentTime) + ";"; }
+    void ShowFileChanged() override { log += "file;"; }
+    std::string log;
+
+private:
+    const CDoc& show_;
+};
+
+TEST_F(DocTest, GoToTimeClampsAndTellsTheObserverOnlyOnRefresh) {
     CDoc doc;
-    doc.GoToTime(-5, true);  // no windows: nothing to refresh, state still handed over
+    doc.GoToTime(-5, true);  // no observer: nothing to tell, state still handed over
     EXPECT_EQ(doc.currentTime, 0);
     EXPECT_EQ(doc.workingKey.x, 200);
 
-    FakeStage stage;
-    std::string log;
-    FakeViewer viewer(&log);
-    FakeTimeline timeline(30, nullptr, &log);
-    gStageSlot = &stage;
-    gViewerSlot = &viewer;
-    gTimelineSlot = &timeline;
+    RecordingObserver observer(doc);
+    doc.SetObserver(&observer);
     doc.keyCount = 2;
     doc.keys[1] = doc.keys[0];
     doc.keys[1].time = 100;
@@ -386,12 +389,16 @@ TEST_F(DocTest, GoToTimeClampsAndRefreshesOnlyWindowsThatExist) {
     doc.GoToTime(5000, true);
     EXPECT_EQ(doc.currentTime, 1800);
     EXPECT_EQ(doc.workingKey.x, 300);
-    EXPECT_EQ(stage.repaints, 1);
-    EXPECT_EQ(log, "viewer timeline timecode ");
+    EXPECT_EQ(observer.log, "time 1800;");
     doc.GoToTime(50, false);
     EXPECT_EQ(doc.currentTime, 50);
     EXPECT_FLOAT_EQ(doc.workingKey.x, doc.StateAt(0, 50, false).x);
-    EXPECT_EQ(stage.repaints, 1);
+    EXPECT_EQ(observer.log, "time 1800;");
+    // Adding a key without auto-add moves the cursor on, and the observer sees where to.
+    doc.AutoAddKey = false;
+    doc.SetKeyAtCurrentTime();
+    EXPECT_EQ(observer.log, "time 1800;time 80;");
+    doc.SetObserver(nullptr);
 }
 
 TEST_F(DocTest, AddingAKeyTakesTheWorkingKey) {
@@ -440,26 +447,23 @@ TEST_F(DocTest, AddingAKeyTakesTheWorkingKey) {
 
 TEST_F(DocTest, AKeyWithinToleranceIsReplacedInsteadOfAdded) {
     struct Case {
-        int timelineScale;
+        int tolerance;
         int time;
         bool added;
     };
     const Case cases[] = {
-        {0 /* no timeline */, 63, false},
-        {0, 64, false},
-        {0, 65, true},
-        {0, 56, false},
-        {30, 64, false},  // half the scale (15) is above 5
-        {4, 61, false},   // tolerance 2 frames
-        {4, 62, true},
+        {kKeyReplaceFrames, 63, false},
+        {kKeyReplaceFrames, 64, false},
+        {kKeyReplaceFrames, 65, true},
+        {kKeyReplaceFrames, 56, false},
+        {2, 61, false},  // the editor's narrower tolerance at 4 frames per 60 pixels
+        {2, 62, true},
     };
     for (const Case& c : cases) {
         CDoc doc;
-        FakeTimeline timeline(c.timelineScale);
-        gTimelineSlot = c.timelineScale ? &timeline : nullptr;
         AddKeyAt(doc, 60, 10);
         gBeeps = 0;
-        EXPECT_EQ(AddKeyAt(doc, c.time, 20), c.added) << c.timelineScale << " " << c.time;
+        EXPECT_EQ(AddKeyAt(doc, c.time, 20, 200, 100, c.tolerance), c.added) << c.tolerance << " " << c.time;
         EXPECT_EQ(doc.keyCount, c.added ? 3 : 2);
         if (!c.added) {
             EXPECT_EQ(doc.keys[1].time, c.time);  // the replaced key moves to the current time
@@ -749,7 +753,6 @@ TEST_F(DocTest, RemovePictureResetsTheShow) {
 // access outside the show, and the invariants below must hold throughout.
 TEST_F(DocTest, RandomOperationsStayInBounds) {
     CDoc doc;
-    FakeTimeline timeline(3);
     uint32_t seed = 12345;
     auto next = [&seed]() {
         seed = seed * 1664525u + 1013904223u;
@@ -780,12 +783,12 @@ TEST_F(DocTest, RandomOperationsStayInBounds) {
         k.time = anyInt();
         k.markerLow = int16_t(next());
         k.markerHigh = int16_t(next());
-        gTimelineSlot = next() % 2 ? &timeline : nullptr;
+        const int tolerance = next() % 2 ? 1 : kKeyReplaceFrames;
         switch (next() % 19) {
             case 0:
                 doc.workingKey = k;
                 doc.currentTime = anyInt();
-                doc.SetKeyAtCurrentTime();
+                doc.SetKeyAtCurrentTime(tolerance);
                 break;
             case 1:
                 doc.SetKey(anyInt(), next() % 3 ? 0 : anyInt(), k);
