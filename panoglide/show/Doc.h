@@ -1,7 +1,7 @@
 // The show: one still picture, its keyframes, the time base, the render settings and the
-// picture prepared for rendering. There is one show in the process; the CDib part is the
-// working picture (the loaded picture after border, filters and depth conversion) that
-// the renderer reads.
+// picture prepared for rendering (the working picture: the loaded picture after border,
+// filters and depth conversion, which the renderer reads). Each show is whole in itself;
+// a host's module that needs one show for its one editor makes that one.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,7 @@ constexpr int kNeutralContrastBrightness = 0x3232;
 constexpr int kShowRecordMaxBytes = 4144;
 constexpr int kShowRecordMinBytes = 28;
 
-class CDoc : public CDib {
+class CDoc {
 public:
     // Creates the show and reads its settings (the settings text must be loaded already).
     CDoc();
@@ -97,6 +97,7 @@ public:
     ShowObserver* Observer() const { return observer_; }
 
     // --- state, in the plain style of the module: the editor reads and sets it directly ---
+    CDib workingPicture;
     CDib preloadPicture;
     bool modified = false;
     char pluginFolder[256] = {};

@@ -211,7 +211,7 @@ bool CDoc::ReadShowRecord(const uint8_t* bytes, int size, bool goToStart) {
     undo.redoCount = 0;
     modified = false;
     if (goToStart) GoToTime(0, true);
-    useGeneralTransform = NeedsGeneralTransform(0) ? 1 : 0;
+    workingPicture.useGeneralTransform = NeedsGeneralTransform(0) ? 1 : 0;
     if (RescaleShow) RescaleTimes(TruncToInt(keys[0].showLength), length);
     SetLength(length);
     return true;

@@ -60,7 +60,7 @@ bool CDoc::RenderFrame(int time, int mode, bool flop, int width, int height, CDi
 
     const int quality = DraftRender ? 0 : 100;
     const double windowAspect = AspectMode == kLetterboxAspectMode ? 0.75 : aspect;
-    const double pictureHeight = Height();
+    const double pictureHeight = workingPicture.Height();
     auto render = [&](const KeyFrame& s, int fieldCode) {
         // y of a state counts from the top; the picture's rows count from the bottom.
         const double w = s.width;
@@ -72,7 +72,7 @@ bool CDoc::RenderFrame(int time, int mode, bool flop, int width, int height, CDi
                                 s.rotZ,
                                 s.rotX,
                                 s.rotY};
-        RenderTransformed(*this, target, window, quality, fieldCode, Rendering());
+        RenderTransformed(workingPicture, target, window, quality, fieldCode, Rendering());
     };
     if (mode == 3) {
         render(StateAt(picture, time, second), 10);

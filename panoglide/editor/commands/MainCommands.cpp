@@ -66,10 +66,10 @@ void LoadPictureCommand(CDoc& show, MainUi& ui) {
         show.GoToTime(show.currentTime, true);
         return;
     }
-    const int w0 = show.Width(), h0 = show.Height();
+    const int w0 = show.workingPicture.Width(), h0 = show.workingPicture.Height();
     show.LoadPicture(chosen, 0, 0);
     RememberFolder(chosen);
-    const int w = show.Width(), h = show.Height();
+    const int w = show.workingPicture.Width(), h = show.workingPicture.Height();
     if (show.keyCount > 1 && (w != w0 || (h != h0 && w0 > 16)) &&
         ui.AskYesNo("Match moves to new Picture size?", "Match Moves"))
         show.MatchMoves(0, w0, h0, w, h);

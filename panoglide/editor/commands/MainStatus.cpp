@@ -121,7 +121,7 @@ void FormatStatusLine(const CDoc& show, char* out, size_t size) {
     if (show.PreBlur) line += " / Pre-Blur";
     if (contrast < 49 || contrast > 51 || brightness < 49 || brightness > 51) line += " / Con";
     if (show.VideoColors) line += " / VS";
-    if (show.BitCount() > 24) line += " / Alpha";
+    if (show.workingPicture.BitCount() > 24) line += " / Alpha";
     if (show.soundFile.path[0]) {
         char path[257];
         std::memcpy(path, show.soundFile.path, 256);

@@ -40,8 +40,8 @@ void StageWindow::Paint() {
     const float scale = static_cast<float>(scale_);
     originX_ = originY_ = 0;
     if (centerPicture_) {
-        originX_ = CentredOrigin(client.right, show_.Width(), scale);
-        originY_ = CentredOrigin(client.bottom, show_.Height(), scale);
+        originX_ = CentredOrigin(client.right, show_.workingPicture.Width(), scale);
+        originY_ = CentredOrigin(client.bottom, show_.workingPicture.Height(), scale);
     }
     {
         WindowDc window(window_);
@@ -82,9 +82,9 @@ void StageWindow::DrawBackground(const Rect& visible) const {
 
 void StageWindow::DrawPicture() const {
     const double scale = static_cast<float>(scale_);
-    const int w = Truncate(show_.Width() * scale), h = Truncate(show_.Height() * scale);
+    const int w = Truncate(show_.workingPicture.Width() * scale), h = Truncate(show_.workingPicture.Height() * scale);
     if (w <= 0 || h <= 0) return;
-    show_.Draw(DibRect{originX_, originY_, originX_ + w, originY_ + h}, DrawingSurface());
+    show_.workingPicture.Draw(DibRect{originX_, originY_, originX_ + w, originY_ + h}, DrawingSurface());
 }
 
 void StageWindow::DrawSolidFrame(const CameraFrame& frame) const {

@@ -55,11 +55,11 @@ void StageWindow::MouseMove(int x, int y, WPARAM flags) {
         case kDragResize: DragResize(show_.workingKey, FrameOnWindow(show_.workingKey, view), x, y, view.scale); break;
         case kDragRotate:
             // Only the rotating renderer turns the window.
-            show_.useGeneralTransform = 1;
+            show_.workingPicture.useGeneralTransform = 1;
             DragRotate(show_.workingKey, drag_, x, shift);
             break;
         case kDragTilt:
-            show_.useGeneralTransform = 1;
+            show_.workingPicture.useGeneralTransform = 1;
             DragTilt(show_.workingKey, drag_, x, shift);
             break;
         default: break;

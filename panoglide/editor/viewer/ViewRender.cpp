@@ -77,7 +77,7 @@ void ViewerWindow::Render(bool full) {
     if (aw <= 0 || ah <= 0 || !frameBuffer_.Create(aw, ah, 32)) return;
 
     const KeyFrame& key = show_.workingKey;
-    const SourceRect s = ViewerSourceRect(key, show_.aspect, show_.Height());
+    const SourceRect s = ViewerSourceRect(key, show_.aspect, show_.workingPicture.Height());
     const ViewWindow window{static_cast<float>(s.left),
                             static_cast<float>(s.bottom),
                             static_cast<float>(s.width),
@@ -87,9 +87,9 @@ void ViewerWindow::Render(bool full) {
                             key.rotY};
     if (!full && key.rotZ == 0.0f) {
         // Dragging and scrubbing: one thread, nearest pixel.
-        RenderAxisAligned(show_, &frameBuffer_, window, 0, kDraftQuality, 0, show_.Rendering());
+        RenderAxisAligned(show_.workingPicture, &frameBuffer_, window, 0, kDraftQuality, 0, show_.Rendering());
     } else {
-        RenderTransformed(show_, &frameBuffer_, window, show_.DraftRender ? kDraftQuality : kFullQuality, 0,
+        RenderTransformed(show_.workingPicture, &frameBuffer_, window, show_.DraftRender ? kDraftQuality : kFullQuality, 0,
                           show_.Rendering());
     }
 

@@ -157,7 +157,7 @@ protected:
             k.markerHigh = 0;
             show_->keys[show_->keyCount++] = k;
         }
-        show_->useGeneralTransform = true;  // a key is rotated
+        show_->workingPicture.useGeneralTransform = true;  // a key is rotated
     }
     void TearDown() override { CloseMainWindow(); }
 
@@ -204,10 +204,10 @@ void ExpectPath(const Capture& stage, const CDoc& show) {
 }
 
 // The working key's frame on the stage: its top edge black with yellow on both sides.
-void ExpectFrame(const Capture& stage) {
+void ExpectFrame(const Capture& stage, const CDoc& show) {
     const StageView view = TheStageWindow()->View();
     // The working frame's top edge at its middle: black with yellow on both sides.
-    const CameraFrame f = FrameOnWindow(show_->workingKey, view);
+    const CameraFrame f = FrameOnWindow(show.workingKey, view);
     const int mx = (f.corners[0].x + f.corners[1].x) / 2, my = (f.corners[0].y + f.corners[1].y) / 2;
     EXPECT_GT(CountColour(stage, kBlack, mx - 1, my - 2, mx + 2, my + 3), 0);
     EXPECT_GT(CountColour(stage, kYellow, mx - 1, my - 3, mx + 2, my + 4), 1);
@@ -229,9 +229,9 @@ void ExpectTimeline(const Capture& strip, const CDoc& show) {
 
 // What the viewer must show at the current time: the picture under the working key, spot by
 // spot, turned with the frame as the stage draws it (clockwise for positive angles).
-void ExpectViewerPicture(const Capture& viewer) {
+void ExpectViewerPicture(const Capture& viewer, const CDoc& show) {
     const int aw = viewer.width, ah = viewer.height - 25;
-    const KeyFrame& k = show_->workingKey;
+    const KeyFrame& k = show.workingKey;
     const double w = k.width, h = k.width * 0.75;
     for (const double fx : {0.2, 0.5, 0.8})
         for (const double fy : {0.25, 0.5, 0.75}) {
@@ -255,7 +255,7 @@ TEST_F(EditorScreensTest, TheWholeEditorBetweenTwoKeys) {
     {
         SCOPED_TRACE("stage");
         ExpectPath(Part(whole, StageHandle()), *show_);
-        ExpectFrame(Part(whole, StageHandle()));
+        ExpectFrame(Part(whole, StageHandle()), *show_);
     }
     {
         SCOPED_TRACE("timeline");
@@ -265,7 +265,7 @@ TEST_F(EditorScreensTest, TheWholeEditorBetweenTwoKeys) {
     }
     {
         SCOPED_TRACE("viewer");
-        ExpectViewerPicture(Part(whole, ViewerHandle()));
+        ExpectViewerPicture(Part(whole, ViewerHandle()), *show_);
     }
     // The windows sit where the user needs them: the stage below the menu bar and above the
     // timeline, the viewer on top of the stage inside the main window.
@@ -350,7 +350,7 @@ TEST_F(EditorScreensTest, TheKeyOptionsFormOverTheEditor) {
     EXPECT_NE(after.At(tx, ty), kBlack);
     gStageSlot->Repaint();
     EXPECT_TRUE(CaptureClient(stage) == stageAfter);
-    ExpectViewerPicture(Part(after, ViewerHandle()));
+    ExpectViewerPicture(Part(after, ViewerHandle()), *show_);
 }
 
 // Playback, seen from inside the viewer's loop some frames in.
@@ -358,6 +358,7 @@ struct PlayLook {
     Capture whole;
     int time = -1;
     int steps = 0;
+    const CDoc* show = nullptr;
 } gPlayLook;
 
 TEST_F(EditorScreensTest, TheEditorWhilePlaying) {
@@ -368,16 +369,17 @@ TEST_F(EditorScreensTest, TheEditorWhilePlaying) {
     GetClientRect(viewer, &client);
     const Rect play = ViewerButtonRect(kPlayButton, client.bottom);
     gPlayLook = PlayLook();
+    gPlayLook.show = show_.get();
     {
         // The marker comes back on every step until the frame has turned part of the way to
         // key 2's rotation.
         OnRetrieved look(viewer, WM_APP + 9, [](HWND window) {
-            if (++gPlayLook.steps < 1000000 && show_->currentTime < 100) {
+            if (++gPlayLook.steps < 1000000 && gPlayLook.show->currentTime < 100) {
                 PostMessageA(window, WM_APP + 9, 0, 0);
                 return;
             }
             gPlayLook.whole = Composite();
-            gPlayLook.time = show_->currentTime;
+            gPlayLook.time = gPlayLook.show->currentTime;
             PostKey(window, VK_SPACE);
         });
         PostClick(viewer, play.left + 8, play.top + 8);
@@ -406,8 +408,8 @@ TEST_F(EditorScreensTest, TheEditorWhilePlaying) {
     const Capture stopped = Composite();
     EXPECT_FALSE(SaveScreenshot(stopped, "editor-stopped").empty());
     EXPECT_GT(show_->workingKey.rotZ, 5.0f);
-    ExpectFrame(Part(stopped, StageHandle()));
-    ExpectViewerPicture(Part(stopped, viewer));
+    ExpectFrame(Part(stopped, StageHandle()), *show_);
+    ExpectViewerPicture(Part(stopped, viewer), *show_);
 }
 
 }  // namespace

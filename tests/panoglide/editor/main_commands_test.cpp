@@ -685,7 +685,7 @@ TEST_F(MainCommandsTest, LoadPictureAsksToMatchMovesOnlyForAKeyedShowOfAnotherSi
         EXPECT_NE(ui_.lastFilter.find(kind), std::string::npos) << kind;
     EXPECT_EQ(ui_.lastFilter.substr(ui_.lastFilter.size() - 21), "|All Files (*.*)|*.*|");
     EXPECT_EQ(ui_.log.find("yesno"), std::string::npos);  // one key: nothing to match
-    EXPECT_EQ(show_->Width(), 40);
+    EXPECT_EQ(show_->workingPicture.Width(), 40);
 
     AddKey(100, 30);
     ui_.files = {large};
@@ -874,7 +874,7 @@ TEST_F(MainCommandsTest, TitleStatusAndReadoutTexts) {
     show_->PreBlur = 1;
     show_->contrastBrightness = 0x3234;  // contrast 52
     show_->VideoColors = true;
-    show_->Create(8, 8, 32);
+    show_->workingPicture.Create(8, 8, 32);
     show_->soundFile = MakeFileRef("c:\\music\\waves.wav");
     show_->frameRate = 2500;
     FormatStatusLine(*show_, out, sizeof out);

@@ -172,10 +172,10 @@ enum { kVideoSafe, kPreBlur, kBorder, kMatte, kContrast, kBrightness, kNormal, k
 
 TEST_F(OptionDialogsTest, TintStoresBorderMinusOneAndNormalModeTurnsItIntoNoBorder) {
     LoadPicture(10);
-    ASSERT_EQ(show_->Width(), 704);  // 32 pixels of border each side
+    ASSERT_EQ(show_->workingPicture.Width(), 704);  // 32 pixels of border each side
     // A tint with black leaves only the lightness: every pixel grey.
     auto grey = [this] {
-        const uint8_t* p = show_->RowPtr(100) + 3 * 100;
+        const uint8_t* p = show_->workingPicture.RowPtr(100) + 3 * 100;
         return p[0] == p[1] && p[1] == p[2];
     };
     ASSERT_FALSE(grey());
@@ -188,8 +188,8 @@ TEST_F(OptionDialogsTest, TintStoresBorderMinusOneAndNormalModeTurnsItIntoNoBord
     EXPECT_EQ(Finish(), 1);
     EXPECT_EQ(show_->borderSize, -1);
     // Reloaded without a border and tinted.
-    EXPECT_EQ(show_->Width(), 640);
-    EXPECT_EQ(show_->Height(), 480);
+    EXPECT_EQ(show_->workingPicture.Width(), 640);
+    EXPECT_EQ(show_->workingPicture.Height(), 480);
     EXPECT_TRUE(grey());
 
     ASSERT_NE(Open(), nullptr);
@@ -198,7 +198,7 @@ TEST_F(OptionDialogsTest, TintStoresBorderMinusOneAndNormalModeTurnsItIntoNoBord
     Key(VK_RETURN);
     EXPECT_EQ(Finish(), 1);
     EXPECT_EQ(show_->borderSize, 0);
-    EXPECT_EQ(show_->Width(), 640);
+    EXPECT_EQ(show_->workingPicture.Width(), 640);
     EXPECT_FALSE(grey());
     EXPECT_TRUE(viewer_.visible);
 }
@@ -206,7 +206,7 @@ TEST_F(OptionDialogsTest, TintStoresBorderMinusOneAndNormalModeTurnsItIntoNoBord
 void SeePrepValues(HWND) {
     gHook.border = gHook.show->borderSize;
     gHook.preBlur = gHook.show->PreBlur;
-    gHook.width = gHook.show->Width();
+    gHook.width = gHook.show->workingPicture.Width();
     gHook.videoColors = gHook.show->VideoColors;
     gHook.viewerVisible = gHook.viewer->visible;
 }
@@ -236,7 +236,7 @@ TEST_F(OptionDialogsTest, ApplyReloadsAndReopensAndCancelRestoresTheFirstValues)
     EXPECT_EQ(show_->borderSize, 0);
     EXPECT_EQ(show_->PreBlur, 0);
     EXPECT_TRUE(show_->VideoColors);
-    EXPECT_EQ(show_->Width(), 640);
+    EXPECT_EQ(show_->workingPicture.Width(), 640);
     EXPECT_TRUE(viewer_.visible);
     EXPECT_EQ(GetSettingInt("PreBlur", -1), 0);
     EXPECT_EQ(GetSettingInt("VideoColors", -1), 1);

@@ -380,7 +380,7 @@ TEST_F(StageWindowTest, HandlesResizeRotateAndTilt) {
     ASSERT_NE(Open(), nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        show_->useGeneralTransform = 0;
+        show_->workingPicture.useGeneralTransform = 0;
         SetKey(c.start);
         const Point at = Frame().corners[c.corner];
         Drag(at, {at.x + c.dx, at.y + c.dy}, c.downFlags, c.moveFlags);
@@ -388,7 +388,7 @@ TEST_F(StageWindowTest, HandlesResizeRotateAndTilt) {
         EXPECT_EQ(show_->workingKey.x, 300);  // the centre stays
         EXPECT_EQ(show_->workingKey.y, 250);
         const bool turns = c.field != &KeyFrame::width;
-        EXPECT_EQ(show_->useGeneralTransform, turns ? 1 : 0);
+        EXPECT_EQ(show_->workingPicture.useGeneralTransform, turns ? 1 : 0);
     }
 }
 
@@ -487,7 +487,7 @@ TEST_F(StageWindowTest, KeysNudgeTheFrameAndPassTheRestOn) {
     EXPECT_EQ(CaptureClient(Stage()).At(200, 250), kBlack);
 
     // Ctrl+Page Down gives the picture's width even when that is below 4.
-    ASSERT_TRUE(show_->Create(3, 2, 24));
+    ASSERT_TRUE(show_->workingPicture.Create(3, 2, 24));
     {
         CtrlHeld ctrl(true);
         PostMessageA(Stage(), WM_KEYDOWN, VK_NEXT, 1);

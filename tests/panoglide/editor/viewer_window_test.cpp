@@ -146,7 +146,7 @@ protected:
     }
     // The working picture's colour (0x00RRGGBB) at a point measured from its top.
     uint32_t PicturePixel(int x, int y) const {
-        const uint8_t* p = show_->RowPtr(show_->Height() - 1 - y) + x * (show_->BitCount() / 8);
+        const uint8_t* p = show_->workingPicture.RowPtr(show_->workingPicture.Height() - 1 - y) + x * (show_->workingPicture.BitCount() / 8);
         return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     }
 
@@ -601,7 +601,7 @@ TEST_F(ViewerWindowTest, RendersThePartOfThePictureUnderTheWorkingKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         key.rotZ = c.rotZ;
-        show_->useGeneralTransform = c.rotZ != 0;
+        show_->workingPicture.useGeneralTransform = c.rotZ != 0;
         show_->workingKey = key;
         gViewerSlot->Show(true);  // whatever another program's activation did
         TheViewerWindow()->Render(c.full);

@@ -99,11 +99,11 @@ TEST_F(DocTest, FreshShowHasOneKeyAndABlackPicture) {
     EXPECT_EQ(doc.keys[0].x, 200);
     EXPECT_EQ(doc.keys[0].y, 200);
     EXPECT_EQ(doc.keys[0].width, 100);
-    EXPECT_EQ(doc.Width(), 8);
-    EXPECT_EQ(doc.Height(), 8);
-    EXPECT_EQ(doc.BitCount(), 24);
+    EXPECT_EQ(doc.workingPicture.Width(), 8);
+    EXPECT_EQ(doc.workingPicture.Height(), 8);
+    EXPECT_EQ(doc.workingPicture.BitCount(), 24);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(PixelAt(doc, x, y).r + PixelAt(doc, x, y).g, 0);
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(PixelAt(doc.workingPicture, x, y).r + PixelAt(doc.workingPicture, x, y).g, 0);
     EXPECT_EQ(doc.length, 1800);
     EXPECT_EQ(doc.pictureCount, 0);
     EXPECT_EQ(doc.currentPicture, 0);
@@ -121,10 +121,10 @@ TEST_F(DocTest, FreshShowHasOneKeyAndABlackPicture) {
     EXPECT_TRUE(doc.MakePictureCurrent(0, false));  // nothing to load: already current
 
     // Reset paints a re-used 8 × 8 picture black again.
-    std::memset(doc.RowPtr(3), 0x7f, doc.RowBytes());
+    std::memset(doc.workingPicture.RowPtr(3), 0x7f, doc.workingPicture.RowBytes());
     doc.keyCount = 5;
     doc.Reset();
-    EXPECT_EQ(doc.RowPtr(3)[0], 0);
+    EXPECT_EQ(doc.workingPicture.RowPtr(3)[0], 0);
     EXPECT_EQ(doc.keyCount, 1);
     EXPECT_EQ(doc.keys[1].time, 0);
 }
@@ -164,9 +164,9 @@ TEST_F(DocTest, LoadingWithABorderGrowsThePictureAndFramesTheView) {
     doc.VideoColors = false;    // the pure red frame would otherwise be limited
     doc.LoadPicture(MakeFileRef(file.c_str()), 0, 0);
     EXPECT_EQ(doc.loadStatus, 1);
-    ASSERT_EQ(doc.Width(), 704);  // s = trunc(10 × 0.005 × 640) = 32
-    ASSERT_EQ(doc.Height(), 544);
-    EXPECT_EQ(doc.BitCount(), 24);
+    ASSERT_EQ(doc.workingPicture.Width(), 704);  // s = trunc(10 × 0.005 × 640) = 32
+    ASSERT_EQ(doc.workingPicture.Height(), 544);
+    EXPECT_EQ(doc.workingPicture.BitCount(), 24);
     EXPECT_EQ(doc.keys[0].x, 352);
     EXPECT_EQ(doc.keys[0].y, 272);
     EXPECT_EQ(doc.keys[0].width, 704);
@@ -176,11 +176,11 @@ TEST_F(DocTest, LoadingWithABorderGrowsThePictureAndFramesTheView) {
     EXPECT_EQ(gWaitCursors, 1);
     EXPECT_EQ(gArrowCursors, 1);
     // Frame in the matte colour, picture inside it (values already video-safe).
-    const Bgr corner = PixelAt(doc, 0, 0);
+    const Bgr corner = PixelAt(doc.workingPicture, 0, 0);
     EXPECT_EQ(corner.r, 255);
     EXPECT_EQ(corner.g, 0);
     EXPECT_EQ(corner.b, 0);
-    const Bgr inside = PixelAt(doc, 32 + 5, 32 + 7);
+    const Bgr inside = PixelAt(doc.workingPicture, 32 + 5, 32 + 7);
     EXPECT_EQ(inside.b, 45);
     EXPECT_EQ(inside.g, 47);
     EXPECT_EQ(inside.r, 128);
@@ -190,7 +190,7 @@ TEST_F(DocTest, LoadingWithABorderGrowsThePictureAndFramesTheView) {
     doc.keys[1].time = 50;
     doc.borderSize = 0;
     doc.LoadPicture(MakeFileRef(file.c_str()), 3, 77);
-    EXPECT_EQ(doc.Width(), 640);
+    EXPECT_EQ(doc.workingPicture.Width(), 640);
     EXPECT_EQ(doc.keys[0].width, 704);
     EXPECT_EQ(doc.keys[0].start, 0);  // the start is always 0
     EXPECT_EQ(doc.pictureCount, 1);
@@ -218,9 +218,9 @@ TEST_F(DocTest, PreparationFiltersFollowTheShowSettings) {
         doc.contrastBrightness = c.contrastBrightness;
         doc.VideoColors = c.videoColors;
         doc.LoadPicture(MakeFileRef(file.c_str()), 0, 0);
-        ASSERT_EQ(doc.Width(), 5);
+        ASSERT_EQ(doc.workingPicture.Width(), 5);
         for (int x = 0; x < 5; ++x)
-            EXPECT_EQ(PixelAt(doc, x, 1).g, c.expected[x]) << std::hex << c.contrastBrightness << " x " << x;
+            EXPECT_EQ(PixelAt(doc.workingPicture, x, 1).g, c.expected[x]) << std::hex << c.contrastBrightness << " x " << x;
     }
     // Tint mode (border -1): a grey takes the matte colour's hue at its own lightness.
     CDoc doc;
@@ -228,12 +228,12 @@ TEST_F(DocTest, PreparationFiltersFollowTheShowSettings) {
     doc.MatteColor = 0x0000ff;
     doc.VideoColors = false;
     doc.LoadPicture(MakeFileRef(file.c_str()), 0, 0);
-    EXPECT_EQ(doc.Width(), 5);
-    const Bgr mid = PixelAt(doc, 2, 1);
+    EXPECT_EQ(doc.workingPicture.Width(), 5);
+    const Bgr mid = PixelAt(doc.workingPicture, 2, 1);
     EXPECT_GT(mid.r, mid.g);
     EXPECT_EQ(mid.g, mid.b);
-    EXPECT_EQ(PixelAt(doc, 4, 1).r, 255);
-    EXPECT_EQ(PixelAt(doc, 4, 1).g, 255);
+    EXPECT_EQ(PixelAt(doc.workingPicture, 4, 1).r, 255);
+    EXPECT_EQ(PixelAt(doc.workingPicture, 4, 1).g, 255);
 }
 
 TEST_F(DocTest, DepthKeepsAlphaOnlyWhenAsked) {
@@ -242,17 +242,17 @@ TEST_F(DocTest, DepthKeepsAlphaOnlyWhenAsked) {
     CDoc doc;
     doc.VideoColors = false;
     doc.LoadPicture(MakeFileRef(file.c_str()), 0, 0);
-    EXPECT_EQ(doc.BitCount(), 24);
+    EXPECT_EQ(doc.workingPicture.BitCount(), 24);
     doc.IgnoreAlpha = false;
     doc.LoadPicture(MakeFileRef(file.c_str()), 0, 0);
-    EXPECT_EQ(doc.BitCount(), 32);
+    EXPECT_EQ(doc.workingPicture.BitCount(), 32);
     const std::string grey = Path("grey8.bmp");
     WriteBmp(grey, 4, 4, 8, [](int, int) { return Bgr{9, 9, 9}; });
     doc.LoadPicture(MakeFileRef(grey.c_str()), 0, 0);
-    EXPECT_EQ(doc.BitCount(), 24);  // never below 24
+    EXPECT_EQ(doc.workingPicture.BitCount(), 24);  // never below 24
     doc.maxDepth = 24;
     doc.LoadPicture(MakeFileRef(file.c_str()), 0, 0);
-    EXPECT_EQ(doc.BitCount(), 24);
+    EXPECT_EQ(doc.workingPicture.BitCount(), 24);
 }
 
 TEST_F(DocTest, FailedLoadsKeepTheShowOrUseThePlaceholder) {
@@ -264,7 +264,7 @@ TEST_F(DocTest, FailedLoadsKeepTheShowOrUseThePlaceholder) {
     EXPECT_EQ(doc.loadStatus, 0);
     ASSERT_EQ(gMessages.size(), 1u);
     EXPECT_EQ(gMessages[0], "Can't open graphics file");
-    EXPECT_EQ(doc.Width(), 8);
+    EXPECT_EQ(doc.workingPicture.Width(), 8);
     EXPECT_EQ(doc.pictureFile.path[0], '\0');
     EXPECT_EQ(doc.keyCount, 2);
     EXPECT_EQ(gWaitCursors, gArrowCursors);
@@ -276,8 +276,8 @@ TEST_F(DocTest, FailedLoadsKeepTheShowOrUseThePlaceholder) {
     doc.ShowPicError = false;
     doc.LoadPicture(MakeFileRef(missing.c_str()), 0, 0);
     EXPECT_EQ(doc.loadStatus, 2);
-    EXPECT_EQ(doc.Width(), 160);
-    EXPECT_EQ(doc.Height(), 120);
+    EXPECT_EQ(doc.workingPicture.Width(), 160);
+    EXPECT_EQ(doc.workingPicture.Height(), 120);
     EXPECT_STREQ(doc.pictureFile.path, missing.c_str());
 
     // A working picture beyond 8192 pixels cannot be made: a picture error like the others,
@@ -288,8 +288,8 @@ TEST_F(DocTest, FailedLoadsKeepTheShowOrUseThePlaceholder) {
     doc.LoadPicture(MakeFileRef(wide.c_str()), 0, 0);
     EXPECT_EQ(gMessages.size(), 1u);
     EXPECT_EQ(doc.loadStatus, 2);
-    EXPECT_EQ(doc.Width(), 320);
-    EXPECT_EQ(doc.Height(), 280);
+    EXPECT_EQ(doc.workingPicture.Width(), 320);
+    EXPECT_EQ(doc.workingPicture.Height(), 280);
     EXPECT_STREQ(doc.pictureFile.path, wide.c_str());
     // ...and that is shown, with the size that could not be made, while they are on.
     doc.ShowPicError = true;
@@ -310,13 +310,13 @@ TEST_F(DocTest, MakePictureCurrentReloadsOrCopiesThePreload) {
     doc.currentPicture = -1;
     doc.keys[0].rotZ = 5;
     EXPECT_TRUE(doc.MakePictureCurrent(0, false));
-    EXPECT_EQ(doc.Width(), 20);
+    EXPECT_EQ(doc.workingPicture.Width(), 20);
     EXPECT_EQ(doc.currentPicture, 0);
-    EXPECT_EQ(doc.useGeneralTransform, 1);
+    EXPECT_EQ(doc.workingPicture.useGeneralTransform, 1);
     doc.keys[0].rotZ = 0;
     doc.currentPicture = -1;
     EXPECT_TRUE(doc.MakePictureCurrent(0, true));
-    EXPECT_EQ(doc.useGeneralTransform, 0);
+    EXPECT_EQ(doc.workingPicture.useGeneralTransform, 0);
     doc.AlwaysUseRotation = true;
     EXPECT_TRUE(doc.NeedsGeneralTransform(0));
 
@@ -324,8 +324,8 @@ TEST_F(DocTest, MakePictureCurrentReloadsOrCopiesThePreload) {
     doc.preloadedPicture = 0;
     doc.currentPicture = -1;
     EXPECT_TRUE(doc.MakePictureCurrent(0, false));
-    EXPECT_EQ(doc.Width(), 3);
-    EXPECT_EQ(doc.Height(), 2);
+    EXPECT_EQ(doc.workingPicture.Width(), 3);
+    EXPECT_EQ(doc.workingPicture.Height(), 2);
 
     EXPECT_FALSE(doc.MakePictureCurrent(1, false));
     std::strcpy(doc.pictureFile.path, Path("gone.bmp").c_str());

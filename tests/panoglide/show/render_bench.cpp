@@ -28,9 +28,9 @@ bool MakeShow(CDoc& doc, const char* picturePath, int frames, bool rotate) {
         return false;
     }
     KeyFrame near = doc.keys[0];
-    near.x = static_cast<float>(doc.Width() * 0.62);
-    near.y = static_cast<float>(doc.Height() * 0.56);
-    near.width = static_cast<float>(doc.Width() * 0.3);
+    near.x = static_cast<float>(doc.workingPicture.Width() * 0.62);
+    near.y = static_cast<float>(doc.workingPicture.Height() * 0.56);
+    near.width = static_cast<float>(doc.workingPicture.Width() * 0.3);
     near.rotZ = rotate ? 40.0f : 0.0f;
     near.time = frames;
     KeyFrame back = doc.keys[0];
@@ -39,7 +39,7 @@ bool MakeShow(CDoc& doc, const char* picturePath, int frames, bool rotate) {
     doc.keys[2] = back;
     doc.keyCount = 3;
     doc.length = 2 * frames;
-    doc.useGeneralTransform = doc.NeedsGeneralTransform(0);
+    doc.workingPicture.useGeneralTransform = doc.NeedsGeneralTransform(0);
     return true;
 }
 

@@ -26,10 +26,10 @@ protected:
     // A 400 × 400 working picture whose red byte is the column - 100 and whose green byte
     // is the line from the top - 100 (clamped), blue 40.
     static void GradientPicture(CDoc& doc) {
-        ASSERT_TRUE(doc.Create(400, 400, 24));
+        ASSERT_TRUE(doc.workingPicture.Create(400, 400, 24));
         for (int row = 0; row < 400; ++row) {
             for (int x = 0; x < 400; ++x) {
-                uint8_t* p = doc.RowPtr(row) + 3 * x;
+                uint8_t* p = doc.workingPicture.RowPtr(row) + 3 * x;
                 p[0] = 40;
                 p[1] = static_cast<uint8_t>(std::min(std::max(399 - row - 100, 0), 255));
                 p[2] = static_cast<uint8_t>(std::min(std::max(x - 100, 0), 255));
@@ -220,8 +220,8 @@ TEST_F(RenderFrameTest, TwoThreadsRenderTheSameFrames) {
     MovingShow(doc);
     doc.keys[1].rotZ = 30;
     doc.keys[1].rotX = 10;
-    doc.useGeneralTransform = doc.NeedsGeneralTransform(0);
-    ASSERT_TRUE(doc.useGeneralTransform);
+    doc.workingPicture.useGeneralTransform = doc.NeedsGeneralTransform(0);
+    ASSERT_TRUE(doc.workingPicture.useGeneralTransform);
     for (int mode = 0; mode < 4; ++mode) {
         doc.MultiProcess = false;
         const std::vector<uint8_t> one = Frame(doc, 7, mode, false, 160, 120);

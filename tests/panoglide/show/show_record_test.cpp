@@ -143,7 +143,7 @@ TEST_F(ShowRecordTest, OneKeyGainsASecondOneSecondLater) {
     EXPECT_EQ(back.keys[1].time, 25);
     EXPECT_EQ(back.keys[1].x, doc.keys[0].x);
     EXPECT_STREQ(back.pictureFile.path, doc.pictureFile.path);
-    EXPECT_EQ(back.Width(), 64);
+    EXPECT_EQ(back.workingPicture.Width(), 64);
     EXPECT_EQ(back.changeTag, doc.changeTag);
 }
 
