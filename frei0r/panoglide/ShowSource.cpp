@@ -230,7 +230,7 @@ void ShowSource::Render(double seconds, uint32_t* out) {
     show_->DraftRender = draft_;
     // A progressive frame, as the host asks for one when it renders whole frames; a frame
     // that fails leaves what the buffer holds, as there.
-    show_->RenderFrame(ShowFrameAt(seconds, rate_), 0, true, width_, height_, &frame, false);
+    show_->RenderFrame(ShowFrameAt(seconds, rate_), FrameMode::kWholeFrame, true, width_, height_, &frame, false);
     // The buffer's row 0 is the bottom line.
     uint8_t* to = reinterpret_cast<uint8_t*>(out);
     for (int y = 0; y < height_; ++y)

@@ -148,8 +148,8 @@ void ShowEffect::RenderShow(RTFx::IFrame* target, RTFx::IParameterSet* parameter
     TakeHostTime(parameters, position, show);
     const int t = position ? position->GetFrameNumber() : 0;
     const int field = position ? position->GetFieldMode() : -1;
-    const int mode = std::clamp(field + 1, 0, 3);
-    show->RenderFrame(t, mode, mode != 2, w, h, &frame, false);
+    const auto mode = static_cast<FrameMode>(std::clamp(field + 1, 0, 3));
+    show->RenderFrame(t, mode, mode != FrameMode::kSecondField, w, h, &frame, false);
     if (frame.Width() == w && frame.Height() == h && frame.BitCount() == 32) CopyToHost(frame, image, show->MultiProcess);
 }
 

@@ -27,6 +27,14 @@ constexpr int kNeutralContrastBrightness = 0x3232;
 constexpr int kShowRecordMaxBytes = 4144;
 constexpr int kShowRecordMinBytes = 28;
 
+// What RenderFrame makes of one frame. The host's field value is the mode minus one.
+enum class FrameMode {
+    kWholeFrame = 0,   // progressive
+    kFirstField = 1,
+    kSecondField = 2,
+    kBothFields = 3,   // interlaced, each field at its own time
+};
+
 class CDoc {
 public:
     // Creates the show and reads its settings (the settings text must be loaded already).
@@ -54,11 +62,9 @@ public:
     // Makes time current and hands its state to the working key; refresh tells the observer.
     void GoToTime(int time, bool refresh);
 
-    // Renders the show at frame `time` into a target created at width × height × 32: mode 0
-    // a whole frame, 1 the first field, 2 the second, 3 both fields interlaced; flop places
-    // a single field (modes 1 and 2) at its own line position or not. False when nothing
-    // was rendered.
-    bool RenderFrame(int time, int mode, bool flop, int width, int height, CDib* target, bool holdPrevious);
+    // Renders the show at frame `time` into a target created at width × height × 32; flop
+    // places a single field at its own line position or not. False when nothing was rendered.
+    bool RenderFrame(int time, FrameMode mode, bool flop, int width, int height, CDib* target, bool holdPrevious);
 
     // The "add key" of stage, timeline and commands; true when a key was added. A key closer
     // than `tolerance` frames is replaced instead (the editor narrows it to its timeline scale).

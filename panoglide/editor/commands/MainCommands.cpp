@@ -124,7 +124,7 @@ void MakeStillImage(CDoc& show, MainUi& ui) {
     std::memcpy(filter, kStillFilter, sizeof filter);
     if (!ui.AskSaveFile(&result, filter, ".tga", &initial)) return;
     CDib still(kStillWidth, kStillHeight, 32);
-    if (!show.RenderFrame(show.currentTime, 0, true, kStillWidth, kStillHeight, &still, false)) return;
+    if (!show.RenderFrame(show.currentTime, FrameMode::kWholeFrame, true, kStillWidth, kStillHeight, &still, false)) return;
     if (still.Save(result, kPictureTarga)) SoundMessageBeep();
 }
 
@@ -280,63 +280,67 @@ void ShowFrameInViewer(CDoc& show, int time) {
     h -= 25;  // the button bar
     if (w <= 0 || h <= 0) return;
     CDib frame(w, h, 32);
-    show.RenderFrame(time, 0, true, w, h, &frame, true);
+    show.RenderFrame(time, FrameMode::kWholeFrame, true, w, h, &frame, true);
     gViewerSlot->DrawPicture(frame);
 }
 
-void ExecuteCommand(int command, CDoc& show, MainUi& ui) {
-    const int picture = show.PictureAt(show.currentTime);
-    if (const Toggle* toggle = FindToggle(command)) {
-        const bool on = toggle->flip(show);
-        ui.CheckItem(command, on);
-        SetFlag(toggle->setting, on);
-        if (toggle->redraw) toggle->redraw(ui);
-        return;
-    }
-    switch (command) {
-        // --- file ---
-        case kCmdLoadPicture: LoadPictureCommand(show, ui); break;
-        case kCmdNewShow: NewShow(show, ui); break;
-        case kCmdLoadShow: LoadShow(show, ui); break;
-        case kCmdSaveShow: SaveShow(show, ui); break;
-        case kCmdApplyAndClose: ui.EndEditor(kEditorApply); break;
-        case kCmdQuitDiscard: ui.EndEditor(kEditorDiscard); break;
-        case kCmdMakeStillImage: MakeStillImage(show, ui); break;
+namespace {
 
-        // --- edit ---
+// The commands of each menu; false for a command of another menu.
+bool FileCommand(int command, CDoc& show, MainUi& ui) {
+    switch (command) {
+        case kCmdLoadPicture: LoadPictureCommand(show, ui); return true;
+        case kCmdNewShow: NewShow(show, ui); return true;
+        case kCmdLoadShow: LoadShow(show, ui); return true;
+        case kCmdSaveShow: SaveShow(show, ui); return true;
+        case kCmdApplyAndClose: ui.EndEditor(kEditorApply); return true;
+        case kCmdQuitDiscard: ui.EndEditor(kEditorDiscard); return true;
+        case kCmdMakeStillImage: MakeStillImage(show, ui); return true;
+        default: return false;
+    }
+}
+
+bool EditCommand(int command, CDoc& show, MainUi& ui) {
+    const int picture = show.PictureAt(show.currentTime);
+    switch (command) {
         case kCmdUndo:
             show.Undo();
             show.GoToTime(show.currentTime, true);
-            break;
+            return true;
         case kCmdRedo:
             show.Redo();
             show.GoToTime(show.currentTime, true);
-            break;
-        case kCmdCopy: Copy(show, ui, picture); break;
+            return true;
+        case kCmdCopy: Copy(show, ui, picture); return true;
         case kCmdCut:
             if (show.currentKey > 0) {
                 Copy(show, ui, picture);
                 DeleteCurrent(show, picture);
             }
-            break;
+            return true;
         case kCmdDelete:
             if (show.currentKey > 0) DeleteCurrent(show, picture);  // key 0 stays
-            break;
-        case kCmdPaste: Paste(show, picture); break;
-        case kCmdDeleteAllKeys: DeleteAllKeys(show, ui, picture); break;
+            return true;
+        case kCmdPaste: Paste(show, picture); return true;
+        case kCmdDeleteAllKeys: DeleteAllKeys(show, ui, picture); return true;
         case kCmdUniformSpeed:
             if (ui.AskYesNo("Space keys at a uniform speed?", "Uniform Speed")) show.UniformSpeed(picture);
             show.GoToTime(0, true);
-            break;
+            return true;
         case kCmdPrepPicture:
         case kCmdAdvancedOptions:
-        case kCmdViewerAspect: ui.OpenOptionDialog(command); break;
+        case kCmdViewerAspect: ui.OpenOptionDialog(command); return true;
+        default: return false;
+    }
+}
 
-        // --- options ---
+// The Options and Render menus: the show's ease and aspect.
+bool ShowOptionCommand(int command, CDoc& show, MainUi& ui) {
+    switch (command) {
         case kCmdEaseInOut:
         case kCmdEaseIn:
         case kCmdEaseOut:
-        case kCmdNoSlows: SetEase(show, ui, command); break;
+        case kCmdNoSlows: SetEase(show, ui, command); return true;
         case kCmdNoCurves:
             show.EaseType ^= kNoCurvesFlag;
             ui.CheckItem(command, (show.EaseType & kNoCurvesFlag) != 0);
@@ -344,20 +348,22 @@ void ExecuteCommand(int command, CDoc& show, MainUi& ui) {
             SetSettingInt("EaseType", show.EaseType);
             if (gStageSlot) gStageSlot->Repaint();
             show.modified = true;
-            break;
-
-        // --- render ---
+            return true;
         case kCmdAspect43:
         case kCmdAspect169:
-        case kCmdLetterBox169: SetAspect(show, ui, command); break;
+        case kCmdLetterBox169: SetAspect(show, ui, command); return true;
+        default: return false;
+    }
+}
 
-        // --- view ---
+bool ViewCommand(int command, const CDoc& show) {
+    switch (command) {
         case kCmdStageZoomIn:
             if (gStageSlot) SetStageScale(StageZoomIn(gStageSlot->Scale()));
-            break;
+            return true;
         case kCmdStageZoomOut:
             if (gStageSlot) SetStageScale(StageZoomOut(gStageSlot->Scale()));
-            break;
+            return true;
         case kCmdEnlargeTimeline:
         case kCmdContractTimeline:
             if (gTimelineSlot) {
@@ -367,16 +373,39 @@ void ExecuteCommand(int command, CDoc& show, MainUi& ui) {
                                                         : ContractedTimeScale(s, show.frameRate));
                 gTimelineSlot->KeepCursorVisible();
             }
-            break;
+            return true;
+        default: return false;
+    }
+}
 
-        // --- help ---
+bool HelpCommand(int command, const CDoc& show, MainUi& ui) {
+    switch (command) {
         case kCmdContents: {
             char help[300];
             std::snprintf(help, sizeof help, "%.255sGlide.hlp", show.pluginFolder);
             ui.OpenHelp(help);
-            break;
+            return true;
         }
-        case kCmdAbout: About(); break;
-        default: break;
+        case kCmdAbout: About(); return true;
+        default: return false;
     }
+}
+
+// A menu item that flips a setting: its check mark and the setting follow.
+bool ToggleCommand(int command, CDoc& show, MainUi& ui) {
+    const Toggle* toggle = FindToggle(command);
+    if (!toggle) return false;
+    const bool on = toggle->flip(show);
+    ui.CheckItem(command, on);
+    SetFlag(toggle->setting, on);
+    if (toggle->redraw) toggle->redraw(ui);
+    return true;
+}
+
+}  // namespace
+
+void ExecuteCommand(int command, CDoc& show, MainUi& ui) {
+    // An unknown command does nothing.
+    (void)(ToggleCommand(command, show, ui) || FileCommand(command, show, ui) || EditCommand(command, show, ui) ||
+           ShowOptionCommand(command, show, ui) || ViewCommand(command, show) || HelpCommand(command, show, ui));
 }

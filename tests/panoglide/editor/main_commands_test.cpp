@@ -3,6 +3,7 @@
 #include "FakeSlots.h"
 #include "MainCommands.h"
 #include "PictureFixtures.h"
+#include "ShowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr const char* kFolder = "main_commands_scratch";
-int gBeeps = 0;
-std::vector<std::string> gMessages;
 
 class FakeUi : public MainUi {
 public:
@@ -90,28 +89,20 @@ void WriteBmp(const std::string& path, int width, int height) {
     WriteFileBytes(path, MakeBmp(spec));
 }
 
-class MainCommandsTest : public ::testing::Test {
+class MainCommandsTest : public ShowTest {
 protected:
+    MainCommandsTest() : ShowTest(kFolder) {}
     void SetUp() override {
-        std::filesystem::create_directories(kFolder);
-        SetSettingsFolder(kFolder);
-        std::remove(SettingsFilePath());
-        ReadSettingsFile();
-        gBeeps = 0;
-        gMessages.clear();
-        SetBeepFunction([] { ++gBeeps; });
-        oldBox_ = SetMessageBoxFunction([](const std::string& t) { gMessages.push_back(t); });
+        ShowTest::SetUp();
         show_ = std::make_unique<CDoc>();
         ObserveShow(*show_);
         show_->length = 300;
     }
     void TearDown() override {
-        SetBeepFunction(nullptr);
-        SetMessageBoxFunction(oldBox_);
         gStageSlot = nullptr;
         gViewerSlot = nullptr;
         gTimelineSlot = nullptr;
-        SetSettingsFolder("");
+        ShowTest::TearDown();
     }
     static std::string Path(const char* name) { return std::string(kFolder) + "/" + name; }
     // A key at a time through the editor's own road.
@@ -128,7 +119,6 @@ protected:
 
     std::unique_ptr<CDoc> show_;
     FakeUi ui_;
-    MessageBoxFunction oldBox_ = nullptr;
 };
 
 // ---- the show's changes reach the windows --------------------------------------------------
@@ -318,7 +308,7 @@ TEST_F(MainCommandsTest, BackspaceDeletesTwiceOnlyWhenAnotherKeyIsUnderTheCursor
     Key(8, false);
     Key(8, true);  // the key at 102 is under the cursor now and goes too
     EXPECT_EQ(show_->keyCount, 1);
-    EXPECT_EQ(gBeeps >= 3, true);
+    EXPECT_EQ(beeps >= 3, true);
 }
 
 // ---- the Edit menu ------------------------------------------------------------------------
@@ -361,7 +351,7 @@ TEST_F(MainCommandsTest, KeyZeroIsCopiedButNeverCutOrDeleted) {
     Run(kCmdDelete);
     EXPECT_EQ(show_->keyCount, 2);
     EXPECT_EQ(show_->clipboardKey.time, kEmptyClipboardTime);
-    EXPECT_EQ(gBeeps, 1);  // only the one of adding the key
+    EXPECT_EQ(beeps, 1);  // only the one of adding the key
     Run(kCmdCopy);
     EXPECT_EQ(show_->clipboardKey.time, 0);
     EXPECT_EQ(show_->clipboardKey.x, show_->keys[0].x);
@@ -372,7 +362,7 @@ TEST_F(MainCommandsTest, KeyZeroIsCopiedButNeverCutOrDeleted) {
     EXPECT_EQ(show_->keyCount, 1);
     EXPECT_EQ(show_->clipboardKey.x, 77);
     EXPECT_EQ(show_->undo.undoCount, undoBefore + 1);  // undoable
-    EXPECT_EQ(gBeeps, 2);
+    EXPECT_EQ(beeps, 2);
     show_->currentKey = -1;
     Run(kCmdCopy);  // nothing selected: the clipboard stays
     EXPECT_EQ(show_->clipboardKey.x, 77);
@@ -381,7 +371,7 @@ TEST_F(MainCommandsTest, KeyZeroIsCopiedButNeverCutOrDeleted) {
 TEST_F(MainCommandsTest, PasteAddsAKeyOrOverwritesTheCameraOfTheCurrentOne) {
     Run(kCmdPaste);  // empty clipboard: nothing
     EXPECT_EQ(show_->keyCount, 1);
-    EXPECT_EQ(gBeeps, 0);
+    EXPECT_EQ(beeps, 0);
 
     AddKey(100, 77);
     show_->keys[1].rotZ = 12;
@@ -404,7 +394,7 @@ TEST_F(MainCommandsTest, PasteAddsAKeyOrOverwritesTheCameraOfTheCurrentOne) {
     show_->keys[0].start = 0;
     show_->keys[0].showLength = 300;
     const int undoBefore = show_->undo.undoCount;
-    const int beepsBefore = gBeeps;
+    const int beepsBefore = beeps;
     show_->currentKey = 0;
     show_->currentTime = 0;
     Run(kCmdPaste);
@@ -412,7 +402,7 @@ TEST_F(MainCommandsTest, PasteAddsAKeyOrOverwritesTheCameraOfTheCurrentOne) {
     EXPECT_EQ(show_->keys[0].time, 0);
     EXPECT_EQ(show_->keys[0].showLength, 300);
     EXPECT_EQ(show_->undo.undoCount, undoBefore);
-    EXPECT_EQ(gBeeps, beepsBefore + 1);
+    EXPECT_EQ(beeps, beepsBefore + 1);
 }
 
 TEST_F(MainCommandsTest, PasteIntoAFullShowChangesNothing) {
@@ -818,11 +808,11 @@ TEST_F(MainCommandsTest, MakeStillImageWritesTheCurrentFrameAsA720By486Targa) {
     Run(kCmdMakeStillImage);
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(std::filesystem::file_size(file), 18u + 720u * 486u * 4u);
-    EXPECT_EQ(gBeeps, 1);
+    EXPECT_EQ(beeps, 1);
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     CDib expected(720, 486, 32);
-    ASSERT_TRUE(show_->RenderFrame(show_->currentTime, 0, true, 720, 486, &expected, false));
+    ASSERT_TRUE(show_->RenderFrame(show_->currentTime, FrameMode::kWholeFrame, true, 720, 486, &expected, false));
     EXPECT_EQ(bytes[2], 2);
     EXPECT_EQ(bytes[12] | bytes[13] << 8, 720);
     EXPECT_EQ(bytes[14] | bytes[15] << 8, 486);
@@ -834,8 +824,8 @@ TEST_F(MainCommandsTest, MakeStillImageWritesTheCurrentFrameAsA720By486Targa) {
 
     ui_.files = {Path("no/such/folder/still.tga")};
     Run(kCmdMakeStillImage);
-    EXPECT_EQ(gMessages, std::vector<std::string>{"Error opening graphics file"});
-    EXPECT_EQ(gBeeps, 1);
+    EXPECT_EQ(messages, std::vector<std::string>{"Error opening graphics file"});
+    EXPECT_EQ(beeps, 1);
 }
 
 // ---- leaving, help, texts -------------------------------------------------------------------
@@ -851,10 +841,10 @@ TEST_F(MainCommandsTest, ApplyDiscardHelpAboutAndDialogs) {
     Run(kCmdViewerAspect);
     EXPECT_EQ(ui_.log, "help:c:\\plug\\Glide.hlp;dialog:1025;dialog:1036;dialog:1008;");
     Run(kCmdAbout);
-    ASSERT_EQ(gMessages.size(), 1u);
-    EXPECT_NE(gMessages[0].find(" Panoglide"), std::string::npos);
-    EXPECT_NE(gMessages[0].find(" v5.01"), std::string::npos);
-    EXPECT_EQ(gMessages[0].find("[ "), std::string::npos);  // no code
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(" Panoglide"), std::string::npos);
+    EXPECT_NE(messages[0].find(" v5.01"), std::string::npos);
+    EXPECT_EQ(messages[0].find("[ "), std::string::npos);  // no code
 }
 
 TEST_F(MainCommandsTest, TitleStatusAndReadoutTexts) {

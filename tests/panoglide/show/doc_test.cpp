@@ -1,5 +1,6 @@
 #include "Doc.h"
 #include "PictureFixtures.h"
+#include "ShowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,9 @@
 
 namespace {
 
-std::vector<std::string> gMessages;
-int gBeeps = 0;
 int gWaitCursors = 0;
 int gArrowCursors = 0;
 
-void CaptureMessage(const std::string& text) { gMessages.push_back(text); }
-void CountBeep() { ++gBeeps; }
 void CountCursor(bool wait) { ++(wait ? gWaitCursors : gArrowCursors); }
 
 struct Bgr {
@@ -53,24 +50,17 @@ Bgr PixelAt(const CDib& dib, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
-class DocTest : public ::testing::Test {
+class DocTest : public ShowTest {
 protected:
+    DocTest() : ShowTest(kFolder) {}
     void SetUp() override {
-        std::filesystem::create_directories(kFolder);
-        SetSettingsFolder(kFolder);
-        std::remove(SettingsFilePath());
-        ReadSettingsFile();
-        gMessages.clear();
-        gBeeps = gWaitCursors = gArrowCursors = 0;
-        oldBox_ = SetMessageBoxFunction(CaptureMessage);
-        SetBeepFunction(CountBeep);
+        ShowTest::SetUp();
+        gWaitCursors = gArrowCursors = 0;
         SetCursorFunction(CountCursor);
     }
     void TearDown() override {
-        SetMessageBoxFunction(oldBox_);
-        SetBeepFunction(nullptr);
         SetCursorFunction(nullptr);
-        SetSettingsFolder("");
+        ShowTest::TearDown();
     }
     static std::string Path(const char* name) { return std::string(kFolder) + "/" + name; }
     // Adds a key through the editor's own road: working key at a time, then "add key".
@@ -89,7 +79,6 @@ protected:
         return t;
     }
     static constexpr const char* kFolder = "doc_test_scratch";
-    MessageBoxFunction oldBox_ = nullptr;
 };
 
 TEST_F(DocTest, FreshShowHasOneKeyAndABlackPicture) {
@@ -262,8 +251,8 @@ TEST_F(DocTest, FailedLoadsKeepTheShowOrUseThePlaceholder) {
     const std::string missing = Path("missing.bmp");
     doc.LoadPicture(MakeFileRef(missing.c_str()), 0, 0);
     EXPECT_EQ(doc.loadStatus, 0);
-    ASSERT_EQ(gMessages.size(), 1u);
-    EXPECT_EQ(gMessages[0], "Can't open graphics file");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Can't open graphics file");
     EXPECT_EQ(doc.workingPicture.Width(), 8);
     EXPECT_EQ(doc.pictureFile.path[0], '\0');
     EXPECT_EQ(doc.keyCount, 2);
@@ -271,7 +260,7 @@ TEST_F(DocTest, FailedLoadsKeepTheShowOrUseThePlaceholder) {
 
     doc.LoadPicture(MakeFileRef("ab"), 0, 0);  // too short to be a path: nothing at all
     EXPECT_EQ(doc.loadStatus, 0);
-    EXPECT_EQ(gMessages.size(), 1u);
+    EXPECT_EQ(messages.size(), 1u);
 
     doc.ShowPicError = false;
     doc.LoadPicture(MakeFileRef(missing.c_str()), 0, 0);
@@ -286,7 +275,7 @@ TEST_F(DocTest, FailedLoadsKeepTheShowOrUseThePlaceholder) {
     WriteBmp(wide, 4200, 1, 8, [](int, int) { return Bgr{0, 0, 0}; });
     doc.borderSize = 100;
     doc.LoadPicture(MakeFileRef(wide.c_str()), 0, 0);
-    EXPECT_EQ(gMessages.size(), 1u);
+    EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(doc.loadStatus, 2);
     EXPECT_EQ(doc.workingPicture.Width(), 320);
     EXPECT_EQ(doc.workingPicture.Height(), 280);
@@ -294,8 +283,8 @@ TEST_F(DocTest, FailedLoadsKeepTheShowOrUseThePlaceholder) {
     // ...and that is shown, with the size that could not be made, while they are on.
     doc.ShowPicError = true;
     doc.LoadPicture(MakeFileRef(wide.c_str()), 0, 0);
-    ASSERT_EQ(gMessages.size(), 2u);
-    EXPECT_EQ(gMessages[1],
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1],
               "Not Enough Memory to load Image: with its border the picture is 8400 x 4201 pixels, more than 8192 "
               "on a side");
     EXPECT_STREQ(doc.pictureFile.path, wide.c_str());
@@ -428,7 +417,7 @@ TEST_F(DocTest, AddingAKeyTakesTheWorkingKey) {
     EXPECT_EQ(k.markerLow, 3);
     EXPECT_EQ(k.markerHigh, 0);
     EXPECT_TRUE(doc.modified);
-    EXPECT_EQ(gBeeps, 1);         // a new key always beeps
+    EXPECT_EQ(beeps, 1);         // a new key always beeps
     EXPECT_EQ(doc.currentTime, 60);  // auto-add on: the cursor stays
     EXPECT_EQ(doc.undo.undoCount, 1);
     EXPECT_EQ(doc.undo.entries[doc.undo.newest].markerHigh, kChangeKeyAdded);
@@ -462,13 +451,13 @@ TEST_F(DocTest, AKeyWithinToleranceIsReplacedInsteadOfAdded) {
     for (const Case& c : cases) {
         CDoc doc;
         AddKeyAt(doc, 60, 10);
-        gBeeps = 0;
+        beeps = 0;
         EXPECT_EQ(AddKeyAt(doc, c.time, 20, 200, 100, c.tolerance), c.added) << c.tolerance << " " << c.time;
         EXPECT_EQ(doc.keyCount, c.added ? 3 : 2);
         if (!c.added) {
             EXPECT_EQ(doc.keys[1].time, c.time);  // the replaced key moves to the current time
             EXPECT_EQ(doc.keys[1].x, 20);
-            EXPECT_EQ(gBeeps, 0);  // replacing with auto-add on is silent
+            EXPECT_EQ(beeps, 0);  // replacing with auto-add on is silent
         }
     }
 }
@@ -478,10 +467,10 @@ TEST_F(DocTest, WithoutAutoAddTheCursorMovesOnASecond) {
     doc.AutoAddKey = false;
     AddKeyAt(doc, 100, 10);
     EXPECT_EQ(doc.currentTime, 130);  // (2997 + 50) / 100 frames
-    EXPECT_EQ(gBeeps, 1);
+    EXPECT_EQ(beeps, 1);
     AddKeyAt(doc, 102, 20);  // replaces the key at 100: no move, but a beep
     EXPECT_EQ(doc.currentTime, 102);
-    EXPECT_EQ(gBeeps, 2);
+    EXPECT_EQ(beeps, 2);
     AddKeyAt(doc, 2, 30);  // key 0 keeps time 0 and the cursor moves on
     EXPECT_EQ(doc.keys[0].time, 0);
     EXPECT_EQ(doc.keys[0].x, 30);
@@ -496,10 +485,10 @@ TEST_F(DocTest, AddingStopsAt63Keys) {
     for (int i = 1; i < 63; ++i) ASSERT_TRUE(AddKeyAt(doc, i * 10, float(i)));
     EXPECT_EQ(doc.keyCount, 63);
     const int undoBefore = doc.undo.undoCount;
-    gBeeps = 0;
+    beeps = 0;
     EXPECT_FALSE(AddKeyAt(doc, 1000, 1));
     EXPECT_EQ(doc.keyCount, 63);
-    EXPECT_EQ(gBeeps, 0);
+    EXPECT_EQ(beeps, 0);
     EXPECT_EQ(doc.undo.undoCount, undoBefore);
     EXPECT_FALSE(AddKeyAt(doc, 101, 99));  // replacing still works
     EXPECT_EQ(doc.keys[10].x, 99);

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     for (int t = 0; t < 2 * frames; ++t) {
         if (t == frames) start = std::chrono::steady_clock::now();
-        if (!doc.RenderFrame(t, 0, false, width, height, &frame, false)) {
+        if (!doc.RenderFrame(t, FrameMode::kWholeFrame, false, width, height, &frame, false)) {
             std::fprintf(stderr, "frame %d not rendered\n", t);
             return 1;
         }

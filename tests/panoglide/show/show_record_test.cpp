@@ -13,13 +13,11 @@
 #include "CrossPlatformMessages.h"
 #include "Doc.h"
 #include "Settings.h"
+#include "ShowTest.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-std::vector<std::string> gShown;
-void Capture(const std::string& text) { gShown.push_back(text); }
 
 constexpr const char* kFolder = "show_record_scratch";
 std::string Path(const char* name) { return std::string(kFolder) + "/" + name; }
@@ -86,20 +84,12 @@ Bytes Reversed(const Bytes& le) {
     return be;
 }
 
-class ShowRecordTest : public ::testing::Test {
+class ShowRecordTest : public ShowTest {
 protected:
+    ShowRecordTest() : ShowTest(kFolder) {}
     void SetUp() override {
-        std::filesystem::create_directories(kFolder);
-        SetSettingsFolder(kFolder);
-        std::remove(SettingsFilePath());
-        ReadSettingsFile();
-        gShown.clear();
-        old_ = SetMessageBoxFunction(Capture);
+        ShowTest::SetUp();
         WriteGreyBmp(Path("pic.bmp"), 64, 48);
-    }
-    void TearDown() override {
-        SetMessageBoxFunction(old_);
-        SetSettingsFolder("");
     }
     // A show with the picture and the given key times.
     static void MakeShow(CDoc& doc, std::initializer_list<int> times) {
@@ -122,7 +112,6 @@ protected:
         b.resize(doc.WriteShowRecord(b.data()));
         return b;
     }
-    MessageBoxFunction old_ = nullptr;
 };
 
 TEST_F(ShowRecordTest, OneKeyGainsASecondOneSecondLater) {
@@ -374,7 +363,7 @@ TEST_F(ShowRecordTest, ShowFilesHoldExactlyTheRecord) {
     // Missing: nothing changes.
     EXPECT_FALSE(back.LoadShowFile(MakeFileRef(Path("missing.pgx").c_str()), false));
     EXPECT_STREQ(back.showFile.path, notes.path);
-    EXPECT_TRUE(gShown.empty());
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace
