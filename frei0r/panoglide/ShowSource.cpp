@@ -131,12 +131,14 @@ ShowSource::ShowSource(int width, int height) : width_(width), height_(height) {
 ShowSource::~ShowSource() = default;
 
 void ShowSource::SetShow(const std::string& path) {
+    std::lock_guard<std::mutex> hold(lock_);
     if (path == showPath_) return;
     showPath_ = path;
     showChanged_ = true;
 }
 
 void ShowSource::SetFrameRate(const std::string& text) {
+    std::lock_guard<std::mutex> hold(lock_);
     rateText_ = text;
     const double rate = ParseFrameRate(text);
     if (rate > 0) {
@@ -214,6 +216,7 @@ void ShowSource::LoadShow() {
 }
 
 void ShowSource::Render(double seconds, uint32_t* out) {
+    std::lock_guard<std::mutex> hold(lock_);
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
     if (showChanged_) {
         showChanged_ = false;
