@@ -100,7 +100,6 @@ public:
 
     // Who is told of changes (the editor while it is open); null for none.
     void SetObserver(ShowObserver* observer) { observer_ = observer; }
-    ShowObserver* Observer() const { return observer_; }
 
     // --- state, in the plain style of the module: the editor reads and sets it directly ---
     CDib workingPicture;
