@@ -150,7 +150,8 @@ void ShowEffect::RenderShow(RTFx::IFrame* target, RTFx::IParameterSet* parameter
     const int field = position ? position->GetFieldMode() : -1;
     const auto mode = static_cast<FrameMode>(std::clamp(field + 1, 0, 3));
     show->RenderFrame(t, mode, mode != FrameMode::kSecondField, w, h, &frame, false);
-    if (frame.Width() == w && frame.Height() == h && frame.BitCount() == 32) CopyToHost(frame, image, show->MultiProcess);
+    if (frame.Width() == w && frame.Height() == h && frame.BitCount() == 32)
+        CopyToHost(frame, image, show->MultiProcess);
 }
 
 const char* ShowEffect::GetCertificate() { return kCertificate; }

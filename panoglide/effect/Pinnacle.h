@@ -4,7 +4,6 @@
 
 #include "RTFx.h"
 
-
 constexpr int kShowParameterBytes = 4096;
 
 class ShowEffect final : public RTFx::IEffect, public RTFx::ICertified, public RTFx::ICustomUI {

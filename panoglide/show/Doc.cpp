@@ -74,7 +74,8 @@ void CDoc::SetAspectMode(int mode) {
 void CDoc::Reset() {
     // A re-creation at the same geometry keeps the pixels, so clear them: a new show is black.
     if (workingPicture.Create(8, 8, 24))
-        std::memset(workingPicture.RowPtr(0), 0, static_cast<size_t>(workingPicture.RowBytes()) * workingPicture.Height());
+        std::memset(workingPicture.RowPtr(0), 0,
+                    static_cast<size_t>(workingPicture.RowBytes()) * workingPicture.Height());
     keyCount = 1;
     std::memset(keys, 0, sizeof keys);
     keys[0].x = 200;

@@ -29,10 +29,10 @@ constexpr int kShowRecordMinBytes = 28;
 
 // What RenderFrame makes of one frame. The host's field value is the mode minus one.
 enum class FrameMode {
-    kWholeFrame = 0,   // progressive
+    kWholeFrame = 0,  // progressive
     kFirstField = 1,
     kSecondField = 2,
-    kBothFields = 3,   // interlaced, each field at its own time
+    kBothFields = 3,  // interlaced, each field at its own time
 };
 
 class CDoc {
@@ -143,8 +143,8 @@ public:
 
     // The show's time base and render choices: every show has its own, so two shows can
     // render side by side.
-    int frameRate = 2997;  // frames per second × 100; the settings give the first value, a host replaces it
-    int currentTime = 0;   // the frame the editor shows and changes
+    int frameRate = 2997;          // frames per second × 100; the settings give the first value, a host replaces it
+    int currentTime = 0;           // the frame the editor shows and changes
     bool MultiProcess = false;     // render on two threads
     bool MultiProcOffset = false;  // and start the upper half one row later in field renders
     // The frame a host's render goes through before its rows are copied out.

@@ -124,7 +124,8 @@ void MakeStillImage(CDoc& show, MainUi& ui) {
     std::memcpy(filter, kStillFilter, sizeof filter);
     if (!ui.AskSaveFile(&result, filter, ".tga", &initial)) return;
     CDib still(kStillWidth, kStillHeight, 32);
-    if (!show.RenderFrame(show.currentTime, FrameMode::kWholeFrame, true, kStillWidth, kStillHeight, &still, false)) return;
+    if (!show.RenderFrame(show.currentTime, FrameMode::kWholeFrame, true, kStillWidth, kStillHeight, &still, false))
+        return;
     if (still.Save(result, kPictureTarga)) SoundMessageBeep();
 }
 

@@ -89,8 +89,8 @@ void ViewerWindow::Render(bool full) {
         // Dragging and scrubbing: one thread, nearest pixel.
         RenderAxisAligned(show_.workingPicture, &frameBuffer_, window, 0, kDraftQuality, 0, show_.Rendering());
     } else {
-        RenderTransformed(show_.workingPicture, &frameBuffer_, window, show_.DraftRender ? kDraftQuality : kFullQuality, 0,
-                          show_.Rendering());
+        RenderTransformed(show_.workingPicture, &frameBuffer_, window, show_.DraftRender ? kDraftQuality : kFullQuality,
+                          0, show_.Rendering());
     }
 
     TakeWindowSurface(window_);

@@ -148,7 +148,7 @@ TEST_F(MainCommandsTest, AddKeyReplacesWithinHalfTheTimelineScale) {
     };
     const Case cases[] = {
         {0, 64, false}, {0, 65, true}, {30, 64, false}, {30, 65, true},  // half of 30 is above 5
-        {4, 61, false}, {4, 62, true},                                      // 2 frames
+        {4, 61, false}, {4, 62, true},                                   // 2 frames
     };
     for (const Case& c : cases) {
         show_ = std::make_unique<CDoc>();

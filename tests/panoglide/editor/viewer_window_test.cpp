@@ -146,7 +146,8 @@ protected:
     }
     // The working picture's colour (0x00RRGGBB) at a point measured from its top.
     uint32_t PicturePixel(int x, int y) const {
-        const uint8_t* p = show_->workingPicture.RowPtr(show_->workingPicture.Height() - 1 - y) + x * (show_->workingPicture.BitCount() / 8);
+        const uint8_t* p = show_->workingPicture.RowPtr(show_->workingPicture.Height() - 1 - y) +
+                           x * (show_->workingPicture.BitCount() / 8);
         return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     }
 

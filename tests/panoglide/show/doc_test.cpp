@@ -92,7 +92,8 @@ TEST_F(DocTest, FreshShowHasOneKeyAndABlackPicture) {
     EXPECT_EQ(doc.workingPicture.Height(), 8);
     EXPECT_EQ(doc.workingPicture.BitCount(), 24);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(PixelAt(doc.workingPicture, x, y).r + PixelAt(doc.workingPicture, x, y).g, 0);
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(PixelAt(doc.workingPicture, x, y).r + PixelAt(doc.workingPicture, x, y).g, 0);
     EXPECT_EQ(doc.length, 1800);
     EXPECT_EQ(doc.pictureCount, 0);
     EXPECT_EQ(doc.currentPicture, 0);
@@ -209,7 +210,8 @@ TEST_F(DocTest, PreparationFiltersFollowTheShowSettings) {
         doc.LoadPicture(MakeFileRef(file.c_str()), 0, 0);
         ASSERT_EQ(doc.workingPicture.Width(), 5);
         for (int x = 0; x < 5; ++x)
-            EXPECT_EQ(PixelAt(doc.workingPicture, x, 1).g, c.expected[x]) << std::hex << c.contrastBrightness << " x " << x;
+            EXPECT_EQ(PixelAt(doc.workingPicture, x, 1).g, c.expected[x])
+                << std::hex << c.contrastBrightness << " x " << x;
     }
     // Tint mode (border -1): a grey takes the matte colour's hue at its own lightness.
     CDoc doc;
@@ -417,7 +419,7 @@ TEST_F(DocTest, AddingAKeyTakesTheWorkingKey) {
     EXPECT_EQ(k.markerLow, 3);
     EXPECT_EQ(k.markerHigh, 0);
     EXPECT_TRUE(doc.modified);
-    EXPECT_EQ(beeps, 1);         // a new key always beeps
+    EXPECT_EQ(beeps, 1);             // a new key always beeps
     EXPECT_EQ(doc.currentTime, 60);  // auto-add on: the cursor stays
     EXPECT_EQ(doc.undo.undoCount, 1);
     EXPECT_EQ(doc.undo.entries[doc.undo.newest].markerHigh, kChangeKeyAdded);

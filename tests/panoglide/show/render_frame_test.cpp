@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr FrameMode kWhole = FrameMode::kWholeFrame, kFirst = FrameMode::kFirstField,
-                    kSecond = FrameMode::kSecondField, kBoth = FrameMode::kBothFields;
+constexpr FrameMode kWhole = FrameMode::kWholeFrame, kFirst = FrameMode::kFirstField, kSecond = FrameMode::kSecondField,
+                    kBoth = FrameMode::kBothFields;
 
 class RenderFrameTest : public ShowTest {
 protected:
@@ -42,7 +42,8 @@ protected:
         doc.keys[1].time = 10;
         doc.keyCount = 2;
     }
-    static std::vector<uint8_t> Frame(CDoc& doc, int time, FrameMode mode, bool flop, int width = 160, int height = 120) {
+    static std::vector<uint8_t> Frame(CDoc& doc, int time, FrameMode mode, bool flop, int width = 160,
+                                      int height = 120) {
         CDib target(width, height, 32);
         EXPECT_TRUE(doc.RenderFrame(time, mode, flop, width, height, &target, false));
         return AllBytes(target);

@@ -78,8 +78,11 @@ protected:
     TwoShowsTest() : ShowTest(kFolder) {}
     void SetUp() override {
         ShowTest::SetUp();
-        WritePicture(Path("a.bmp"), 320, 240, [](int x, int y) { return uint32_t(x % 256) << 16 | uint32_t(y % 256) << 8 | 40u; });
-        WritePicture(Path("b.bmp"), 150, 200, [](int x, int y) { return ((x / 10 + y / 10) % 2 ? 0xE0C020u : 0x2040A0u) ^ uint32_t(x * y % 97); });
+        WritePicture(Path("a.bmp"), 320, 240,
+                     [](int x, int y) { return uint32_t(x % 256) << 16 | uint32_t(y % 256) << 8 | 40u; });
+        WritePicture(Path("b.bmp"), 150, 200, [](int x, int y) {
+            return ((x / 10 + y / 10) % 2 ? 0xE0C020u : 0x2040A0u) ^ uint32_t(x * y % 97);
+        });
         a_ = {Path("a.bmp"), 176, 144, FrameMode::kWholeFrame, true, true, true, true, false, 7500, 2500};
         b_ = {Path("b.bmp"), 120, 90, FrameMode::kBothFields, false, false, false, false, true, 5626, 2997};
     }
