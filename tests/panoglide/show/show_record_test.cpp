@@ -348,10 +348,19 @@ TEST_F(ShowRecordTest, ShowFilesHoldExactlyTheRecord) {
     doc.SaveShowFile(file);
     EXPECT_EQ(std::filesystem::file_size(Path("show.pgx")), 28u + 266 + 3 * 56);
 
+    // The observer (the editor's main window, which names the file in its title) hears of
+    // every show file that becomes the show's, and of no other.
+    struct FileNames final : ShowObserver {
+        void TimeShown() override {}
+        void ShowFileChanged() override { ++changes; }
+        int changes = 0;
+    } names;
     CDoc back;
+    back.SetObserver(&names);
     ASSERT_TRUE(back.LoadShowFile(file, true));
     EXPECT_EQ(back.keyCount, 3);
     EXPECT_STREQ(back.showFile.path, file.path);
+    EXPECT_EQ(names.changes, 1);
 
     // Not a show: an empty show named after the file.
     std::ofstream(Path("notes.pgx")) << "just some text that is not a show";
@@ -363,6 +372,7 @@ TEST_F(ShowRecordTest, ShowFilesHoldExactlyTheRecord) {
     // Missing: nothing changes.
     EXPECT_FALSE(back.LoadShowFile(MakeFileRef(Path("missing.pgx").c_str()), false));
     EXPECT_STREQ(back.showFile.path, notes.path);
+    EXPECT_EQ(names.changes, 2);
     EXPECT_TRUE(messages.empty());
 }
 
