@@ -69,3 +69,69 @@ if [ "$faults" -gt 0 ]; then
   exit 1
 fi
 echo "layers: every include in panoglide/ follows the layer table"
+
+# ---- Calls that cross the layers upward ---------------------------------------------------
+# An include check cannot see a function declared by hand in a lower folder and defined in a
+# higher one, so on every build tree present (or the trees given in NODERA_LAYER_TREES) this
+# looks at the built libraries: none of platform/, imaging/, imaging/render/ and show/ may
+# leave undefined a symbol that only a library above it defines (the editor's, the window
+# layer's, the module's), and the tests of those folders link no editor or module library.
+# A tree that has not been built yet is skipped.
+check_calls() {
+  local tree=$1 nm=nm
+  [ -f "$tree/build.ninja" ] || return 0
+  [ -f "$tree/panoglide/show/libpanoglide_show.a" ] || return 0
+  if grep -q 'mingw' "$tree/CMakeCache.txt" 2>/dev/null; then nm=i686-w64-mingw32-nm; fi
+  command -v "$nm" >/dev/null || { echo "$tree: $nm is missing, calls not checked"; return 0; }
+
+  # Lowest first; every library above a level belongs to the levels after it.
+  local levels=(platform/libpanoglide_platform.a imaging/libpanoglide_imaging.a
+                imaging/render/libpanoglide_render.a show/libpanoglide_show.a)
+  local upper=() lib
+  while IFS= read -r lib; do upper+=("$lib"); done < <(
+    find "$tree/panoglide/platform/windows" "$tree/panoglide/editor" -name '*.a' 2>/dev/null
+    find "$tree/panoglide/effect" -name '*.o' -o -name '*.obj' 2>/dev/null)
+
+  local scratch
+  scratch=$(mktemp -d)
+  defined() { "$nm" -g --defined-only -P "$@" 2>/dev/null | awk 'NF >= 2 && $1 !~ /:$/ {print $1}' | sort -u; }
+  local i j calls=0
+  : > "$scratch/below"
+  for i in "${!levels[@]}"; do
+    defined "$tree/panoglide/${levels[$i]}" >> "$scratch/below"
+    sort -u -o "$scratch/below" "$scratch/below"
+    : > "$scratch/above"
+    for ((j = i + 1; j < ${#levels[@]}; j++)); do defined "$tree/panoglide/${levels[$j]}" >> "$scratch/above"; done
+    [ ${#upper[@]} -gt 0 ] && defined "${upper[@]}" >> "$scratch/above"
+    sort -u -o "$scratch/above" "$scratch/above"
+    "$nm" -u -P "$tree/panoglide/${levels[$i]}" 2>/dev/null | awk 'NF >= 2 && $1 !~ /:$/ {print $1}' | sort -u \
+      | comm -23 - "$scratch/below" | comm -12 - "$scratch/above" > "$scratch/up"
+    while IFS= read -r symbol; do
+      echo "$tree: ${levels[$i]} calls $(c++filt "$symbol" 2>/dev/null || echo "$symbol"), defined only above it"
+      calls=$((calls + 1))
+    done < "$scratch/up"
+  done
+
+  # The lower folders' tests: their link lines name no editor or module library.
+  local test line
+  for test in panoglide_settings_test panoglide_imaging_test panoglide_render_test panoglide_show_test \
+              panoglide_render_frame_test; do
+    line=$(awk -v t="$test" '$1 == "build" && $2 ~ ("(^|/)" t "(\\.exe)?:$") {found = 1; next}
+                             found && /^build / {exit} found && /LINK_LIBRARIES/ {print; exit}' "$tree/build.ninja")
+    [ -z "$line" ] && continue
+    if grep -qE 'panoglide_(windows|forms|commands|stage|timeline|viewer|main)|Panoglide' <<<"$line"; then
+      echo "$tree: $test links an editor or module library"
+      calls=$((calls + 1))
+    fi
+  done
+  rm -rf "$scratch"
+  faults=$((faults + calls))
+  [ "$calls" -eq 0 ] && echo "layers: $tree: no call from platform, imaging or show reaches above them"
+  return 0
+}
+for tree in ${NODERA_LAYER_TREES:-build/native build/win32 build/frei0r}; do check_calls "$tree"; done
+if [ "$faults" -gt 0 ]; then
+  echo "$faults call(s) or link(s) cross the layer table"
+  exit 1
+fi
+# ---- end of the call check ---------------------------------------------------------------------

@@ -12,7 +12,6 @@
 #include "FrameRate.h"
 #include "PlainFile.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "StoredPath.h"
 
 namespace {
@@ -24,25 +23,29 @@ constexpr size_t kShowFileReadLimit = 32765;
 constexpr size_t kLengthAt = 4, kPathAt = 8 + 6, kPathBytes = 256, kKeyCountAt = 8 + 262;
 constexpr size_t kShowLengthAt = kKeyCountAt + 4 + 44;
 
-std::mutex& ShowLock() {
+// The settings store is the process's one: an instance reads it, and makes its show from
+// it, while no other instance is reading it. Rendering takes no lock; every instance has its
+// own show.
+std::mutex& SettingsLock() {
     static std::mutex lock;
     return lock;
 }
 
-// Messages the show would put in a box, for the instance's one line on standard error.
-std::string* gMessages = nullptr;
+// Messages the show would put in a box, for the instance's one line on standard error. Each
+// render thread collects its own.
+thread_local std::string* tMessages = nullptr;
 void CollectMessage(const std::string& text) {
-    if (gMessages && gMessages->empty()) *gMessages = text;
+    if (tMessages && tMessages->empty()) *tMessages = text;
 }
 
 class CollectedMessages {
 public:
-    explicit CollectedMessages(std::string* into) : previous_(SetMessageBoxFunction(CollectMessage)) {
-        gMessages = into;
+    explicit CollectedMessages(std::string* into) : previous_(SetThreadMessageBoxFunction(CollectMessage)) {
+        tMessages = into;
     }
     ~CollectedMessages() {
-        gMessages = nullptr;
-        SetMessageBoxFunction(previous_);
+        tMessages = nullptr;
+        SetThreadMessageBoxFunction(previous_);
     }
     CollectedMessages(const CollectedMessages&) = delete;
     CollectedMessages& operator=(const CollectedMessages&) = delete;
@@ -108,36 +111,40 @@ int SavedShowLength(const std::vector<uint8_t>& b) {
 
 }  // namespace
 
-ShowSource::ShowSource(int width, int height) : width_(width), height_(height), frame_(16, 16, 32) {
-    std::lock_guard<std::mutex> lock(ShowLock());
-    // The user's settings as the editor left them, read afresh for every instance.
-    SetApplicationName("Panoglide");
-    ReadSettingsFile();
-    show_ = std::make_unique<CDoc>();
+ShowSource::ShowSource(int width, int height) : width_(width), height_(height) {
+    {
+        std::lock_guard<std::mutex> lock(SettingsLock());
+        // The user's settings as the editor left them, read afresh for every instance.
+        SetApplicationName("Panoglide");
+        ReadSettingsFile();
+        show_ = std::make_unique<CDoc>();
+    }
     rateText_ = kDefaultShowRateText;
     rate_ = kDefaultShowRate;
+    show_->frameRate = static_cast<int>(rate_ * 100.0);
     motionBlur_ = show_->BlurFrames != 0;
     draft_ = show_->DraftRender;
 }
 
-ShowSource::~ShowSource() {
-    std::lock_guard<std::mutex> lock(ShowLock());
-    show_.reset();
-}
+ShowSource::~ShowSource() = default;
 
 void ShowSource::SetShow(const std::string& path) {
+    std::lock_guard<std::mutex> hold(lock_);
     if (path == showPath_) return;
     showPath_ = path;
     showChanged_ = true;
 }
 
 void ShowSource::SetFrameRate(const std::string& text) {
+    std::lock_guard<std::mutex> hold(lock_);
     rateText_ = text;
     const double rate = ParseFrameRate(text);
     if (rate > 0) {
         rate_ = rate;
+        show_->frameRate = static_cast<int>(rate_ * 100.0);
     } else {
         rate_ = kDefaultShowRate;
+        show_->frameRate = static_cast<int>(rate_ * 100.0);
         Complain("frame rate \"" + text + "\" is no rate; using " + kDefaultShowRateText);
     }
 }
@@ -207,28 +214,28 @@ void ShowSource::LoadShow() {
 }
 
 void ShowSource::Render(double seconds, uint32_t* out) {
-    std::lock_guard<std::mutex> lock(ShowLock());
+    std::lock_guard<std::mutex> hold(lock_);
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
     if (showChanged_) {
         showChanged_ = false;
         LoadShow();
     }
-    if (!frame_.Create(width_, height_, 32)) {
+    CDib& frame = show_->frameBuffer;
+    if (!frame.Create(width_, height_, 32)) {
         std::memset(out, 0, rowBytes * static_cast<size_t>(height_));
         Complain("a frame of " + std::to_string(width_) + " x " + std::to_string(height_) +
                  " pixels cannot be rendered (at most " + std::to_string(kMaxPictureSide) + " on a side)");
         return;
     }
-    gFrameRate = static_cast<int>(rate_ * 100.0);
     show_->BlurFrames = motionBlur_ ? 1 : 0;
     show_->DraftRender = draft_;
     // A progressive frame, as the host asks for one when it renders whole frames; a frame
     // that fails leaves what the buffer holds, as there.
-    show_->RenderFrame(ShowFrameAt(seconds, rate_), 0, true, width_, height_, &frame_, false);
+    show_->RenderFrame(ShowFrameAt(seconds, rate_), FrameMode::kWholeFrame, true, width_, height_, &frame, false);
     // The buffer's row 0 is the bottom line.
     uint8_t* to = reinterpret_cast<uint8_t*>(out);
     for (int y = 0; y < height_; ++y)
-        std::memcpy(to + static_cast<size_t>(y) * rowBytes, frame_.RowPtr(height_ - 1 - y), rowBytes);
+        std::memcpy(to + static_cast<size_t>(y) * rowBytes, frame.RowPtr(height_ - 1 - y), rowBytes);
     // The placeholder is drawn without alpha; a source's frame is opaque, or an editor
     // would lay nothing over the tracks below.
     if (show_->loadStatus == kLoadPlaceholder) {

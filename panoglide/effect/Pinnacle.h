@@ -1,18 +1,10 @@
-// Panoglide as a host effect: the module-wide show and frame buffer, and the effect object
+// Panoglide as a host effect: the module's one show, and the effect object
 // that keeps its show in the "CustomUI-Parm" record and renders it into the host's frames.
 #pragma once
 
 #include "RTFx.h"
 
-class CDoc;
-class CDib;
-
 constexpr int kShowParameterBytes = 4096;
-
-// The one show of the process and the frame buffer every render goes through; both live
-// from module load to unload.
-CDoc* TheShow();
-CDib* TheFrameBuffer();
 
 class ShowEffect final : public RTFx::IEffect, public RTFx::ICertified, public RTFx::ICustomUI {
 public:

@@ -11,10 +11,8 @@
 #include "ByteCursor.h"
 #include "CrossPlatformFiles.h"
 #include "Doc.h"
-#include "EditorSlots.h"
 #include "MemoryStream.h"
 #include "Motion.h"
-#include "ShowGlobals.h"
 
 namespace {
 
@@ -213,7 +211,7 @@ bool CDoc::ReadShowRecord(const uint8_t* bytes, int size, bool goToStart) {
     undo.redoCount = 0;
     modified = false;
     if (goToStart) GoToTime(0, true);
-    useGeneralTransform = NeedsGeneralTransform(0) ? 1 : 0;
+    workingPicture.useGeneralTransform = NeedsGeneralTransform(0) ? 1 : 0;
     if (RescaleShow) RescaleTimes(TruncToInt(keys[0].showLength), length);
     SetLength(length);
     return true;
@@ -237,6 +235,6 @@ bool CDoc::LoadShowFile(const FileRef& file, bool goToStart) {
     Reset();
     ReadShowRecord(bytes.data(), n > 0 ? static_cast<int>(n) : 0, goToStart);
     showFile = file;
-    if (gMainWindowSlot) gMainWindowSlot->SetTitle();
+    if (observer_) observer_->ShowFileChanged();
     return true;
 }

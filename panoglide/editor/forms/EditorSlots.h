@@ -1,12 +1,15 @@
-// The editor windows the show talks to. Each slot holds its window while the window exists
-// and is null otherwise, so the show works the same with and without an editor open.
+// The editor's windows as the editor's code finds them. Each slot holds its window while the
+// window exists and is null otherwise, so commands work the same with and without a window
+// open. The show reaches them only as its observer (EditorWindows below).
 #pragma once
 
 #include <cstdint>
 
 #include "KeyFrame.h"
+#include "ShowObserver.h"
 
 class CDib;
+class CDoc;
 
 // The main window's private message that ends a drag in the stage or the timeline when the
 // button is released over the main window.
@@ -15,7 +18,7 @@ constexpr unsigned kEndDragMessage = 1234532;
 // Results of the editor's loop; any editor window may end it with one.
 enum EditorResult { kEditorApply = 0, kEditorDiscard = 1 };
 
-// Besides what the show needs, the slots carry what the main window's commands ask of the
+// Besides what the show's changes need, the slots carry what the main window's commands ask of the
 // other windows. Those calls have harmless defaults so that a window implements only what
 // it has.
 class StageSlot {
@@ -104,6 +107,20 @@ extern StageSlot* gStageSlot;
 extern ViewerSlot* gViewerSlot;
 extern TimelineSlot* gTimelineSlot;
 
-// The stage's working key: the view window at the current time as GoToTime last set it,
-// edited by the stage and taken over by "add key". It lives on without a stage.
-extern KeyFrame gWorkingKey;
+// The show's observer in the editor: a time change repaints the stage, renders the viewer,
+// keeps the timeline cursor in view and updates the viewer's time code; a new show file
+// retitles the main window. It reaches the windows through the slots, so it is one object
+// for the process and harmless while no window is open.
+class EditorWindows final : public ShowObserver {
+public:
+    void TimeShown() override;
+    void ShowFileChanged() override;
+};
+// Makes the editor's windows the show's observer; every window and the commands do so for
+// the show they are given.
+void ObserveShow(CDoc& show);
+
+// "Add key" as the editor does it: the replace tolerance shrinks to half the timeline's
+// frames per 60 pixels when that is smaller.
+int KeyReplaceTolerance();
+bool AddKeyAtCurrentTime(CDoc& show);

@@ -11,7 +11,6 @@
 #include "CDib.h"
 #include "Doc.h"
 #include "EditorSlots.h"
-#include "ShowGlobals.h"
 
 class FakeStage : public StageSlot {
 public:
@@ -81,7 +80,7 @@ public:
         : scale(framesPer60Pixels), show_(show), log_(log) {}
     void KeepCursorVisible() override {
         if (log_) *log_ += "timeline ";
-        if (show_) show_->currentKey = show_->KeyNear(gCurrentTime);
+        if (show_) show_->currentKey = show_->KeyNear(show_->currentTime);
     }
     int FramesPer60Pixels() const override { return scale; }
     void SetFramesPer60Pixels(int s) override { scale = s; }
