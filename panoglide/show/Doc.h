@@ -10,9 +10,10 @@
 #include "CDib.h"
 #include "FileRef.h"
 #include "KeyFrame.h"
+#include "ShowRecord.h"
 #include "UndoRing.h"
 
-constexpr int kMaxKeys = 64;
+constexpr int kMaxKeys = showrecord::kMaxKeys;
 // Adding keys stops here; the last slot is never filled by "add key".
 constexpr int kAddKeyLimit = 63;
 // Time of an empty clipboard key.
@@ -20,8 +21,8 @@ constexpr int kEmptyClipboardTime = -9999;
 constexpr int kDefaultShowLength = 1800;
 constexpr int kNeutralContrastBrightness = 0x3232;
 // A record with one picture of 64 keys and a sound-track item.
-constexpr int kShowRecordMaxBytes = 4144;
-constexpr int kShowRecordMinBytes = 28;
+constexpr int kShowRecordMaxBytes = static_cast<int>(showrecord::kMaxBytes);
+constexpr int kShowRecordMinBytes = static_cast<int>(showrecord::kMinBytes);
 
 class CDoc : public CDib {
 public:

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "MemoryStream.h"
 #include "PictureReaders.h"
 
 namespace {
@@ -86,9 +85,8 @@ int ReadTiff(CDib& picture, ByteCursor& file, TiffFindings* findings) {
 
     uint32_t directory;
     {
-        MemoryStream head(window.data(), window.size());
-        ByteCursor at(head);
-        at.SeekTo(4);
+        MemoryBytes head(window);
+        ByteCursor at(head, 4);
         directory = at.U32(bigEndian);
     }
     // Where the window starts in the file.
@@ -114,8 +112,8 @@ int ReadTiff(CDib& picture, ByteCursor& file, TiffFindings* findings) {
     int photometric = -1;  // absent
     unsigned planar = 1, extra = 0;
 
-    MemoryStream windowStream(window.data(), window.size());
-    ByteCursor dir(windowStream);
+    MemoryBytes windowBytes(window);
+    ByteCursor dir(windowBytes);
     dir.SeekTo(directory);
     unsigned entries = dir.U16(bigEndian);
     // Premultiplied alpha is noted first: a decoder of the files refused below needs it too.
