@@ -120,7 +120,7 @@ bool SetKeyloom(overlay::KeyloomRecord& r, const std::string& name, const std::w
     if (handled) return true;
     if (name == "kind") {
         int32_t kind = 0;
-        if (!ParseInt(value, 1, 2, kind)) {
+        if (!ParseInt(value, overlay::kAviFileReader, overlay::kMediaGraphReader, kind)) {
             error = "kind must be 1 (AVI file reader) or 2 (media graph reader), not '" + Utf8(value) + "'";
             return false;
         }
@@ -207,7 +207,7 @@ std::string LikelyCauseOfNoChange(const std::vector<uint8_t>& record) {
         const auto r = Load<overlay::KeyloomRecord>(record);
         placement = r.placement;
         path = overlay::PathText(r.path);
-        if (!path.empty() && r.kind != 1 && r.kind != 2)
+        if (!path.empty() && !overlay::IsMovieReader(r.kind))
             return "; the record's kind is " + std::to_string(r.kind) + " (1 AVI file reader, 2 media graph)";
     }
     if (path.empty()) return "; the record names no file (--set path=FILE)";

@@ -46,7 +46,7 @@ bool ResolveKeyloom(const ParamValue* values, int frameWidth, int frameHeight, K
         out.loop = r.loop != 0;
         out.hold = r.hold != 0;
         // As the Windows module: a record of no known movie reader opens no clip.
-        if (r.kind == 1 || r.kind == 2) out.recordPath = Utf8Path(overlay::PathText(r.path));
+        if (overlay::IsMovieReader(r.kind)) out.recordPath = Utf8Path(overlay::PathText(r.path));
         out.recordFolder = FolderOf(recordFile);
     } else {
         if (!PlacementOf(values[kLeft].number, values[kTop].number, values[kRight].number, values[kBottom].number,
