@@ -92,9 +92,9 @@ struct Contents {
     FileRef file = {};  // the first item's file, its path always NUL-terminated
     int keyCount = 0;   // of a picture item: 1..64
     KeyFrame keys[kMaxKeys] = {};
-    bool hasTrailer = false;      // a picture item of version above 90
-    bool hasToneCode = false;     // ... above 105
-    Trailer trailer;              // borderPercent already limited to -1..100
+    bool hasTrailer = false;   // a picture item of version above 90
+    bool hasToneCode = false;  // ... above 105
+    Trailer trailer;           // borderPercent already limited to -1..100
 };
 
 // Reads a whole record, checked before anything is taken from it: false for bytes of

@@ -42,11 +42,11 @@ TEST(ByteCursor, PastTheEndReadsZerosAndComesUpShort) {
     struct Case {
         const char* what;
         uint64_t at;
-        int width;         // 1, 2 or 4 bytes, little-endian
+        int width;          // 1, 2 or 4 bytes, little-endian
         uint32_t expected;  // bytes past the end count as zero
     };
     const Case cases[] = {
-        {"whole byte", 2, 1, 0xCC},  {"at the end", 3, 1, 0},        {"far past", 1000, 4, 0},
+        {"whole byte", 2, 1, 0xCC},  {"at the end", 3, 1, 0},         {"far past", 1000, 4, 0},
         {"half a 16", 2, 2, 0x00CC}, {"straddling 32", 1, 4, 0xCCBB}, {"none of a 32", 3, 4, 0},
     };
     for (const Case& k : cases) {

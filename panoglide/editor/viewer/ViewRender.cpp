@@ -88,7 +88,7 @@ void ViewerWindow::Render(bool full) {
                             key.rotY};
     if (!full && key.rotZ == 0.0f) {
         // Dragging and scrubbing: one thread, nearest pixel.
-        RenderAxisAligned(show_, &frameBuffer_, window, 0, kDraftQuality, 0, ShowRenderSettings());
+        RenderAxisAligned(show_, &frameBuffer_, window, kAllRows, kDraftQuality, 0, ShowRenderSettings());
     } else {
         RenderTransformed(show_, &frameBuffer_, window, show_.DraftRender ? kDraftQuality : kFullQuality, 0,
                           ShowRenderSettings());

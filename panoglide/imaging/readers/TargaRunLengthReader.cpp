@@ -57,10 +57,10 @@ int ReadHeader(ByteCursor& file, TargaHeader* h) {
         return kReadUnreadable;
     }
     const int entry = h->mapEntryBits, depth = h->depth;
-    const bool depthKnown = h->Mapped() ? depth == 8 && h->mapType == 1 &&
-                                              (entry == 15 || entry == 16 || entry == 24 || entry == 32)
-                            : h->imageType == kGreyRle ? depth == 8
-                                                       : depth == 16 || depth == 24 || depth == 32;
+    const bool depthKnown =
+        h->Mapped() ? depth == 8 && h->mapType == 1 && (entry == 15 || entry == 16 || entry == 24 || entry == 32)
+        : h->imageType == kGreyRle ? depth == 8
+                                   : depth == 16 || depth == 24 || depth == 32;
     if (!depthKnown || h->width <= 0 || h->height <= 0) {
         return kReadUnreadable;
     }
