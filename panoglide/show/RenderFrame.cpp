@@ -62,7 +62,7 @@ bool CDoc::RenderFrame(int time, int mode, bool flop, int width, int height, CDi
     const int quality = DraftRender ? 0 : 100;
     const double windowAspect = AspectMode == kLetterboxAspectMode ? 0.75 : aspect;
     const double pictureHeight = Height();
-    auto render = [&](const KeyFrame& s, int fieldCode) {
+    auto render = [&](const KeyFrame& s, FieldChoice field) {
         // y of a state counts from the top; the picture's rows count from the bottom.
         const double w = s.width;
         const double h = w * windowAspect;
@@ -73,14 +73,14 @@ bool CDoc::RenderFrame(int time, int mode, bool flop, int width, int height, CDi
                                 s.rotZ,
                                 s.rotX,
                                 s.rotY};
-        RenderTransformed(*this, target, window, quality, fieldCode, ShowRenderSettings());
+        RenderTransformed(*this, target, window, quality, field, ShowRenderSettings());
     };
     if (mode == 3) {
-        render(StateAt(picture, time, second), 10);
-        render(StateAt(picture, time, !second), 11);
+        render(StateAt(picture, time, second), FieldChoice::OneField(0));
+        render(StateAt(picture, time, !second), FieldChoice::OneField(1));
     } else {
         const bool effectiveFlop = FlopTopField ? !flop : flop;
-        render(StateAt(picture, time, second), mode != 0 && !effectiveFlop ? 1 : 0);
+        render(StateAt(picture, time, second), FieldChoice::WholeFrame(mode != 0 && !effectiveFlop));
     }
 
     if (BlurFrames != 0) {

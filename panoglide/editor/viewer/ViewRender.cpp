@@ -88,10 +88,11 @@ void ViewerWindow::Render(bool full) {
                             key.rotY};
     if (!full && key.rotZ == 0.0f) {
         // Dragging and scrubbing: one thread, nearest pixel.
-        RenderAxisAligned(show_, &frameBuffer_, window, kAllRows, kDraftQuality, 0, ShowRenderSettings());
-    } else {
-        RenderTransformed(show_, &frameBuffer_, window, show_.DraftRender ? kDraftQuality : kFullQuality, 0,
+        RenderAxisAligned(show_, &frameBuffer_, window, kAllRows, kDraftQuality, FieldChoice::WholeFrame(),
                           ShowRenderSettings());
+    } else {
+        RenderTransformed(show_, &frameBuffer_, window, show_.DraftRender ? kDraftQuality : kFullQuality,
+                          FieldChoice::WholeFrame(), ShowRenderSettings());
     }
 
     TakeWindowSurface(window_);

@@ -193,10 +193,10 @@ bool RenderAxisAlignedRows(const CDib& picture, CDib* target, const ViewWindow& 
 }
 
 bool RenderAxisAligned(const CDib& picture, CDib* target, const ViewWindow& window, RenderPart part, int quality,
-                       int fieldCode, const RenderSettings& settings) {
+                       FieldChoice field, const RenderSettings& settings) {
     if (!target) {
         return false;
     }
-    RowStripes stripes(target->Height(), part, FieldChoice::FromCode(fieldCode), settings.upperHalfRowLater);
+    RowStripes stripes(target->Height(), part, field, settings.upperHalfRowLater);
     return RenderAxisAlignedRows(picture, target, window, quality, settings, stripes);
 }

@@ -283,10 +283,10 @@ bool RenderRotatedRows(const CDib& picture, CDib* target, const ViewWindow& wind
 }
 
 bool RenderRotated(const CDib& picture, CDib* target, const ViewWindow& window, RenderPart part, int quality,
-                   int fieldCode, const RenderSettings& settings) {
+                   FieldChoice field, const RenderSettings& settings) {
     if (!target) {
         return false;
     }
-    RowStripes stripes(target->Height(), part, FieldChoice::FromCode(fieldCode), settings.upperHalfRowLater);
+    RowStripes stripes(target->Height(), part, field, settings.upperHalfRowLater);
     return RenderRotatedRows(picture, target, window, quality, settings, stripes);
 }

@@ -21,14 +21,15 @@ struct RenderRows {
 // (for a shared sequence of stripes) both halves one after the other.
 enum RenderPart : int { kBothHalves = -1, kAllRows = 0, kLowerHalf = 1, kUpperHalf = 2 };
 
-// The field choice of a render. Callers pass it on as one number, the field code: tens
-// digit 1 renders one field (every other row) starting at the units digit; with tens digit
-// 0 a units digit 1 shifts the window up by half a target row.
+// The field choice of a render: a whole frame, its window perhaps moved up by half a target
+// row (the second field's time in a progressive frame), or one field, every other row from
+// the first or the second.
 struct FieldChoice {
     bool oneField = false;
     int units = 0;  // one field: its first row; a whole frame: half rows the window moves up
 
-    static FieldChoice FromCode(int fieldCode) { return {(fieldCode / 10) % 10 == 1, fieldCode % 10}; }
+    static FieldChoice WholeFrame(bool halfRowUp = false) { return {false, halfRowUp ? 1 : 0}; }
+    static FieldChoice OneField(int firstRow) { return {true, firstRow}; }
 };
 
 // Rows of one call for a target of the given height. The lower part ends where the upper

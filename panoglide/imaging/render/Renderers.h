@@ -27,13 +27,11 @@ struct RenderSettings {
     SimdLevel simd = ActiveSimdLevel();
 };
 
-// fieldCode: the field choice as one number (FieldChoice in RenderRows.h): tens digit 1
-// renders one field (every other row) starting at the units digit; with tens digit 0 a
-// units digit 1 shifts the window up by half a target row.
-bool RenderTransformed(const CDib& picture, CDib* target, const ViewWindow& window, int quality, int fieldCode,
+// field: the whole frame (perhaps moved up half a row) or one field's rows (RenderRows.h).
+bool RenderTransformed(const CDib& picture, CDib* target, const ViewWindow& window, int quality, FieldChoice field,
                        const RenderSettings& settings);
 // part: every row, or the lower or the upper half (the two threads' shares).
 bool RenderAxisAligned(const CDib& picture, CDib* target, const ViewWindow& window, RenderPart part, int quality,
-                       int fieldCode, const RenderSettings& settings = RenderSettings());
+                       FieldChoice field, const RenderSettings& settings = RenderSettings());
 bool RenderRotated(const CDib& picture, CDib* target, const ViewWindow& window, RenderPart part, int quality,
-                   int fieldCode, const RenderSettings& settings = RenderSettings());
+                   FieldChoice field, const RenderSettings& settings = RenderSettings());

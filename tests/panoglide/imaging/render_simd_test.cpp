@@ -88,7 +88,7 @@ TEST_P(VectorLevel, EveryWindowGivesThePlainRulesBytesOnOneThreadAndOnTwo) {
         } else {
             RenderSettings baseline;
             baseline.simd = SimdLevel::Sse2;
-            RenderTransformed(source, &expected, k.window, k.quality, k.fieldCode, baseline);
+            RenderTransformed(source, &expected, k.window, k.quality, FieldOfCode(k.fieldCode), baseline);
         }
         for (bool twoThreads : {false, true}) {
             SCOPED_TRACE(twoThreads ? "two threads" : "one thread");
@@ -97,7 +97,7 @@ TEST_P(VectorLevel, EveryWindowGivesThePlainRulesBytesOnOneThreadAndOnTwo) {
             settings.simd = GetParam();
             CDib got(k.width, k.height, 32);
             FillRandom(got, 5);
-            ASSERT_TRUE(RenderTransformed(source, &got, k.window, k.quality, k.fieldCode, settings));
+            ASSERT_TRUE(RenderTransformed(source, &got, k.window, k.quality, FieldOfCode(k.fieldCode), settings));
             EXPECT_EQ(AllBytes(got), AllBytes(expected));
         }
     }
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, VectorLevel, ::testing::Values(SimdLevel::Sse2,
 // Rows of a part as RowsOfPart gives them.
 std::vector<int> RowsOf(int height, RenderPart part, int code, bool later) {
     std::vector<int> rows;
-    const RenderRows r = RowsOfPart(height, part, FieldChoice::FromCode(code), later);
+    const RenderRows r = RowsOfPart(height, part, FieldOfCode(code), later);
     for (int row = r.first; row < r.limit; row += r.step) rows.push_back(row);
     return rows;
 }
@@ -171,7 +171,7 @@ TEST(RowStripes, TwoThreadsTakeTheTwoPartsRowsEachOnce) {
         std::vector<int> want = RowsOf(k.height, kLowerHalf, k.code, k.later);
         const std::vector<int> upper = RowsOf(k.height, kUpperHalf, k.code, k.later);
         want.insert(want.end(), upper.begin(), upper.end());
-        RowStripes stripes(k.height, kBothHalves, FieldChoice::FromCode(k.code), k.later);
+        RowStripes stripes(k.height, kBothHalves, FieldOfCode(k.code), k.later);
         std::mutex lock;
         std::vector<int> got;
         auto take = [&] {
