@@ -35,6 +35,8 @@ struct PlateonRecord {
 // records that carry it. Any other value opens no movie.
 enum MovieSourceKind : int32_t { kNoSource = 0, kAviFileReader = 1, kMediaGraphReader = 2 };
 
+static_assert(kAviFileReader == 1 && kMediaGraphReader == 2, "the kinds are stored in records");
+
 // Whether a record's kind names one of the two readers.
 inline bool IsMovieReader(int32_t kind) { return kind == kAviFileReader || kind == kMediaGraphReader; }
 

@@ -60,8 +60,9 @@ void ReadKeyOptions(const FormLine values[kKeyOptionLines], KeyFrame& key) {
     key.y = static_cast<float>(TypedKeyValue(text(1)));
     key.width = static_cast<float>(TypedKeyValue(text(2)));
     key.rotZ = static_cast<float>(TypedKeyValue(text(3)));
-    int type = 0;
-    for (int t = 1; t <= 4 && type == 0; ++t)
+    // The first radio button selected after "Use Default" gives the ease type.
+    int type = kDefaultEaseChoice;
+    for (int t = 1; t <= 4 && type == kDefaultEaseChoice; ++t)
         if (IsSet(values[kFirstRadio + t])) type = t;
     key.ease = EncodeEase(type, TypedKeyValue(text(kSpeedLine)), IsSet(values[kNoCurvesLine]));
 }
