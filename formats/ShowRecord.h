@@ -60,6 +60,10 @@ constexpr float kWrittenVersion = 110.0f;
 constexpr float kTrailerVersion = 90.0f;
 constexpr float kToneVersion = 105.0f;
 
+// The effect's parameter "CustomUI-Parm" holding a record: its size, whatever the record's
+// length (a longer show leaves out its sound item, and the bytes after a record are zero).
+constexpr size_t kParameterBytes = 4096;
+
 // The editor's show file commands write from a buffer of this size and read at most this much.
 constexpr size_t kShowFileWriteBuffer = 8192;
 constexpr size_t kShowFileReadLimit = 32765;

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "RTFx.h"
+#include "ShowRecord.h"
 
 class CDoc;
 class CDib;
 
-constexpr int kShowParameterBytes = 4096;
+constexpr int kShowParameterBytes = static_cast<int>(showrecord::kParameterBytes);
 
 // The one show of the process and the frame buffer every render goes through; both live
 // from module load to unload.
