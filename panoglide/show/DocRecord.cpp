@@ -27,9 +27,7 @@ uint32_t MillisecondsSinceStart() {
 
 }  // namespace
 
-float CDoc::DefaultEaseCode() const {
-    return static_cast<float>(1000 * ((EaseType & 15) + 1) + ((EaseType & kNoCurvesFlag) ? 1 : 0));
-}
+float CDoc::DefaultEaseCode() const { return EaseCode(EaseType & 15, 0, (EaseType & kNoCurvesFlag) != 0); }
 
 int CDoc::WriteShowRecord(uint8_t* buffer, int capacity) {
     const bool hasPicture = pictureCount > 0;

@@ -19,7 +19,7 @@ KeyFrame Key(int i) {
     k.y = -3.25f * i;
     k.width = 320.0f;
     k.rotZ = 1.5f * i;
-    k.ease = 3041.0f;
+    k.ease = EaseCode(kEaseOut, 40, true);
     k.showLength = 250.0f;
     k.time = 25 * i;
     k.markerLow = static_cast<int16_t>(-i);
