@@ -1,16 +1,22 @@
 // A movie source hands out the frames of one clip as 32-bit ARGB bitmaps, top row first,
-// with the loop and hold rule for positions past the end. Kind 1 reads AVI files through
-// Video for Windows, kind 2 builds a DirectShow graph with a sample grabber.
+// with the loop and hold rule for positions past the end. The AVI file reader reads AVI
+// files through Video for Windows, the media graph reader builds a DirectShow graph with a
+// sample grabber.
 #pragma once
 
 #include <memory>
 
 #include "ClipFrame.h"
 #include "GdiPlusObjects.h"
+#include "OverlayRecord.h"
 
 namespace keyloom {
 
-enum SourceKind { kNoSource = 0, kAviFileReader = 1, kMediaGraphReader = 2 };
+// The record's reader kinds, by their names here too.
+using overlay::kAviFileReader;
+using overlay::kMediaGraphReader;
+using overlay::kNoSource;
+using overlay::MovieSourceKind;
 
 // The failure code of an `Open` that the system's libraries did not answer in time. The
 // source behind it is abandoned, and opening the same file again would wait as long again.

@@ -30,10 +30,20 @@ struct PlateonRecord {
     int32_t opacity = 100;
 };
 
+// The movie reader a Keyloom record names (its field `kind`). Choosing a movie in the
+// settings window always stores the media graph reader; the AVI file reader opens only for
+// records that carry it. Any other value opens no movie.
+enum MovieSourceKind : int32_t { kNoSource = 0, kAviFileReader = 1, kMediaGraphReader = 2 };
+
+static_assert(kAviFileReader == 1 && kMediaGraphReader == 2, "the kinds are stored in records");
+
+// Whether a record's kind names one of the two readers.
+inline bool IsMovieReader(int32_t kind) { return kind == kAviFileReader || kind == kMediaGraphReader; }
+
 struct KeyloomRecord {
     char16_t path[kPathUnits] = {};
     Placement placement;
-    int32_t kind = 0;  // 0 none, 1 AVI file reader, 2 media graph reader
+    int32_t kind = kNoSource;  // a MovieSourceKind
     uint8_t keySet = 0;
     uint8_t keyRed = 0;
     uint8_t keyGreen = 0;

@@ -6,59 +6,6 @@ namespace overlay {
 
 namespace {
 
-// Reads values one after another from a position; a read past the file's end fails and
-// leaves the cursor failed, so a walk can read a header whole and test once.
-class Cursor {
-public:
-    Cursor(PictureBytes& file, uint64_t at) : file_(file), at_(at) {}
-    bool ok() const { return ok_; }
-    uint64_t at() const { return at_; }
-    void Seek(uint64_t at) { at_ = at; }
-    void Skip(uint64_t n) {
-        if (n > file_.Size() || at_ > file_.Size() - n)
-            ok_ = false;
-        else
-            at_ += n;
-    }
-    uint8_t U8() {
-        uint8_t b[1];
-        return Take(b, 1) ? b[0] : 0;
-    }
-    uint16_t Le16() {
-        uint8_t b[2];
-        return Take(b, 2) ? uint16_t(b[0] | b[1] << 8) : 0;
-    }
-    uint32_t Le32() {
-        uint8_t b[4];
-        return Take(b, 4) ? uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24 : 0;
-    }
-    uint16_t Be16() {
-        uint8_t b[2];
-        return Take(b, 2) ? uint16_t(b[0] << 8 | b[1]) : 0;
-    }
-    uint32_t Be32() {
-        uint8_t b[4];
-        return Take(b, 4) ? uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3] : 0;
-    }
-    uint16_t U16(bool bigEndian) { return bigEndian ? Be16() : Le16(); }
-    uint32_t U32(bool bigEndian) { return bigEndian ? Be32() : Le32(); }
-
-private:
-    bool Take(uint8_t* into, size_t n) {
-        if (!ok_ || !file_.Read(at_, into, n)) {
-            ok_ = false;
-            std::memset(into, 0, n);
-            return false;
-        }
-        at_ += n;
-        return true;
-    }
-
-    PictureBytes& file_;
-    uint64_t at_;
-    bool ok_ = true;
-};
-
 const char* CheckSize(int64_t width, int64_t height) {
     if (width <= 0 || height <= 0) return "the picture has no pixels";
     if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels)
@@ -70,10 +17,11 @@ const char* CheckSize(int64_t width, int64_t height) {
 // and the pixels from the offset the file header gives.
 const char* CheckBmp(PictureBytes& file) {
     const uint64_t size = file.Size();
-    Cursor c(file, 10);
-    const uint32_t pixelsAt = c.Le32();
-    const uint32_t headerSize = c.Le32();
-    if (!c.ok()) return "the BMP headers are cut short";
+    // A read past the end leaves the cursor short: a header is read whole and tested once.
+    ByteCursor c(file, 10);
+    const uint32_t pixelsAt = c.U32LE();
+    const uint32_t headerSize = c.U32LE();
+    if (!c.Ok()) return "the BMP headers are cut short";
     if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
         headerSize != 124)
         return "the BMP information header has an unknown size";
@@ -81,24 +29,24 @@ const char* CheckBmp(PictureBytes& file) {
     uint32_t planes, bits, compression = 0, colours = 0, important = 0, imageSize = 0;
     bool topDown = false;
     if (headerSize == 12) {
-        width = c.Le16();
-        height = c.Le16();
-        planes = c.Le16();
-        bits = c.Le16();
+        width = c.U16LE();
+        height = c.U16LE();
+        planes = c.U16LE();
+        bits = c.U16LE();
     } else {
-        width = static_cast<int32_t>(c.Le32());
-        const int32_t h = static_cast<int32_t>(c.Le32());
+        width = static_cast<int32_t>(c.U32LE());
+        const int32_t h = static_cast<int32_t>(c.U32LE());
         topDown = h < 0;
         height = topDown ? -int64_t{h} : h;
-        planes = c.Le16();
-        bits = c.Le16();
-        compression = c.Le32();
-        imageSize = c.Le32();
+        planes = c.U16LE();
+        bits = c.U16LE();
+        compression = c.U32LE();
+        imageSize = c.U32LE();
         c.Skip(8);  // resolution
-        colours = c.Le32();
-        important = c.Le32();
+        colours = c.U32LE();
+        important = c.U32LE();
     }
-    if (!c.ok() || 14 + uint64_t{headerSize} > size) return "the BMP headers are cut short";
+    if (!c.Ok() || 14 + uint64_t{headerSize} > size) return "the BMP headers are cut short";
     if (const char* why = CheckSize(width, height)) return why;
     if (planes != 1) return "the BMP has other than one plane";
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
@@ -144,12 +92,12 @@ const char* CheckBmp(PictureBytes& file) {
 // PNG: the header chunk first with a valid bit depth for its colour type, then chunks
 // inside the file up to the end chunk, with picture data among them.
 const char* CheckPng(PictureBytes& file) {
-    Cursor c(file, 8);
-    const uint32_t headerLength = c.Be32();
-    const uint32_t headerType = c.Be32();
-    const uint32_t width = c.Be32(), height = c.Be32();
+    ByteCursor c(file, 8);
+    const uint32_t headerLength = c.U32BE();
+    const uint32_t headerType = c.U32BE();
+    const uint32_t width = c.U32BE(), height = c.U32BE();
     const uint8_t depth = c.U8(), colour = c.U8(), compression = c.U8(), filter = c.U8(), interlace = c.U8();
-    if (!c.ok()) return "the PNG header is cut short";
+    if (!c.Ok()) return "the PNG header is cut short";
     if (headerLength != 13 || headerType != 0x49484452) return "the PNG does not start with its header chunk";
     if (const char* why = CheckSize(width, height)) return why;
     bool depthFits;
@@ -163,15 +111,15 @@ const char* CheckPng(PictureBytes& file) {
     }
     if (!depthFits) return "the PNG's bit depth does not fit its colour type";
     if (compression != 0 || filter != 0 || interlace > 1) return "the PNG has an unknown coding";
-    c.Seek(8);
+    c.SeekTo(8);
     bool data = false;
     for (;;) {
-        const uint32_t length = c.Be32();
-        const uint32_t type = c.Be32();
-        if (!c.ok()) return "the PNG ends before its end chunk";
+        const uint32_t length = c.U32BE();
+        const uint32_t type = c.U32BE();
+        if (!c.Ok()) return "the PNG ends before its end chunk";
         if (length > 0x7FFFFFFFu) return "a PNG chunk has an impossible length";
         c.Skip(uint64_t{length} + 4);  // and its check sum
-        if (!c.ok()) return "a PNG chunk runs past the end of the file";
+        if (!c.Ok()) return "a PNG chunk runs past the end of the file";
         if (type == 0x49444154) data = true;  // IDAT
         if (type == 0x49454E44) break;        // IEND
     }
@@ -181,35 +129,35 @@ const char* CheckPng(PictureBytes& file) {
 // GIF: the screen, its colour table, then extension and image blocks of sub-blocks, each
 // image inside the screen, up to the trailer or the file's end between blocks.
 const char* CheckGif(PictureBytes& file) {
-    Cursor c(file, 6);
-    const uint16_t screenWidth = c.Le16(), screenHeight = c.Le16();
+    ByteCursor c(file, 6);
+    const uint16_t screenWidth = c.U16LE(), screenHeight = c.U16LE();
     const uint8_t flags = c.U8();
     c.Skip(2);
-    if (!c.ok()) return "the GIF header is cut short";
+    if (!c.Ok()) return "the GIF header is cut short";
     if (const char* why = CheckSize(screenWidth, screenHeight)) return why;
     if (flags & 0x80) c.Skip(3u << ((flags & 7) + 1));
     auto subBlocks = [&c] {
-        for (uint8_t n; (n = c.U8()) != 0 && c.ok();) c.Skip(n);
-        return c.ok();
+        for (uint8_t n; (n = c.U8()) != 0 && c.Ok();) c.Skip(n);
+        return c.Ok();
     };
     int images = 0;
     for (;;) {
         const uint8_t block = c.U8();
         // Some writers leave out the trailer; decoders stop at the end of the last block.
-        if (!c.ok()) return images ? nullptr : "the GIF ends before its first image";
+        if (!c.Ok()) return images ? nullptr : "the GIF ends before its first image";
         if (block == 0x3B) break;
         if (block == 0x21) {
             c.U8();  // label
             if (!subBlocks()) return "a GIF extension runs past the end of the file";
         } else if (block == 0x2C) {
-            const uint16_t left = c.Le16(), top = c.Le16(), width = c.Le16(), height = c.Le16();
+            const uint16_t left = c.U16LE(), top = c.U16LE(), width = c.U16LE(), height = c.U16LE();
             const uint8_t imageFlags = c.U8();
-            if (!c.ok()) return "a GIF image header is cut short";
+            if (!c.Ok()) return "a GIF image header is cut short";
             if (width == 0 || height == 0 || left + width > screenWidth || top + height > screenHeight)
                 return "a GIF image lies outside its screen";
             if (imageFlags & 0x80) c.Skip(3u << ((imageFlags & 7) + 1));
             const uint8_t codeSize = c.U8();
-            if (!c.ok()) return "a GIF image is cut short";
+            if (!c.Ok()) return "a GIF image is cut short";
             if (codeSize < 1 || codeSize > 11) return "a GIF image has an impossible code size";
             if (!subBlocks()) return "a GIF image runs past the end of the file";
             ++images;
@@ -223,26 +171,26 @@ const char* CheckGif(PictureBytes& file) {
 // JPEG: segments inside the file from the start marker up to the frame header, which
 // gives a picture size and components a decoder can take.
 const char* CheckJpeg(PictureBytes& file) {
-    Cursor c(file, 2);
+    ByteCursor c(file, 2);
     for (;;) {
         uint8_t marker = c.U8();
-        if (!c.ok()) return "the JPEG ends before its frame header";
+        if (!c.Ok()) return "the JPEG ends before its frame header";
         if (marker != 0xFF) return "the JPEG's segments are out of step";
-        while ((marker = c.U8()) == 0xFF && c.ok()) {
+        while ((marker = c.U8()) == 0xFF && c.Ok()) {
         }
-        if (!c.ok()) return "the JPEG ends before its frame header";
+        if (!c.Ok()) return "the JPEG ends before its frame header";
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
         if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA || marker == 0x00)
             return "the JPEG has no frame header before its data";
-        const uint64_t start = c.at();
-        const uint16_t length = c.Be16();
-        if (!c.ok() || length < 2) return "a JPEG segment has an impossible length";
+        const uint64_t start = c.Position();
+        const uint16_t length = c.U16BE();
+        if (!c.Ok() || length < 2) return "a JPEG segment has an impossible length";
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             const uint8_t precision = c.U8();
-            const uint16_t height = c.Be16(), width = c.Be16();
+            const uint16_t height = c.U16BE(), width = c.U16BE();
             const uint8_t components = c.U8();
-            if (!c.ok()) return "the JPEG frame header is cut short";
+            if (!c.Ok()) return "the JPEG frame header is cut short";
             if (precision != 8 && precision != 12) return "the JPEG has an unknown precision";
             if (const char* why = CheckSize(width, height)) return why;
             if (components < 1 || components > 4 || length != 8 + 3 * components)
@@ -254,12 +202,12 @@ const char* CheckJpeg(PictureBytes& file) {
                     table > 3)
                     return "a JPEG component has impossible sampling";
             }
-            if (!c.ok()) return "the JPEG frame header is cut short";
+            if (!c.Ok()) return "the JPEG frame header is cut short";
             return nullptr;
         }
-        c.Seek(start);
+        c.SeekTo(start);
         c.Skip(length);
-        if (!c.ok()) return "a JPEG segment runs past the end of the file";
+        if (!c.Ok()) return "a JPEG segment runs past the end of the file";
     }
 }
 
@@ -268,20 +216,20 @@ const char* CheckJpeg(PictureBytes& file) {
 const char* CheckTiff(PictureBytes& file, bool bigEndian) {
     static const uint8_t kTypeSize[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
     const uint64_t size = file.Size();
-    Cursor c(file, 4);
+    ByteCursor c(file, 4);
     const uint32_t directory = c.U32(bigEndian);
-    if (!c.ok() || directory < 8 || directory >= size) return "the TIFF directory lies outside the file";
-    c.Seek(directory);
+    if (!c.Ok() || directory < 8 || directory >= size) return "the TIFF directory lies outside the file";
+    c.SeekTo(directory);
     const uint16_t entries = c.U16(bigEndian);
-    if (!c.ok() || entries == 0) return "the TIFF directory is empty";
+    if (!c.Ok() || entries == 0) return "the TIFF directory is empty";
     if (uint64_t{directory} + 2 + 12u * entries > size) return "the TIFF directory runs past the end of the file";
     int64_t width = -1, height = -1, samples = 1, bits = 1;
     for (int i = 0; i < entries; ++i) {
-        c.Seek(directory + 2 + 12u * i);
+        c.SeekTo(directory + 2 + 12u * i);
         const uint16_t tag = c.U16(bigEndian), type = c.U16(bigEndian);
         const uint32_t count = c.U32(bigEndian);
-        const uint64_t valueAt = c.at();
-        if (!c.ok()) return "the TIFF directory is cut short";
+        const uint64_t valueAt = c.Position();
+        if (!c.Ok()) return "the TIFF directory is cut short";
         if (type == 0 || type >= sizeof kTypeSize) continue;  // readers skip unknown types
         const uint64_t bytes = uint64_t{count} * kTypeSize[type];
         if (bytes > 4) {
@@ -289,7 +237,7 @@ const char* CheckTiff(PictureBytes& file, bool bigEndian) {
             if (uint64_t{at} > size || bytes > size - at) return "a TIFF value lies outside the file";
         }
         if (count == 0 || bytes > 4 || (type != 3 && type != 4)) continue;  // the first value, when inline
-        c.Seek(valueAt);
+        c.SeekTo(valueAt);
         const int64_t value = type == 3 ? c.U16(bigEndian) : c.U32(bigEndian);
         switch (tag) {
             case 256: width = value; break;
@@ -308,27 +256,27 @@ const char* CheckTiff(PictureBytes& file, bool bigEndian) {
 // Placeable WMF: its bounds and units, the metafile header, then records inside the file up
 // to the end record.
 const char* CheckWmf(PictureBytes& file) {
-    Cursor c(file, 6);
-    const int16_t left = static_cast<int16_t>(c.Le16()), top = static_cast<int16_t>(c.Le16());
-    const int16_t right = static_cast<int16_t>(c.Le16()), bottom = static_cast<int16_t>(c.Le16());
-    const uint16_t inch = c.Le16();
-    c.Seek(22);
-    const uint16_t type = c.Le16(), headerWords = c.Le16(), version = c.Le16();
-    if (!c.ok()) return "the WMF headers are cut short";
+    ByteCursor c(file, 6);
+    const int16_t left = static_cast<int16_t>(c.U16LE()), top = static_cast<int16_t>(c.U16LE());
+    const int16_t right = static_cast<int16_t>(c.U16LE()), bottom = static_cast<int16_t>(c.U16LE());
+    const uint16_t inch = c.U16LE();
+    c.SeekTo(22);
+    const uint16_t type = c.U16LE(), headerWords = c.U16LE(), version = c.U16LE();
+    if (!c.Ok()) return "the WMF headers are cut short";
     if (right == left || bottom == top || inch == 0) return "the WMF has no size";
     if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x100 && version != 0x300))
         return "the WMF header is not a metafile header";
-    c.Seek(22 + 18);
+    c.SeekTo(22 + 18);
     for (;;) {
-        const uint64_t start = c.at();
-        const uint32_t words = c.Le32();
-        const uint16_t function = c.Le16();
-        if (!c.ok()) return "the WMF ends before its end record";
+        const uint64_t start = c.Position();
+        const uint32_t words = c.U32LE();
+        const uint16_t function = c.U16LE();
+        if (!c.Ok()) return "the WMF ends before its end record";
         if (words < 3) return "a WMF record has an impossible size";
         if (function == 0) break;
-        c.Seek(start);
+        c.SeekTo(start);
         c.Skip(uint64_t{words} * 2);
-        if (!c.ok()) return "a WMF record runs past the end of the file";
+        if (!c.Ok()) return "a WMF record runs past the end of the file";
     }
     return nullptr;
 }

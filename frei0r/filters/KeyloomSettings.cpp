@@ -45,7 +45,7 @@ bool ResolveKeyloom(const frei0r_plugin::ParamValue* values, int frameWidth, int
         out.loop = r.loop != 0;
         out.hold = r.hold != 0;
         // As the Windows module: a record of no known movie reader opens no clip.
-        if (r.kind == 1 || r.kind == 2) out.recordPath = Utf8Path(overlay::PathText(r.path));
+        if (overlay::IsMovieReader(r.kind)) out.recordPath = Utf8Path(overlay::PathText(r.path));
         out.recordFolder = FolderOf(recordFile);
     } else {
         if (!frei0r_plugin::InRange(kKeyParams, values, kLeft, kRecord, why)) return false;

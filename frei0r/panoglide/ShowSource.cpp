@@ -12,16 +12,10 @@
 #include "FrameRate.h"
 #include "PlainFile.h"
 #include "Settings.h"
+#include "ShowRecord.h"
 #include "StoredPath.h"
 
 namespace {
-
-// What the show files of the editor may hold, as its own show file command reads them.
-constexpr size_t kShowFileReadLimit = 32765;
-// The record's layout: header, then the first item's file reference and key count, then
-// its keys; key 0's float at 44 is the show length saved with the show.
-constexpr size_t kLengthAt = 4, kPathAt = 8 + 6, kPathBytes = 256, kKeyCountAt = 8 + 262;
-constexpr size_t kShowLengthAt = kKeyCountAt + 4 + 44;
 
 // The settings store is the process's one: an instance reads it, and makes its show from
 // it, while no other instance is reading it. Rendering takes no lock; every instance has its
@@ -73,40 +67,19 @@ bool ReadShowBytes(const std::string& path, std::vector<uint8_t>* bytes, std::st
     }
     // Opened without waiting, and only a file with a size: /proc/kmsg is "regular" too.
     std::string reason;
-    if (!ReadPlainFile(path, kShowFileReadLimit, *bytes, reason)) {
+    if (!ReadPlainFile(path, showrecord::kShowFileReadLimit, *bytes, reason)) {
         *why = "the show file cannot be opened (" + reason + ")";
         return false;
     }
     return true;
 }
 
-uint32_t Get32(const std::vector<uint8_t>& b, size_t at, bool reversed) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(b[at + (reversed ? 3 - i : i)]) << (8 * i);
-    return v;
-}
-
-// The record's own view of itself: its byte order and whether a first item follows the
-// header. False for bytes that are no show record.
-bool RecordHasItem(const std::vector<uint8_t>& b, bool* reversed) {
-    if (b.size() < kShowLengthAt + 4) return false;
-    const bool little = b[0] == 0x34 && b[1] == 0x12, big = b[0] == 0x12 && b[1] == 0x34;
-    if (!little && !big) return false;
-    *reversed = big;
-    const uint32_t length = Get32(b, kLengthAt, big);
-    return length > kKeyCountAt && length <= b.size();
-}
-
 // The show length saved with the show, or the editor's default length.
 int SavedShowLength(const std::vector<uint8_t>& b) {
-    bool reversed = false;
-    if (!RecordHasItem(b, &reversed)) return kDefaultShowLength;
-    const uint32_t keys = Get32(b, kKeyCountAt, reversed);
-    if (keys < 1 || keys > 64) return kDefaultShowLength;
-    const uint32_t bits = Get32(b, kShowLengthAt, reversed);
-    float length;
-    std::memcpy(&length, &bits, sizeof length);
-    return length >= 1.0f && length < 1e8f ? static_cast<int>(length) : kDefaultShowLength;
+    int64_t frames = 0;
+    if (!showrecord::HasFirstItem(b.data(), b.size()) || !showrecord::SavedShowLength(b.data(), b.size(), &frames))
+        return kDefaultShowLength;
+    return static_cast<int>(frames);
 }
 
 }  // namespace
@@ -172,11 +145,13 @@ void ShowSource::LoadShow() {
     // Never a box: a picture that cannot be read gives the placeholder.
     show_->Reset();
     show_->ShowPicError = false;
-    bool reversed = false, pictureMissing = false;
+    bool pictureMissing = false;
+    constexpr size_t kPathBytes = showrecord::kFirstItemPathBytes;
     // A first item without keys is a sound track, which is never played.
-    if (RecordHasItem(bytes, &reversed) && Get32(bytes, kKeyCountAt, reversed) != 0) {
+    if (showrecord::HasFirstItem(bytes.data(), bytes.size()) &&
+        showrecord::FirstItemKeyCount(bytes.data(), bytes.size()) != 0) {
         // The picture is looked for where a show copied here with it would have it.
-        char* stored = reinterpret_cast<char*>(bytes.data() + kPathAt);
+        char* stored = reinterpret_cast<char*>(bytes.data() + showrecord::kFirstItemPathAt);
         const std::string storedPath(stored, strnlen(stored, kPathBytes));
         if (storedPath.size() >= 3) {
             const std::string found = FindStoredFile(storedPath, FolderOf(showPath_), show_->AltImageFolder.path);

@@ -11,6 +11,7 @@
 #include "PTime.h"
 #include "RTFxHelpers.h"
 #include "Platform.h"
+#include "ShowRecord.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ StoredRecord FetchRecord(RTFx::IParameterSet* parameters) {
     return r;
 }
 
-int16_t RecordTag(const StoredRecord& r) {
-    if (r.size < 4) return 0;
-    if (r.data[0] == 0x12 && r.data[1] == 0x34) return static_cast<int16_t>(r.data[2] << 8 | r.data[3]);
-    return static_cast<int16_t>(r.data[2] | r.data[3] << 8);
-}
+int16_t RecordTag(const StoredRecord& r) { return showrecord::ChangeTag(r.data, static_cast<size_t>(r.size)); }
 
 // The frame buffer's rows into the host's image: row 0 of the buffer is the bottom line.
 void CopyToHost(const CDib& frame, RTFx::IImage* image, bool twoThreads) {

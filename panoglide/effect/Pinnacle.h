@@ -3,8 +3,9 @@
 #pragma once
 
 #include "RTFx.h"
+#include "ShowRecord.h"
 
-constexpr int kShowParameterBytes = 4096;
+constexpr int kShowParameterBytes = static_cast<int>(showrecord::kParameterBytes);
 
 class ShowEffect final : public RTFx::IEffect, public RTFx::ICertified, public RTFx::ICustomUI {
 public:

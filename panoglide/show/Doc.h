@@ -12,9 +12,10 @@
 #include "KeyFrame.h"
 #include "Renderers.h"
 #include "ShowObserver.h"
+#include "ShowRecord.h"
 #include "UndoRing.h"
 
-constexpr int kMaxKeys = 64;
+constexpr int kMaxKeys = showrecord::kMaxKeys;
 // Adding keys stops here; the last slot is never filled by "add key".
 constexpr int kAddKeyLimit = 63;
 // Time of an empty clipboard key.
@@ -24,8 +25,8 @@ constexpr int kKeyReplaceFrames = 5;
 constexpr int kDefaultShowLength = 1800;
 constexpr int kNeutralContrastBrightness = 0x3232;
 // A record with one picture of 64 keys and a sound-track item.
-constexpr int kShowRecordMaxBytes = 4144;
-constexpr int kShowRecordMinBytes = 28;
+constexpr int kShowRecordMaxBytes = static_cast<int>(showrecord::kMaxBytes);
+constexpr int kShowRecordMinBytes = static_cast<int>(showrecord::kMinBytes);
 
 // What RenderFrame makes of one frame. The host's field value is the mode minus one.
 enum class FrameMode {

@@ -61,7 +61,7 @@ bool CDoc::RenderFrame(int time, FrameMode mode, bool flop, int width, int heigh
     const int quality = DraftRender ? 0 : 100;
     const double windowAspect = AspectMode == kLetterboxAspectMode ? 0.75 : aspect;
     const double pictureHeight = workingPicture.Height();
-    auto render = [&](const KeyFrame& s, int fieldCode) {
+    auto render = [&](const KeyFrame& s, FieldChoice field) {
         // y of a state counts from the top; the picture's rows count from the bottom.
         const double w = s.width;
         const double h = w * windowAspect;
@@ -72,14 +72,14 @@ bool CDoc::RenderFrame(int time, FrameMode mode, bool flop, int width, int heigh
                                 s.rotZ,
                                 s.rotX,
                                 s.rotY};
-        RenderTransformed(workingPicture, target, window, quality, fieldCode, Rendering());
+        RenderTransformed(workingPicture, target, window, quality, field, Rendering());
     };
     if (mode == FrameMode::kBothFields) {
-        render(StateAt(picture, time, second), 10);
-        render(StateAt(picture, time, !second), 11);
+        render(StateAt(picture, time, second), FieldChoice::OneField(0));
+        render(StateAt(picture, time, !second), FieldChoice::OneField(1));
     } else {
         const bool effectiveFlop = FlopTopField ? !flop : flop;
-        render(StateAt(picture, time, second), mode != FrameMode::kWholeFrame && !effectiveFlop ? 1 : 0);
+        render(StateAt(picture, time, second), FieldChoice::WholeFrame(mode != FrameMode::kWholeFrame && !effectiveFlop));
     }
 
     if (BlurFrames != 0) {

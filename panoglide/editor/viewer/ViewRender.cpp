@@ -87,10 +87,11 @@ void ViewerWindow::Render(bool full) {
                             key.rotY};
     if (!full && key.rotZ == 0.0f) {
         // Dragging and scrubbing: one thread, nearest pixel.
-        RenderAxisAligned(show_.workingPicture, &frameBuffer_, window, 0, kDraftQuality, 0, show_.Rendering());
+        RenderAxisAligned(show_.workingPicture, &frameBuffer_, window, kAllRows, kDraftQuality, FieldChoice::WholeFrame(),
+                          show_.Rendering());
     } else {
         RenderTransformed(show_.workingPicture, &frameBuffer_, window, show_.DraftRender ? kDraftQuality : kFullQuality,
-                          0, show_.Rendering());
+                          FieldChoice::WholeFrame(), show_.Rendering());
     }
 
     TakeWindowSurface(window_);

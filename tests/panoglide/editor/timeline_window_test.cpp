@@ -437,7 +437,7 @@ TEST_F(TimelineTest, RightClickOnAKeyEditsItInTheKeyOptionsForm) {
     SetKeys({0, 30, 60});
     show_->keys[1].x = 320.9f;
     show_->keys[1].width = 200;
-    show_->keys[1].ease = 2000 + 254 + 1;  // "In", speed 254, no curves
+    show_->keys[1].ease = EaseCode(kEaseIn, 254, true);
     ASSERT_NE(Open(), nullptr);
     const KeyFrame original = show_->keys[1];
     const int undo = show_->undo.undoCount;
@@ -478,7 +478,7 @@ TEST_F(TimelineTest, AcceptedUntouchedTheFormKeepsTheEaseAndDropsFractions) {
     SetKeys({0, 30, 60});
     show_->keys[1].x = 320.9f;
     show_->keys[1].rotZ = -45.5f;
-    show_->keys[1].ease = 3000 + 254 + 1;  // "Out", speed 254, no curves
+    show_->keys[1].ease = EaseCode(kEaseOut, 254, true);
     ASSERT_NE(Open(), nullptr);
     Post(WM_RBUTTONUP, 0, X(30), 20);
     PostKey(FormOwner(), VK_RETURN);

@@ -102,7 +102,7 @@ protected:
             k.time = t;
             k.x = 10.0f + i;
             k.rotZ = 3.5f * i;
-            k.ease = i % 2 ? 3041.0f : 0.0f;
+            k.ease = i % 2 ? EaseCode(kEaseOut, 40, true) : 0.0f;
             doc.keys[i++] = k;
         }
         doc.keyCount = i;
