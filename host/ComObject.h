@@ -60,11 +60,16 @@ protected:
 private:
     // The face that answers to `iid`, adjusted to its place in the object; null for none.
     void* Find(const GUID& iid) {
-        if (SameGuid(iid, IID_IObject) || FaceId<Primary>::Is(iid)) return static_cast<Primary*>(this);
+        if (SameGuid(iid, IID_IObject)) return static_cast<Primary*>(this);
         void* face = nullptr;
-        ((face = face ? face : FaceId<Others>::Is(iid) ? static_cast<void*>(static_cast<Others*>(this)) : nullptr),
-         ...);
+        (void)(Take<Primary>(iid, face) || ... || Take<Others>(iid, face));
         return face;
+    }
+    template <class Face>
+    bool Take(const GUID& iid, void*& face) {
+        if (!FaceId<Face>::Is(iid)) return false;
+        face = static_cast<Face*>(this);
+        return true;
     }
 
     volatile LONG refs_ = 0;

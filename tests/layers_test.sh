@@ -2,7 +2,7 @@
 # scripts/check-layers.sh passes on the tree as it is and fails, naming the file, on each fault
 # planted into a copy of it: an include upward, one into another module, a Windows header in
 # a portable folder (directly, through one of our headers, in a header), a folder missing
-# from the layer table.
+# from the layer table. The build's check refuses a link upward or beside.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -57,6 +57,40 @@ if out=$("$work/tree/scripts/check-layers.sh" 2>&1) || [[ $out != *"overlay/extr
   echo "FAIL: a folder outside the table: $out"
   failures=$((failures + 1))
 fi
+
+# The build's check of links (cmake/Layers.cmake), in a small project of three folders: one
+# below, one above it, and one beside.
+links() {  # links "DIR LIBRARY..." ...: configures the project with these links; prints errors
+  rm -rf "$work/project"
+  mkdir -p "$work/project/cmake" "$work/project/low" "$work/project/high" "$work/project/side"
+  printf '%s\n' 'low portable -' 'high windows low' 'side windows low' > "$work/project/cmake/Layers.txt"
+  {
+    echo 'cmake_minimum_required(VERSION 3.25)'
+    echo 'project(layers LANGUAGES NONE)'
+    echo 'foreach(dir low high side)'
+    echo '  add_subdirectory(${dir})'
+    echo 'endforeach()'
+    echo "include($source_dir/cmake/Layers.cmake)"
+    echo 'nodera_check_layers()'
+  } > "$work/project/CMakeLists.txt"
+  for dir in low high side; do echo "add_library(${dir}_lib INTERFACE)" > "$work/project/$dir/CMakeLists.txt"; done
+  for link in "$@"; do
+    read -r dir libraries <<<"$link"
+    echo "target_link_libraries(${dir}_lib INTERFACE $libraries)" >> "$work/project/$dir/CMakeLists.txt"
+  done
+  cmake -S "$work/project" -B "$work/project/build" 2>&1 >/dev/null | grep -o 'links [a-z_]* of [a-z]*/' || true
+}
+if out=$(links 'high low_lib' 'side low_lib user32') && [ -n "$out" ]; then
+  echo "FAIL: links downward: $out"
+  failures=$((failures + 1))
+fi
+for c in 'low high_lib|links high_lib of high/' 'high side_lib|links side_lib of side/'; do
+  IFS='|' read -r link expected <<<"$c"
+  if [[ $(links "$link") != *"$expected"* ]]; then
+    echo "FAIL: $link was not refused"
+    failures=$((failures + 1))
+  fi
+done
 
 [ "$failures" = 0 ] && echo "layers_test: all cases as expected"
 exit "$failures"

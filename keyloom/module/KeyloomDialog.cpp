@@ -60,9 +60,7 @@ void KeyloomDialog::DropSource() {
     effect_.DropSource();
 }
 
-void KeyloomDialog::LoadRecord(RTFx::IParameterSet* parameters) {
-    effect_.TakeStoredRecord(parameters);
-}
+void KeyloomDialog::LoadRecord(RTFx::IParameterSet* parameters) { effect_.TakeStoredRecord(parameters); }
 
 bool KeyloomDialog::Open() {
     clipFrame_.reset();
@@ -155,8 +153,8 @@ void KeyloomDialog::Choose(HWND dialog) {
         overlay::Seams().messageBox(dialog, kNoFirstFrame, L"Error", MB_OK);
         return;
     }
-    record_.placement =
-        overlay::InitialPlacement(clipFrame_->Width(), clipFrame_->Height(), overlay::PreviewSizeAt(effect_.previewScale()));
+    record_.placement = overlay::InitialPlacement(clipFrame_->Width(), clipFrame_->Height(),
+                                                  overlay::PreviewSizeAt(effect_.previewScale()));
     EnableGroups(dialog);
     Repaint(dialog);
 }

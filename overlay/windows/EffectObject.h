@@ -38,9 +38,8 @@ struct SettingsState {
     HCURSOR cursor = nullptr;  // what the preview shows under the mouse
 };
 
-// The object both overlay effects derive from. It is the three host faces on one count,
-// the record and its transport, the GDI+ session and the settings window's lasting state;
-// the window itself is the shared SettingsDialog around the effect's SettingsPage.
+// Each overlay effect derives from it; its settings window is the shared SettingsDialog
+// around the effect's own SettingsPage.
 class EffectObject : public RTFx::ComObject<EffectObject, RTFx::IEffect, RTFx::ICustomUI, RTFx::ICertified> {
 public:
     // Public so that the last Release, which deletes through this class, reaches it.

@@ -262,8 +262,8 @@ void SettingsDialog::OnMouse(SettingsWindow& w, HWND dialog, UINT message, int x
         if (GetCapture() == dialog) ReleaseCapture();
         w.page.OnPreviewButtonUp(dialog, px, py);
     }
-    const PreviewCursor c =
-        ChooseCursor(w.page.MouseMode(), s.editor.CursorHandle(r, px, py), s.editor.moving(), Inside(r, px, py), pressed);
+    const PreviewCursor c = ChooseCursor(w.page.MouseMode(), s.editor.CursorHandle(r, px, py), s.editor.moving(),
+                                         Inside(r, px, py), pressed);
     s.cursor = CursorFor(c, w.page.Layout().openHandCursor);
     SetCursor(s.cursor);
 }
