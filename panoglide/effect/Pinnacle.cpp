@@ -70,31 +70,6 @@ void TakeHostTime(RTFx::IParameterSet* parameters, RTFx::IPosition* position, CD
 
 }  // namespace
 
-RTFx::Code ShowEffect::QueryInterface(const GUID& iid, void** out) {
-    if (!out) return RTFx::kNoInterface;
-    if (RTFx::SameGuid(iid, RTFx::IID_IEffect) || RTFx::SameGuid(iid, RTFx::IID_IObject))
-        *out = static_cast<RTFx::IEffect*>(this);
-    else if (RTFx::SameGuid(iid, RTFx::IID_ICertified))
-        *out = static_cast<RTFx::ICertified*>(this);
-    else if (RTFx::SameGuid(iid, RTFx::IID_ICustomUI))
-        *out = static_cast<RTFx::ICustomUI*>(this);
-    else {
-        *out = nullptr;
-        return RTFx::kNoInterface;
-    }
-    AddRef();
-    return RTFx::kOk;
-}
-
-int32_t ShowEffect::AddRef() { return InterlockedIncrement(&refs_); }
-
-int32_t ShowEffect::Release() {
-    const LONG left = InterlockedDecrement(&refs_);
-    if (left == 0) delete this;
-    return left;
-}
-
-int32_t ShowEffect::GetRefCount() { return refs_; }
 
 RTFx::Code ShowEffect::Initialize() {
     std::memset(record_, 0, sizeof record_);

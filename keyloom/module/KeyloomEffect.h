@@ -26,45 +26,32 @@ public:
     KeyloomEffect();
     ~KeyloomEffect() override;
     const overlay::KeyloomRecord& record() const { return record_; }
+    overlay::KeyloomRecord& record() { return record_; }
+
+    // The host's stored record over the object's; an open movie of another path is closed.
+    void TakeStoredRecord(RTFx::IParameterSet* parameters);
+    // The open source for the record's path, made and opened when missing; null while the
+    // movie cannot be opened.
+    MovieSource* Source();
+    // The source as it is, without opening one.
+    MovieSource* OpenSource() const { return source_.get(); }
+    // Closes and drops the source.
+    void DropSource();
+    // A new source of `kind` for `path`, opened; false (and no source) when it does not open.
+    bool OpenMovie(int kind, const wchar_t* path);
 
 private:
     void ResetToDefaults() override;
     void RenderOverlay(const overlay::ImageView& out, RTFx::IParameterSet* parameters,
                        RTFx::IPosition* position) override;
-    // The open source for the record's path, made and opened when missing; null while the
-    // movie cannot be opened.
-    MovieSource* Source();
-
-    // The settings dialog (KeyloomDialog.cpp).
-    const overlay::DialogLayout& Layout() const override;
-    overlay::Placement& EditedPlacement() override { return record_.placement; }
-    void LoadSettingsRecord(RTFx::IParameterSet* parameters) override;
-    bool OpenSettings() override;
-    void InitControls(HWND dialog) override;
-    bool OnCommand(HWND dialog, int id) override;
-    bool SliderValue(int id, int& value) const override;
-    void StoreSliderValue(HWND dialog, int id, int value) override;
-    const int* SliderIds(int& count) const override;
-    void PreparePreview(HWND dialog) override;
-    overlay::BitmapPtr ProcessedOverlay(int w, int h) override;
-    bool FrameShown() const override { return settings_.editMode == 2; }
-    overlay::PreviewMode MouseMode() const override;
-    void OnPreviewButtonUp(HWND dialog, int x, int y) override;
-    void ClosePreview() override { clipFrame_.reset(); }
-    void Choose(HWND dialog);
-    void Reset(HWND dialog);
-    void EnableGroups(HWND dialog);
-    void SetTimeRange(HWND dialog);
-    void DropSource();
+    BOOL RunSettingsWindow(RTFx::IParameterSet* parameters, RTFx::IServices* services,
+                           RTFx::ICustomUICallback* callback) override;
 
     overlay::KeyloomRecord record_;
     std::unique_ptr<MovieSource> source_;
     // The movie whose opening the system did not answer in time; never opened again.
     std::u16string timedOutPath_;
     int timedOutKind_ = 0;
-    // The settings window's clip frame at its time position.
-    overlay::BitmapPtr clipFrame_;
-    int timePosition_ = 0;
 };
 
 }  // namespace keyloom

@@ -47,32 +47,6 @@ EffectObject::~EffectObject() {
     settings_.sample.Reset();
 }
 
-RTFx::Code EffectObject::QueryInterface(const GUID& iid, void** out) {
-    if (!out) return RTFx::kNoInterface;
-    if (RTFx::SameGuid(iid, RTFx::IID_IEffect) || RTFx::SameGuid(iid, RTFx::IID_IObject))
-        *out = static_cast<RTFx::IEffect*>(this);
-    else if (RTFx::SameGuid(iid, RTFx::IID_ICustomUI))
-        *out = static_cast<RTFx::ICustomUI*>(this);
-    else if (RTFx::SameGuid(iid, RTFx::IID_ICertified))
-        *out = static_cast<RTFx::ICertified*>(this);
-    else {
-        *out = nullptr;
-        return RTFx::kNoInterface;
-    }
-    AddRef();
-    return RTFx::kOk;
-}
-
-int32_t EffectObject::AddRef() { return InterlockedIncrement(&refs_); }
-
-int32_t EffectObject::Release() {
-    const LONG left = InterlockedDecrement(&refs_);
-    if (left == 0) delete this;
-    return left;
-}
-
-int32_t EffectObject::GetRefCount() { return refs_; }
-
 RTFx::Code EffectObject::Initialize() {
     try {
         gdiplus_.Start();

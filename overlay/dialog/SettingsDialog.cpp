@@ -57,14 +57,9 @@ std::wstring HelpFile(const std::wstring& hostFolder, const wchar_t* name, Langu
            L".chm";
 }
 
-BOOL EffectObject::RunSettingsWindow(RTFx::IParameterSet* parameters, RTFx::IServices* services,
-                                     RTFx::ICustomUICallback* callback) {
-    return SettingsDialog::Run(*this, parameters, services, callback);
-}
-
-void EffectObject::Repaint(HWND dialog) {
-    settings_.dirty = true;
-    const RECT area = PreviewRect(PreviewSizeAt(previewScale_));
+void RepaintPreview(EffectObject& effect, HWND dialog) {
+    effect.settings().dirty = true;
+    const RECT area = PreviewRect(PreviewSizeAt(effect.previewScale()));
     InvalidateRect(dialog, &area, FALSE);
     UpdateWindow(dialog);
 }
@@ -83,35 +78,36 @@ void SettingsDialog::FetchSample(SettingsState& state, RTFx::IServices* services
     }
 }
 
-BOOL SettingsDialog::Run(EffectObject& e, RTFx::IParameterSet* parameters, RTFx::IServices* services,
-                         RTFx::ICustomUICallback* callback) {
-    SettingsState& state = e.settings_;
+BOOL SettingsDialog::Run(EffectObject& effect, SettingsPage& page, RTFx::IParameterSet* parameters,
+                         RTFx::IServices* services, RTFx::ICustomUICallback* callback) {
+    SettingsWindow w{effect, page};
+    SettingsState& state = effect.settings();
     // Whatever ends the window, its bitmaps and the host's objects go with it.
     struct Closing {
-        EffectObject& e;
+        SettingsWindow& w;
         ~Closing() {
-            SettingsState& s = e.settings_;
+            SettingsState& s = w.effect.settings();
             s.sampleBitmap.reset();
             s.overlay.reset();
-            e.ClosePreview();
+            w.page.Close();
             s.sample.Reset();
             s.callback = nullptr;
             s.editor.Cancel();
         }
-    } closing{e};
+    } closing{w};
 
     state.callback = callback;
     FetchSample(state, services, callback);
-    e.LoadSettingsRecord(parameters);
-    if (!e.OpenSettings()) return FALSE;
+    page.LoadRecord(parameters);
+    if (!page.Open()) return FALSE;
 
     InitControlClasses();
-    const int id = e.Layout().templates[static_cast<int>(e.language()) & 3];
+    const int id = page.Layout().templates[static_cast<int>(effect.language()) & 3];
     HWND owner = callback ? callback->GetParentWindow() : nullptr;
     const INT_PTR result =
-        DialogBoxParamW(ModuleInstance(), MAKEINTRESOURCEW(id), owner, Procedure, reinterpret_cast<LPARAM>(&e));
+        DialogBoxParamW(ModuleInstance(), MAKEINTRESOURCEW(id), owner, Procedure, reinterpret_cast<LPARAM>(&w));
     if (result != IDOK) return FALSE;
-    e.WriteStoredRecord(parameters);
+    effect.WriteStoredRecord(parameters);
     return TRUE;
 }
 
@@ -119,38 +115,38 @@ INT_PTR CALLBACK SettingsDialog::Procedure(HWND dialog, UINT message, WPARAM wPa
     try {
         if (message == WM_INITDIALOG) {
             SetWindowLongPtrW(dialog, GWLP_USERDATA, lParam);
-            OnInit(*reinterpret_cast<EffectObject*>(lParam), dialog);
+            OnInit(*reinterpret_cast<SettingsWindow*>(lParam), dialog);
             return TRUE;
         }
-        auto* e = reinterpret_cast<EffectObject*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
-        return e ? Dispatch(*e, dialog, message, wParam, lParam) : FALSE;
+        auto* w = reinterpret_cast<SettingsWindow*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
+        return w ? Dispatch(*w, dialog, message, wParam, lParam) : FALSE;
     } catch (...) {
         return FALSE;  // nothing may unwind into the dialog manager
     }
 }
 
-INT_PTR SettingsDialog::Dispatch(EffectObject& e, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR SettingsDialog::Dispatch(SettingsWindow& w, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT: OnPaint(e, dialog); return TRUE;
+        case WM_PAINT: OnPaint(w, dialog); return TRUE;
         case WM_CLOSE: EndDialog(dialog, IDCANCEL); return TRUE;
         case WM_COMMAND:
             if (HIWORD(wParam) != 0) return FALSE;
-            return OnCommand(e, dialog, LOWORD(wParam));
+            return OnCommand(w, dialog, LOWORD(wParam));
         case WM_HSCROLL:
             if (!lParam) return FALSE;
-            OnSlider(e, dialog, reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+            OnSlider(w, dialog, reinterpret_cast<HWND>(lParam), LOWORD(wParam));
             return TRUE;
-        case WM_TIMER: e.OnTimer(dialog, wParam); return TRUE;
+        case WM_TIMER: w.page.OnTimer(dialog, wParam); return TRUE;
         case WM_LBUTTONDOWN:
         case WM_MOUSEMOVE:
-        case WM_LBUTTONUP: OnMouse(e, dialog, message, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam); return TRUE;
+        case WM_LBUTTONUP: OnMouse(w, dialog, message, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam); return TRUE;
         case WM_CAPTURECHANGED:
-            if (reinterpret_cast<HWND>(lParam) != dialog) OnCaptureLost(e, dialog);
+            if (reinterpret_cast<HWND>(lParam) != dialog) OnCaptureLost(w, dialog);
             return TRUE;
         case WM_SETCURSOR:
             // Over the dialog itself the preview's cursor stays; the class arrow would replace it.
-            if (reinterpret_cast<HWND>(wParam) == dialog && LOWORD(lParam) == HTCLIENT && e.settings_.cursor) {
-                SetCursor(e.settings_.cursor);
+            if (reinterpret_cast<HWND>(wParam) == dialog && LOWORD(lParam) == HTCLIENT && w.effect.settings().cursor) {
+                SetCursor(w.effect.settings().cursor);
                 SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
                 return TRUE;
             }
@@ -159,75 +155,75 @@ INT_PTR SettingsDialog::Dispatch(EffectObject& e, HWND dialog, UINT message, WPA
     }
 }
 
-void SettingsDialog::OnInit(EffectObject& e, HWND dialog) {
+void SettingsDialog::OnInit(SettingsWindow& w, HWND dialog) {
     RECT client{};
     GetClientRect(dialog, &client);
-    e.previewScale_ = PreviewScaleFor(client.right - client.left);
-    KeepControlsBelow(dialog, PreviewRect(PreviewSizeAt(e.previewScale_)).bottom);
-    const DialogLayout& layout = e.Layout();
-    CheckDlgButton(dialog, layout.lockAspect, e.settings_.editor.lockAspect ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, layout.showTvSafe, e.settings_.showTvSafe ? BST_CHECKED : BST_UNCHECKED);
-    e.settings_.cursor = nullptr;
-    e.InitControls(dialog);
+    w.effect.SetPreviewScale(PreviewScaleFor(client.right - client.left));
+    KeepControlsBelow(dialog, PreviewRect(PreviewSizeAt(w.effect.previewScale())).bottom);
+    const DialogLayout& layout = w.page.Layout();
+    CheckDlgButton(dialog, layout.lockAspect, w.effect.settings().editor.lockAspect ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, layout.showTvSafe, w.effect.settings().showTvSafe ? BST_CHECKED : BST_UNCHECKED);
+    w.effect.settings().cursor = nullptr;
+    w.page.InitControls(dialog);
 }
 
-void SettingsDialog::OnPaint(EffectObject& e, HWND dialog) {
+void SettingsDialog::OnPaint(SettingsWindow& w, HWND dialog) {
     PaintScope paint(dialog);
-    SettingsState& s = e.settings_;
+    SettingsState& s = w.effect.settings();
     if (!s.sampleBitmap && s.sample) {
         BITMAPINFOHEADER header{};
         if (s.sample->GetBitmapInfoHeader(&header) == RTFx::kOk && s.sample->GetPixels())
             s.sampleBitmap = FromDib(dialog, header, s.sample->GetPixels());
     }
-    e.PreparePreview(dialog);
-    const Placement r = e.EditedPlacement();
+    w.page.PreparePreview(dialog);
+    const Placement r = w.page.EditedPlacement();
     if (s.dirty) {
-        if (BitmapPtr overlay = e.ProcessedOverlay(r.right - r.left, r.bottom - r.top)) {
+        if (BitmapPtr overlay = w.page.ProcessedOverlay(r.right - r.left, r.bottom - r.top)) {
             s.overlay = std::move(overlay);
             s.dirty = false;
         }
     }
     PreviewScene scene;
-    scene.size = PreviewSizeAt(e.previewScale_);
+    scene.size = PreviewSizeAt(w.effect.previewScale());
     scene.sample = s.sampleBitmap.get();
     scene.overlay = s.overlay.get();
     scene.placement = r;
-    scene.frame = e.FrameShown();
+    scene.frame = w.page.FrameShown();
     scene.tvSafe = s.showTvSafe;
     const BitmapPtr preview = PaintPreviewBitmap(scene);
     DrawPreview(paint.dc, *preview);
 }
 
-BOOL SettingsDialog::OnCommand(EffectObject& e, HWND dialog, int id) {
-    const DialogLayout& layout = e.Layout();
+BOOL SettingsDialog::OnCommand(SettingsWindow& w, HWND dialog, int id) {
+    const DialogLayout& layout = w.page.Layout();
     if (id == IDOK || id == IDCANCEL) {
         EndDialog(dialog, id);
     } else if (id == layout.help) {
-        ShowHelp(e);
+        ShowHelp(w);
     } else if (id == layout.about) {
         Seams().openWebPage(kMakerAddress);
     } else if (id == layout.lockAspect) {
-        e.settings_.editor.lockAspect = IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+        w.effect.settings().editor.lockAspect = IsDlgButtonChecked(dialog, id) == BST_CHECKED;
     } else if (id == layout.showTvSafe) {
-        e.settings_.showTvSafe = IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-        e.Repaint(dialog);
+        w.effect.settings().showTvSafe = IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+        RepaintPreview(w.effect, dialog);
     } else {
-        return e.OnCommand(dialog, id) ? TRUE : FALSE;
+        return w.page.OnCommand(dialog, id) ? TRUE : FALSE;
     }
     return TRUE;
 }
 
-void SettingsDialog::OnSlider(EffectObject& e, HWND dialog, HWND bar, int code) {
+void SettingsDialog::OnSlider(SettingsWindow& w, HWND dialog, HWND bar, int code) {
     const int id = GetDlgCtrlID(bar);
     int stored = 0;
-    if (!e.SliderValue(id, stored)) return;
+    if (!w.page.SliderValue(id, stored)) return;
     if (code == TB_PAGEUP || code == TB_PAGEDOWN) {
         // A click beside the thumb moves no value: every slider goes back to its own.
         int count = 0;
-        const int* ids = e.SliderIds(count);
+        const int* ids = w.page.SliderIds(count);
         for (int i = 0; i < count; ++i) {
             int v = 0;
-            if (e.SliderValue(ids[i], v)) SendDlgItemMessageW(dialog, ids[i], TBM_SETPOS, TRUE, v);
+            if (w.page.SliderValue(ids[i], v)) SendDlgItemMessageW(dialog, ids[i], TBM_SETPOS, TRUE, v);
         }
         return;
     }
@@ -239,23 +235,23 @@ void SettingsDialog::OnSlider(EffectObject& e, HWND dialog, HWND bar, int code) 
     const int value = std::clamp(static_cast<int>(SendMessageW(bar, TBM_GETPOS, 0, 0)), lo, std::max(lo, hi));
     if (value == stored) return;
     SendMessageW(bar, TBM_SETPOS, TRUE, value);
-    e.StoreSliderValue(dialog, id, value);
-    e.Repaint(dialog);
+    w.page.StoreSliderValue(dialog, id, value);
+    RepaintPreview(w.effect, dialog);
 }
 
-void SettingsDialog::OnMouse(EffectObject& e, HWND dialog, UINT message, int x, int y, WPARAM keys) {
-    SettingsState& s = e.settings_;
+void SettingsDialog::OnMouse(SettingsWindow& w, HWND dialog, UINT message, int x, int y, WPARAM keys) {
+    SettingsState& s = w.effect.settings();
     const int px = x - kPreviewInset, py = y - kPreviewInset;
-    const PreviewMode mode = e.MouseMode();
+    const PreviewMode mode = w.page.MouseMode();
     const bool pressed = message == WM_LBUTTONDOWN || (message == WM_MOUSEMOVE && (keys & MK_LBUTTON));
-    Placement& r = e.EditedPlacement();
+    Placement& r = w.page.EditedPlacement();
     if (mode == PreviewMode::Editing && (message != WM_MOUSEMOVE || pressed)) {
         const PlacementEditor::Event event = message == WM_LBUTTONDOWN ? PlacementEditor::Event::Press
                                              : message == WM_LBUTTONUP ? PlacementEditor::Event::Release
                                                                        : PlacementEditor::Event::Move;
-        s.editor.Handle(event, px, py, r, PreviewSizeAt(e.previewScale_));
+        s.editor.Handle(event, px, py, r, PreviewSizeAt(w.effect.previewScale()));
         s.dirty = true;
-        if (event != PlacementEditor::Event::Press) e.Repaint(dialog);
+        if (event != PlacementEditor::Event::Press) RepaintPreview(w.effect, dialog);
         // A drag follows the mouse beyond the preview and the window, so that its release
         // reaches the dialog wherever the button comes up.
         if (event == PlacementEditor::Event::Press && (s.editor.moving() || s.editor.handleDrag())) SetCapture(dialog);
@@ -264,27 +260,27 @@ void SettingsDialog::OnMouse(EffectObject& e, HWND dialog, UINT message, int x, 
         // The drag is over; releasing the capture ends it in OnCaptureLost as well, should the
         // mode have changed under it.
         if (GetCapture() == dialog) ReleaseCapture();
-        e.OnPreviewButtonUp(dialog, px, py);
+        w.page.OnPreviewButtonUp(dialog, px, py);
     }
-    const PreviewCursor c =
-        ChooseCursor(e.MouseMode(), s.editor.CursorHandle(r, px, py), s.editor.moving(), Inside(r, px, py), pressed);
-    s.cursor = CursorFor(c, e.Layout().openHandCursor);
+    const PreviewCursor c = ChooseCursor(w.page.MouseMode(), s.editor.CursorHandle(r, px, py), s.editor.moving(),
+                                         Inside(r, px, py), pressed);
+    s.cursor = CursorFor(c, w.page.Layout().openHandCursor);
     SetCursor(s.cursor);
 }
 
-void SettingsDialog::OnCaptureLost(EffectObject& e, HWND dialog) {
+void SettingsDialog::OnCaptureLost(SettingsWindow& w, HWND dialog) {
     // Another window took the mouse (a message box, the task switcher) or the button came up
     // and the capture went: the drag ends where its last move left the placement.
-    SettingsState& s = e.settings_;
+    SettingsState& s = w.effect.settings();
     if (!s.editor.moving() && !s.editor.handleDrag()) return;
     s.editor.Cancel();
-    e.Repaint(dialog);
+    RepaintPreview(w.effect, dialog);
 }
 
-void SettingsDialog::ShowHelp(const EffectObject& e) {
+void SettingsDialog::ShowHelp(const SettingsWindow& w) {
     std::wstring folder;
     if (!HostFolder(folder)) return;
-    Seams().showHelp(HelpFile(folder, e.Layout().helpName, e.language()));
+    Seams().showHelp(HelpFile(folder, w.page.Layout().helpName, w.effect.language()));
 }
 
 }  // namespace overlay

@@ -176,41 +176,49 @@ HRESULT MediaGraph::AddSource(const wchar_t* path) {
 
 HRESULT MediaGraph::Build(const wchar_t* path) {
     isAvi_ = EndsWithAvi(path);
-    // 1. The graph and the grabber.
+    ComPtr<IBaseFilter> grabberFilter;
+    HRESULT hr = CreateGraph(grabberFilter);
+    // The source filter with the file loaded, and the grabber beside it.
+    if (SUCCEEDED(hr)) hr = AddSource(path);
+    if (SUCCEEDED(hr)) hr = graph_->AddFilter(grabberFilter.get(), L"Sample Grabber");
+    if (SUCCEEDED(hr)) hr = ConnectGrabber(grabberFilter.get());
+    if (SUCCEEDED(hr)) hr = ReadFrameFormat();
+    if (SUCCEEDED(hr)) hr = RenderBehindGrabber(grabberFilter.get());
+    if (SUCCEEDED(hr)) hr = CountFrames();
+    if (SUCCEEDED(hr)) hr = StartPaused();
+    return hr;
+}
+
+HRESULT MediaGraph::CreateGraph(ComPtr<IBaseFilter>& grabberFilter) {
     HRESULT hr =
         CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, graph_.out_void());
     if (FAILED(hr)) return hr;
-    ComPtr<IBaseFilter> grabberFilter;
     hr = CoCreateInstance(kSampleGrabber, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, grabberFilter.out_void());
     if (FAILED(hr)) return hr;
-    hr = grabberFilter.As(kISampleGrabber, grabber_);
-    if (FAILED(hr)) return hr;
+    return grabberFilter.As(kISampleGrabber, grabber_);
+}
 
-    // 2, 3. The source filter with the file loaded, and the grabber beside it.
-    hr = AddSource(path);
-    if (FAILED(hr)) return hr;
-    hr = graph_->AddFilter(grabberFilter.get(), L"Sample Grabber");
-    if (FAILED(hr)) return hr;
-
-    // 4. Only uncompressed 24-bit video reaches the grabber.
+HRESULT MediaGraph::ConnectGrabber(IBaseFilter* grabberFilter) {
+    // Only uncompressed 24-bit video reaches the grabber.
     AM_MEDIA_TYPE wanted{};
     wanted.majortype = MEDIATYPE_Video;
     wanted.subtype = MEDIASUBTYPE_RGB24;
-    hr = grabber_->SetMediaType(&wanted);
+    HRESULT hr = grabber_->SetMediaType(&wanted);
     if (FAILED(hr)) return hr;
 
-    // 5. Source to grabber, with whatever splitter and decoder it takes.
-    ComPtr<IPin> sourceOut, grabberIn, grabberOut;
+    // Source to grabber, with whatever splitter and decoder it takes.
+    ComPtr<IPin> sourceOut, grabberIn;
     hr = FirstPin(source_.get(), PINDIR_OUTPUT, sourceOut);
     if (FAILED(hr)) return hr;
-    hr = FirstPin(grabberFilter.get(), PINDIR_INPUT, grabberIn);
+    hr = FirstPin(grabberFilter, PINDIR_INPUT, grabberIn);
     if (FAILED(hr)) return hr;
-    hr = graph_->Connect(sourceOut.get(), grabberIn.get());
-    if (FAILED(hr)) return hr;
+    return graph_->Connect(sourceOut.get(), grabberIn.get());
+}
 
-    // 6. Frame size and duration from the type the grabber accepted.
+HRESULT MediaGraph::ReadFrameFormat() {
+    // Frame size and duration from the type the grabber accepted.
     AM_MEDIA_TYPE connected{};
-    hr = grabber_->GetConnectedMediaType(&connected);
+    const HRESULT hr = grabber_->GetConnectedMediaType(&connected);
     if (FAILED(hr)) return hr;
     bool usable =
         connected.formattype == FORMAT_VideoInfo && connected.pbFormat && connected.cbFormat >= sizeof(VIDEOINFOHEADER);
@@ -226,17 +234,21 @@ HRESULT MediaGraph::Build(const wchar_t* path) {
     if (!usable || width_ <= 0 || height_ <= 0 || width_ > kMaxFrameSide || height_ > kMaxFrameSide ||
         frameDuration_ <= 0)
         return VFW_E_INVALIDMEDIATYPE;
+    return S_OK;
+}
 
-    // 7. The rest of the graph behind the grabber, which keeps a copy of each sample. A
-    // null renderer waits in the graph, so rendering ends there: the frames are only ever
-    // read from the grabber, and a video renderer needs a display (without one, the
-    // system's renderer fails and the graph's fallback faults).
+HRESULT MediaGraph::RenderBehindGrabber(IBaseFilter* grabberFilter) {
+    // The rest of the graph behind the grabber, which keeps a copy of each sample. A null
+    // renderer waits in the graph, so rendering ends there: the frames are only ever read
+    // from the grabber, and a video renderer needs a display (without one, the system's
+    // renderer fails and the graph's fallback faults).
     ComPtr<IBaseFilter> renderer;
-    hr = CoCreateInstance(kNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, renderer.out_void());
+    HRESULT hr = CoCreateInstance(kNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, renderer.out_void());
     if (FAILED(hr)) return hr;
     hr = graph_->AddFilter(renderer.get(), L"Null Renderer");
     if (FAILED(hr)) return hr;
-    hr = FirstPin(grabberFilter.get(), PINDIR_OUTPUT, grabberOut);
+    ComPtr<IPin> grabberOut;
+    hr = FirstPin(grabberFilter, PINDIR_OUTPUT, grabberOut);
     if (FAILED(hr)) return hr;
     hr = graph_->Render(grabberOut.get());
     if (FAILED(hr)) return hr;
@@ -249,9 +261,12 @@ HRESULT MediaGraph::Build(const wchar_t* path) {
     // Should rendering still have found a video window, it never shows.
     ComPtr<IVideoWindow> window;
     if (SUCCEEDED(graph_.As(IID_IVideoWindow, window))) window->put_AutoShow(OAFALSE);
+    return S_OK;
+}
 
+HRESULT MediaGraph::CountFrames() {
     ComPtr<IMediaSeeking> seeking;
-    hr = graph_.As(IID_IMediaSeeking, seeking);
+    HRESULT hr = graph_.As(IID_IMediaSeeking, seeking);
     if (FAILED(hr)) return hr;
     if (isAvi_) {
         hr = seeking->SetTimeFormat(&TIME_FORMAT_MEDIA_TIME);
@@ -262,6 +277,10 @@ HRESULT MediaGraph::Build(const wchar_t* path) {
     if (FAILED(hr)) return hr;
     const LONGLONG count = duration / frameDuration_;
     count_ = count < 0 ? 0 : count > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(count);
+    return S_OK;
+}
+
+HRESULT MediaGraph::StartPaused() {
     // An AVI file read forward runs the graph without a reference clock: as fast as the
     // callback takes the samples, never waiting for their presentation times.
     bool streams = false;
@@ -271,7 +290,7 @@ HRESULT MediaGraph::Build(const wchar_t* path) {
     }
     // Every mode starts from a paused graph.
     ComPtr<IMediaControl> control;
-    hr = graph_.As(IID_IMediaControl, control);
+    HRESULT hr = graph_.As(IID_IMediaControl, control);
     if (FAILED(hr)) return hr;
     hr = control->Pause();
     if (FAILED(hr)) return hr;

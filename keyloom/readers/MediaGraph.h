@@ -104,8 +104,18 @@ public:
     static constexpr DWORD kFirstFrameWaitMs = 2000;
 
 private:
+    // Open's steps, each ending with the first call that fails: the graph and the grabber;
+    // the source filter with the file; only RGB24 video connected to the grabber; the frame
+    // size and duration; the renderer behind it and the grabber's callback; the frame count;
+    // the paused graph and the mode its frames are read in.
     HRESULT Build(const wchar_t* path);
+    HRESULT CreateGraph(ComPtr<IBaseFilter>& grabberFilter);
     HRESULT AddSource(const wchar_t* path);
+    HRESULT ConnectGrabber(IBaseFilter* grabberFilter);
+    HRESULT ReadFrameFormat();
+    HRESULT RenderBehindGrabber(IBaseFilter* grabberFilter);
+    HRESULT CountFrames();
+    HRESULT StartPaused();
     bool SeekTo(int n);
     bool StepOne();
     bool DecodeBySeeking(int n, ClipFrame& out);

@@ -84,15 +84,31 @@ MovieSource* KeyloomEffect::Source() {
     return source_.get();
 }
 
-void KeyloomEffect::RenderOverlay(const overlay::ImageView& out, RTFx::IParameterSet* parameters,
-                                  RTFx::IPosition* position) {
+void KeyloomEffect::TakeStoredRecord(RTFx::IParameterSet* parameters) {
     overlay::KeyloomRecord stored = record_;
     ReadStoredRecord(parameters, &stored);
-    if (!overlay::SamePath(stored.path, record_.path) && source_) {
-        source_->Close();
-        source_.reset();
-    }
+    if (!overlay::SamePath(stored.path, record_.path)) DropSource();  // made for another movie
     record_ = stored;
+}
+
+void KeyloomEffect::DropSource() {
+    if (source_) source_->Close();
+    source_.reset();
+}
+
+bool KeyloomEffect::OpenMovie(int kind, const wchar_t* path) {
+    DropSource();
+    source_ = CreateMovieSource(kind);
+    if (!source_ || source_->Open(path) != 0) {
+        DropSource();
+        return false;
+    }
+    return true;
+}
+
+void KeyloomEffect::RenderOverlay(const overlay::ImageView& out, RTFx::IParameterSet* parameters,
+                                  RTFx::IPosition* position) {
+    TakeStoredRecord(parameters);
 
     MovieSource* source = Source();
     if (!source) return;

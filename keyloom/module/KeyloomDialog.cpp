@@ -7,8 +7,9 @@
 #include <algorithm>
 
 #include "DialogSeams.h"
-#include "KeyloomEffect.h"
+#include "KeyloomDialog.h"
 #include "KeyloomResources.h"
+#include "SettingsDialog.h"
 
 namespace keyloom {
 
@@ -41,39 +42,45 @@ void SetSlider(HWND dialog, int id, int lo, int hi, int position) {
 
 }  // namespace
 
-const overlay::DialogLayout& KeyloomEffect::Layout() const { return kLayout; }
+BOOL KeyloomEffect::RunSettingsWindow(RTFx::IParameterSet* parameters, RTFx::IServices* services,
+                                      RTFx::ICustomUICallback* callback) {
+    KeyloomDialog page(*this);
+    return overlay::SettingsDialog::Run(*this, page, parameters, services, callback);
+}
 
-void KeyloomEffect::DropSource() {
+KeyloomDialog::KeyloomDialog(KeyloomEffect& effect)
+    : effect_(effect), record_(effect.record()), settings_(effect.settings()) {}
+
+const overlay::DialogLayout& KeyloomDialog::Layout() const { return kLayout; }
+
+void KeyloomDialog::Repaint(HWND dialog) { overlay::RepaintPreview(effect_, dialog); }
+
+void KeyloomDialog::DropSource() {
     clipFrame_.reset();
-    if (source_) source_->Close();
-    source_.reset();
+    effect_.DropSource();
 }
 
-void KeyloomEffect::LoadSettingsRecord(RTFx::IParameterSet* parameters) {
-    overlay::KeyloomRecord stored = record_;
-    ReadStoredRecord(parameters, &stored);
-    if (!overlay::SamePath(stored.path, record_.path)) DropSource();  // made for another movie
-    record_ = stored;
-}
+void KeyloomDialog::LoadRecord(RTFx::IParameterSet* parameters) { effect_.TakeStoredRecord(parameters); }
 
-bool KeyloomEffect::OpenSettings() {
+bool KeyloomDialog::Open() {
     clipFrame_.reset();
     // A recorded movie that no longer opens leaves nothing to set up.
-    return overlay::PathText(record_.path).empty() || Source() != nullptr;
+    return overlay::PathText(record_.path).empty() || effect_.Source() != nullptr;
 }
 
-void KeyloomEffect::EnableGroups(HWND dialog) {
-    const bool movie = source_ || !overlay::PathText(record_.path).empty();
+void KeyloomDialog::EnableGroups(HWND dialog) {
+    const bool movie = effect_.OpenSource() || !overlay::PathText(record_.path).empty();
     const bool key = movie && record_.keySet;
     for (int id : kMovieGroup) EnableWindow(GetDlgItem(dialog, id), movie);
     for (int id : kKeyGroup) EnableWindow(GetDlgItem(dialog, id), key);
 }
 
-void KeyloomEffect::SetTimeRange(HWND dialog) {
-    SetSlider(dialog, IDC_KEYLOOM_TIME, 0, source_ ? std::max(source_->GetFrameCount() - 1, 0) : 0, 0);
+void KeyloomDialog::SetTimeRange(HWND dialog) {
+    const MovieSource* source = effect_.OpenSource();
+    SetSlider(dialog, IDC_KEYLOOM_TIME, 0, source ? std::max(source->GetFrameCount() - 1, 0) : 0, 0);
 }
 
-void KeyloomEffect::InitControls(HWND dialog) {
+void KeyloomDialog::InitControls(HWND dialog) {
     timePosition_ = 0;
     settings_.editMode = 0;
     EnableGroups(dialog);
@@ -82,11 +89,11 @@ void KeyloomEffect::InitControls(HWND dialog) {
     SetSlider(dialog, IDC_KEYLOOM_TOLERANCE, 0, 100, record_.toleranceAbove);
     SetSlider(dialog, IDC_KEYLOOM_TRANSPARENCY, 0, 100, record_.transparency);
     SetSlider(dialog, IDC_KEYLOOM_SMOOTHING, 0, 100, record_.smoothing);
-    if (source_) SetTimeRange(dialog);
+    if (effect_.OpenSource()) SetTimeRange(dialog);
     Repaint(dialog);
 }
 
-bool KeyloomEffect::OnCommand(HWND dialog, int id) {
+bool KeyloomDialog::OnCommand(HWND dialog, int id) {
     const bool ticked = IsDlgButtonChecked(dialog, id) == BST_CHECKED;
     switch (id) {
         case IDC_KEYLOOM_CHOOSE: Choose(dialog); return true;
@@ -119,7 +126,7 @@ bool KeyloomEffect::OnCommand(HWND dialog, int id) {
     }
 }
 
-void KeyloomEffect::Choose(HWND dialog) {
+void KeyloomDialog::Choose(HWND dialog) {
     std::wstring path;
     if (!overlay::Seams().openFile(dialog, kFilter, path)) return;
     settings_.editMode = 0;
@@ -131,9 +138,7 @@ void KeyloomEffect::Choose(HWND dialog) {
         return;
     }
     DropSource();
-    source_ = CreateMovieSource(kMediaGraphReader);
-    if (!source_ || source_->Open(path.c_str()) != 0) {
-        DropSource();
+    if (!effect_.OpenMovie(kMediaGraphReader, path.c_str())) {
         overlay::Seams().messageBox(dialog, kCannotOpen, L"Error", MB_OK);
         return;
     }
@@ -141,20 +146,20 @@ void KeyloomEffect::Choose(HWND dialog) {
     record_.kind = kMediaGraphReader;
     timePosition_ = 0;
     SetTimeRange(dialog);
-    clipFrame_ = source_->GetFrame(0);
+    clipFrame_ = effect_.OpenSource()->GetFrame(0);
     if (!clipFrame_ || !*clipFrame_) {
         DropSource();
         overlay::SetPathText(record_.path, u"");
         overlay::Seams().messageBox(dialog, kNoFirstFrame, L"Error", MB_OK);
         return;
     }
-    record_.placement =
-        overlay::InitialPlacement(clipFrame_->Width(), clipFrame_->Height(), overlay::PreviewSizeAt(previewScale_));
+    record_.placement = overlay::InitialPlacement(clipFrame_->Width(), clipFrame_->Height(),
+                                                  overlay::PreviewSizeAt(effect_.previewScale()));
     EnableGroups(dialog);
     Repaint(dialog);
 }
 
-void KeyloomEffect::Reset(HWND dialog) {
+void KeyloomDialog::Reset(HWND dialog) {
     record_.keySet = 0;
     record_.keyRed = record_.keyGreen = record_.keyBlue = 0;
     record_.transparency = 100;
@@ -168,7 +173,7 @@ void KeyloomEffect::Reset(HWND dialog) {
     Repaint(dialog);
 }
 
-bool KeyloomEffect::SliderValue(int id, int& value) const {
+bool KeyloomDialog::SliderValue(int id, int& value) const {
     switch (id) {
         case IDC_KEYLOOM_TOLERANCE: value = record_.toleranceAbove; return true;
         case IDC_KEYLOOM_TRANSPARENCY: value = record_.transparency; return true;
@@ -178,7 +183,7 @@ bool KeyloomEffect::SliderValue(int id, int& value) const {
     }
 }
 
-void KeyloomEffect::StoreSliderValue(HWND, int id, int value) {
+void KeyloomDialog::StoreSliderValue(HWND, int id, int value) {
     switch (id) {
         case IDC_KEYLOOM_TOLERANCE: record_.toleranceAbove = record_.toleranceBelow = std::clamp(value, 0, 100); break;
         case IDC_KEYLOOM_TRANSPARENCY: record_.transparency = std::clamp(value, 0, 100); break;
@@ -186,34 +191,34 @@ void KeyloomEffect::StoreSliderValue(HWND, int id, int value) {
         case IDC_KEYLOOM_TIME:
             timePosition_ = value;
             clipFrame_.reset();
-            if (source_) clipFrame_ = source_->GetFrame(timePosition_);
+            if (MovieSource* source = effect_.OpenSource()) clipFrame_ = source->GetFrame(timePosition_);
             break;
         default: break;
     }
 }
 
-const int* KeyloomEffect::SliderIds(int& count) const {
+const int* KeyloomDialog::SliderIds(int& count) const {
     count = static_cast<int>(std::size(kSliders));
     return kSliders;
 }
 
-void KeyloomEffect::PreparePreview(HWND) {
-    if (!source_ && !overlay::PathText(record_.path).empty()) {
-        Source();  // closed and dropped again when it does not open
+void KeyloomDialog::PreparePreview(HWND) {
+    if (!effect_.OpenSource() && !overlay::PathText(record_.path).empty()) {
+        effect_.Source();  // closed and dropped again when it does not open
         clipFrame_.reset();
     }
-    if (source_ && !clipFrame_) {
-        clipFrame_ = source_->GetFrame(timePosition_);
+    if (MovieSource* source = effect_.OpenSource(); source && !clipFrame_) {
+        clipFrame_ = source->GetFrame(timePosition_);
         settings_.dirty = true;
     }
 }
 
-overlay::BitmapPtr KeyloomEffect::ProcessedOverlay(int w, int h) {
+overlay::BitmapPtr KeyloomDialog::ProcessedOverlay(int w, int h) {
     if (!clipFrame_ || !*clipFrame_) return nullptr;
     return KeyedPreview(*clipFrame_, w, h, KeySettingsOf(record_));
 }
 
-overlay::PreviewMode KeyloomEffect::MouseMode() const {
+overlay::PreviewMode KeyloomDialog::MouseMode() const {
     switch (settings_.editMode) {
         case 1: return overlay::PreviewMode::Pick;
         case 2: return overlay::PreviewMode::Editing;
@@ -221,7 +226,7 @@ overlay::PreviewMode KeyloomEffect::MouseMode() const {
     }
 }
 
-void KeyloomEffect::OnPreviewButtonUp(HWND dialog, int x, int y) {
+void KeyloomDialog::OnPreviewButtonUp(HWND dialog, int x, int y) {
     if (settings_.editMode != 1) return;
     const overlay::Placement& r = record_.placement;
     if (!overlay::Inside(r, x, y)) return;
