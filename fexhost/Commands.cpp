@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include <OverlayRecord.h>
+
 #include "CommandLine.h"
 #include "CommandSupport.h"
 #include "FrameSource.h"
@@ -162,7 +164,8 @@ int Record(const std::vector<std::wstring>& args) {
         kindSet = kindSet || name == "kind";
     }
     // Choosing a file in Keyloom's settings window opens it with the media graph reader.
-    if (kind == RecordKind::Keyloom && pathSet && !kindSet && !SetRecordField(record, "kind", L"2", error))
+    if (kind == RecordKind::Keyloom && pathSet && !kindSet &&
+        !SetRecordField(record, "kind", std::to_wstring(overlay::kMediaGraphReader), error))
         return Fail(2, error);
     if (!out.empty() && !WriteFileBytes(out, record, error)) return Fail(1, error);
     if (print) std::fputs(PrintRecord(record).c_str(), stdout);

@@ -30,6 +30,9 @@ pkg-config --exists libavformat libavcodec libswscale libavutil 2>/dev/null || n
 command -v melt >/dev/null || need+=(melt)
 command -v pkg-config >/dev/null || need+=(pkg-config)
 command -v python3 >/dev/null || need+=(python3)
+# GStreamer's command-line tools and its frei0r element (in -bad), native, for the plug-ins' host tests.
+command -v gst-launch-1.0 >/dev/null || need+=(gst-tools)
+gst-inspect-1.0 frei0r >/dev/null 2>&1 || need+=(gst-frei0r)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 
@@ -52,3 +55,5 @@ apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/nu
 apt-get install -y -qq --no-install-recommends nsis zip >/dev/null
 apt-get install -y -qq --no-install-recommends frei0r-plugins-dev libavformat-dev libavcodec-dev \
   libswscale-dev libavutil-dev libturbojpeg0-dev libjpeg62-turbo-dev melt pkg-config python3 >/dev/null
+apt-get install -y -qq --no-install-recommends gstreamer1.0-tools gstreamer1.0-plugins-base \
+  gstreamer1.0-plugins-good gstreamer1.0-plugins-bad >/dev/null

@@ -56,7 +56,7 @@ TEST(RecordFields, KeyloomKeyMarksTheColourSetAndToleranceWritesBothFields) {
     EXPECT_EQ(r.toleranceBelow, 35);
     EXPECT_EQ(r.loop, 1);
     EXPECT_EQ(r.hold, 0);
-    EXPECT_EQ(r.kind, 2);
+    EXPECT_EQ(r.kind, overlay::kMediaGraphReader);
     EXPECT_EQ(r.transparency, 100);
 }
 

@@ -16,7 +16,10 @@
 
 using namespace fexhost;
 using namespace keyloom_test;
+using overlay::kAviFileReader;
 using overlay::KeyloomRecord;
+using overlay::kMediaGraphReader;
+using overlay::kNoSource;
 
 namespace {
 
@@ -65,20 +68,20 @@ TEST(KeyloomRender, EveryFailureGivesExactlyTheInputFrame) {
         bool loop, hold;
     };
     const Case cases[] = {
-        {"no movie", L"", 1, 0, false, false},
-        {"missing file", Clip("no-such-file.avi"), 1, 0, false, false},
-        {"missing file, graph", Clip("no-such-file.avi"), 2, 0, false, false},
-        {"kind 0", Clip("counter-32x24.avi"), 0, 0, false, false},
+        {"no movie", L"", kAviFileReader, 0, false, false},
+        {"missing file", Clip("no-such-file.avi"), kAviFileReader, 0, false, false},
+        {"missing file, graph", Clip("no-such-file.avi"), kMediaGraphReader, 0, false, false},
+        {"kind 0", Clip("counter-32x24.avi"), kNoSource, 0, false, false},
         {"kind 3", Clip("counter-32x24.avi"), 3, 0, false, false},
-        {"past the end", Clip("counter-32x24.avi"), 1, 10, false, false},
-        {"past the end, graph", Clip("counter-32x24.avi"), 2, 10, false, false},
-        {"negative position", Clip("counter-32x24.avi"), 1, -1, true, false},
-        {"not a movie", Clip("not-a-movie.avi"), 1, 0, false, false},
-        {"not a movie, graph", Clip("not-a-movie.avi"), 2, 0, false, false},
-        {"damaged header", Clip("corrupt-header.avi"), 1, 0, false, false},
-        {"damaged header, graph", Clip("corrupt-header.avi"), 2, 0, false, false},
-        {"truncated, frame lost", Clip("truncated.avi"), 1, 8, false, false},
-        {"empty MPEG", Clip("empty.mpg"), 2, 0, false, false},
+        {"past the end", Clip("counter-32x24.avi"), kAviFileReader, 10, false, false},
+        {"past the end, graph", Clip("counter-32x24.avi"), kMediaGraphReader, 10, false, false},
+        {"negative position", Clip("counter-32x24.avi"), kAviFileReader, -1, true, false},
+        {"not a movie", Clip("not-a-movie.avi"), kAviFileReader, 0, false, false},
+        {"not a movie, graph", Clip("not-a-movie.avi"), kMediaGraphReader, 0, false, false},
+        {"damaged header", Clip("corrupt-header.avi"), kAviFileReader, 0, false, false},
+        {"damaged header, graph", Clip("corrupt-header.avi"), kMediaGraphReader, 0, false, false},
+        {"truncated, frame lost", Clip("truncated.avi"), kAviFileReader, 8, false, false},
+        {"empty MPEG", Clip("empty.mpg"), kMediaGraphReader, 0, false, false},
     };
     auto input = PatternImage(kFrame);
     for (const Case& c : cases) {
@@ -96,7 +99,7 @@ TEST(KeyloomRender, EveryFailureGivesExactlyTheInputFrame) {
 
 TEST(KeyloomRender, ShowsClipFrameNUprightWithLoopAndHold) {
     auto input = PatternImage(kFrame);
-    for (int kind : {1, 2}) {
+    for (int kind : {kAviFileReader, kMediaGraphReader}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         Keyloom k;
         KeyloomRecord r = Record(Clip("counter-32x24.avi"), kind);
@@ -120,7 +123,7 @@ TEST(KeyloomRender, ShowsClipFrameNUprightWithLoopAndHold) {
 
 TEST(KeyloomRender, KeyedAreaShowsTheVideoAndTheRestOfTheClipStays) {
     auto input = PatternImage(kFrame);
-    for (int kind : {1, 2}) {
+    for (int kind : {kAviFileReader, kMediaGraphReader}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         Keyloom k;
         KeyloomRecord r = Record(Clip("counter-32x24.avi"), kind);
@@ -149,7 +152,7 @@ TEST(KeyloomRender, ADarkKeyWithFullSmoothingLeavesTheFrameOutsideThePlacementAl
     auto input = PatternImage({720, 480, 32, false});
     Keyloom k;
     // Placement (90, 60)-(270, 180): frame pixels x 180..539, y 120..359.
-    KeyloomRecord r = Record(Clip("counter-32x24.avi"), 1, {90, 60, 270, 180});
+    KeyloomRecord r = Record(Clip("counter-32x24.avi"), kAviFileReader, {90, 60, 270, 180});
     SetKey(r, 0, 0, 0, 0, 100, 100);
     k.Store(r);
     auto out = k.Render(*input, 1);
@@ -165,7 +168,7 @@ TEST(KeyloomRender, AnyStoredPlacementShowsOnlyItsPartInTheFrameOrNothing) {
     // reach billions of pixels past the frame.
     auto input = PatternImage(kFrame);
     const uint8_t red[3] = {40, 40, 220};  // the clip's top band
-    for (int kind : {1, 2}) {
+    for (int kind : {kAviFileReader, kMediaGraphReader}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         Keyloom k;
         // Hundreds of millions of rows tall: every frame row is the clip's top row, red.
@@ -206,14 +209,14 @@ TEST(KeyloomRender, AnyStoredPlacementShowsOnlyItsPartInTheFrameOrNothing) {
 TEST(KeyloomRender, AChangedPathReplacesTheSourceAndAMissingMovieIsTriedAgain) {
     auto input = PatternImage(kFrame);
     Keyloom k;
-    KeyloomRecord r = Record(Clip("counter-32x24.avi"), 1);
+    KeyloomRecord r = Record(Clip("counter-32x24.avi"), kAviFileReader);
     r.hold = 1;
     k.Store(r);
     EXPECT_EQ(ShownFrame(*k.Render(*input, 12)), 9);  // ten frames: holds 9
-    r = Record(Clip("counter-cinepak.avi"), 1);
+    r = Record(Clip("counter-cinepak.avi"), kAviFileReader);
     k.Store(r);
     EXPECT_EQ(ShownFrame(*k.Render(*input, 3)), 3);
-    r = Record(Clip("counter-322x6.avi"), 2);
+    r = Record(Clip("counter-322x6.avi"), kMediaGraphReader);
     r.hold = 1;
     k.Store(r);
     auto out = k.Render(*input, 12);  // four frames: holds 3
@@ -222,7 +225,7 @@ TEST(KeyloomRender, AChangedPathReplacesTheSourceAndAMissingMovieIsTriedAgain) {
     // A path that does not open yet passes the input through, and opens once it can.
     const std::wstring later = Scratch("arrives-later.avi");
     DeleteFileW(later.c_str());
-    r = Record(later, 1);
+    r = Record(later, kAviFileReader);
     k.Store(r);
     EXPECT_TRUE(SamePixels(*k.Render(*input, 2), *input));
     ASSERT_TRUE(CopyFileW(Clip("counter-32x24.avi").c_str(), later.c_str(), FALSE));
@@ -253,7 +256,7 @@ Usage Measure() {
 
 TEST(KeyloomRender, AThousandRendersLeakNoHandlesBitmapsOrMemory) {
     auto input = PatternImage({320, 240, 24, true});
-    for (int kind : {1, 2}) {
+    for (int kind : {kAviFileReader, kMediaGraphReader}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         Keyloom k;
         KeyloomRecord a = Record(Clip("counter-32x24.avi"), kind);

@@ -192,11 +192,11 @@ bool RenderAxisAlignedRows(const CDib& picture, CDib* target, const ViewWindow& 
     return true;
 }
 
-bool RenderAxisAligned(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality,
-                       int fieldCode, const RenderSettings& settings) {
+bool RenderAxisAligned(const CDib& picture, CDib* target, const ViewWindow& window, RenderPart part, int quality,
+                       FieldChoice field, const RenderSettings& settings) {
     if (!target) {
         return false;
     }
-    RowStripes stripes(target->Height(), part, fieldCode, settings.upperHalfRowLater);
+    RowStripes stripes(target->Height(), part, field, settings.upperHalfRowLater);
     return RenderAxisAlignedRows(picture, target, window, quality, settings, stripes);
 }

@@ -282,11 +282,11 @@ bool RenderRotatedRows(const CDib& picture, CDib* target, const ViewWindow& wind
     return true;
 }
 
-bool RenderRotated(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality, int fieldCode,
-                   const RenderSettings& settings) {
+bool RenderRotated(const CDib& picture, CDib* target, const ViewWindow& window, RenderPart part, int quality,
+                   FieldChoice field, const RenderSettings& settings) {
     if (!target) {
         return false;
     }
-    RowStripes stripes(target->Height(), part, fieldCode, settings.upperHalfRowLater);
+    RowStripes stripes(target->Height(), part, field, settings.upperHalfRowLater);
     return RenderRotatedRows(picture, target, window, quality, settings, stripes);
 }

@@ -38,7 +38,7 @@ std::vector<uint8_t> AllBytes(const CDib& dib) {
 
 void RenderWithThreads(const CDib& source, CDib& target, const Window& win, int quality, int fieldCode,
                        bool multiProcess, bool offset) {
-    RenderTransformed(source, &target, win, quality, fieldCode, RenderSettings{multiProcess, offset});
+    RenderTransformed(source, &target, win, quality, FieldOfCode(fieldCode), RenderSettings{multiProcess, offset});
 }
 
 void ReferenceBoxFilter(const CDib& source, CDib& target, const Window& win, int fieldCode) {

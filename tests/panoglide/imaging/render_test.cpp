@@ -284,16 +284,22 @@ TEST(RenderTransformed, EmptyPicturesAndTargetsOfOtherDepthsAreRefused) {
     for (bool general : {false, true}) {
         source.useGeneralTransform = general;
         palette.useGeneralTransform = general;
-        EXPECT_TRUE(RenderAxisAligned(source, &target, {0, 0, 16, 16, 0, 0, 0}, 0, 100, 0));
-        EXPECT_FALSE(RenderAxisAligned(source, nullptr, {0, 0, 16, 16, 0, 0, 0}, 0, 100, 0));
+        EXPECT_TRUE(
+            RenderAxisAligned(source, &target, {0, 0, 16, 16, 0, 0, 0}, kAllRows, 100, FieldChoice::WholeFrame()));
+        EXPECT_FALSE(
+            RenderAxisAligned(source, nullptr, {0, 0, 16, 16, 0, 0, 0}, kAllRows, 100, FieldChoice::WholeFrame()));
         // Rows of 4-byte pixels would overrun a 24-bit target.
         std::memset(shallow.RowPtr(0), 0x5A, shallow.PixelBytes());
-        EXPECT_FALSE(RenderAxisAligned(source, &shallow, {0, 0, 16, 16, 0, 0, 0}, 0, 100, 0));
+        EXPECT_FALSE(
+            RenderAxisAligned(source, &shallow, {0, 0, 16, 16, 0, 0, 0}, kAllRows, 100, FieldChoice::WholeFrame()));
         EXPECT_EQ(shallow.RowPtr(7)[23], 0x5A);
-        EXPECT_FALSE(RenderAxisAligned(palette, &target, {0, 0, 16, 16, 0, 0, 0}, 0, 100, 0));
+        EXPECT_FALSE(
+            RenderAxisAligned(palette, &target, {0, 0, 16, 16, 0, 0, 0}, kAllRows, 100, FieldChoice::WholeFrame()));
         empty.useGeneralTransform = general;
-        EXPECT_FALSE(RenderAxisAligned(empty, &target, {0, 0, 16, 16, 0, 0, 0}, 0, 100, 0));
-        EXPECT_FALSE(RenderAxisAligned(source, &empty, {0, 0, 16, 16, 0, 0, 0}, 0, 100, 0));
+        EXPECT_FALSE(
+            RenderAxisAligned(empty, &target, {0, 0, 16, 16, 0, 0, 0}, kAllRows, 100, FieldChoice::WholeFrame()));
+        EXPECT_FALSE(
+            RenderAxisAligned(source, &empty, {0, 0, 16, 16, 0, 0, 0}, kAllRows, 100, FieldChoice::WholeFrame()));
     }
 }
 
