@@ -35,17 +35,23 @@ uint8_t GuardAverage(int64_t total) {
 
 void BuildColumnTaps(ColumnTap* taps, int width, double x0, double w, int sourceWidth, int bpp) {
     const double k = w / width;
-    // Columns the vertical pass fills; the column sourceWidth - 1 always holds the guard.
+    // Columns the vertical pass fills; the guard begins at the column sourceWidth.
     const int64_t passBegin = std::max<int64_t>(TruncSaturated(x0), 0);
-    const int64_t passEnd = std::min<int64_t>(sourceWidth - 1, TruncSaturated(x0 + w + 16.0));
+    const int64_t passEnd = std::min<int64_t>(sourceWidth, TruncSaturated(x0 + w + 16.0));
     for (int j = 0; j < width; ++j) {
         const double l = x0 + j * k;
         const int64_t m = TruncSaturated(l);
         const double n = l + k;
         const int64_t nWhole = TruncSaturated(n);
-        const int64_t q = nWhole - m;
+        int64_t q = nWhole - m;
         int64_t a = TruncSaturated(256.0 * (1.0 - (l - static_cast<double>(m))));
-        const int64_t b = TruncSaturated(256.0 * (n - static_cast<double>(nWhole)));
+        int64_t b = TruncSaturated(256.0 * (n - static_cast<double>(nWhole)));
+        if (m + q == sourceWidth && q >= 1 && b == 0) {
+            // A cell that ends exactly on the picture's right edge weighs nothing beyond it:
+            // it is the same cell one pixel shorter, and lies inside the picture.
+            q -= 1;
+            b = q >= 1 ? 256 : 0;
+        }
         // Beyond 2^20 the reciprocal is 0 whatever the count; keep the sum from overflowing.
         const int64_t middle = 256 * std::max<int64_t>(std::min<int64_t>(q, int64_t{1} << 22) - 1, 0);
         int64_t total = a + b + middle;
@@ -56,7 +62,7 @@ void BuildColumnTaps(ColumnTap* taps, int width, double x0, double w, int source
         }
         // Columns that would read scratch bytes the vertical pass did not fill (windows of
         // negative width) see the guard, like columns outside the picture.
-        const int64_t lastFilled = m + q == sourceWidth - 1 ? m + q - 1 : m + q;
+        const int64_t lastFilled = m + q;
         const bool readsPass = q >= 0 && m >= passBegin && lastFilled >= m && lastFilled < passEnd;
         const bool guard = m < 0 || m >= sourceWidth - q || !readsPass;
         ColumnTap& tap = taps[j];
@@ -118,10 +124,10 @@ bool RenderAxisAlignedRows(const CDib& picture, CDib* target, const ViewWindow& 
     if (!taps || !nearest || !scratch) {
         return false;
     }
-    // The guard: the last source pixel and what follows it read as the outside colour
-    // (alpha 0 at 32 bits).
+    // The guard: what follows the last source pixel reads as the outside colour (alpha 0
+    // at 32 bits).
     std::memset(scratch.get(), 0, scratchBytes);
-    for (size_t i = static_cast<size_t>(sw - 1) * bpp; i < scratchBytes; ++i) {
+    for (size_t i = static_cast<size_t>(sw) * bpp; i < scratchBytes; ++i) {
         const bool alphaByte = bpp == 4 && i % 4 == 3;
         scratch[i] = alphaByte ? 0 : kOutsideGrey;
     }
@@ -136,7 +142,7 @@ bool RenderAxisAlignedRows(const CDib& picture, CDib* target, const ViewWindow& 
         }
     }
     const int64_t passBegin = std::max<int64_t>(TruncSaturated(x0), 0);
-    const int64_t passEnd = std::min<int64_t>(sw - 1, TruncSaturated(static_cast<double>(x0) + w + 16.0));
+    const int64_t passEnd = std::min<int64_t>(sw, TruncSaturated(static_cast<double>(x0) + w + 16.0));
     const bool rightOfPicture = TruncSaturated(x0) >= sw;
 
     const double v = static_cast<double>(h) / height;
@@ -153,11 +159,17 @@ bool RenderAxisAlignedRows(const CDib& picture, CDib* target, const ViewWindow& 
             const double o = start + v * r;
             const int64_t p = TruncSaturated(o);
             const int64_t oEndWhole = TruncSaturated(o + v);
-            const int64_t span = oEndWhole - p;
-            // A row is usable only while rows P .. P + span stay below the top two rows.
-            // Windows of negative height give rows read downward: nearest keeps row P when it
-            // lies in the picture; the filter, which has no such cell, shows the outside.
-            bool outside = rightOfPicture || p < 0 || p >= sh - span - 1;
+            int64_t span = oEndWhole - p;
+            int32_t d = static_cast<int32_t>(TruncSaturated((o + v - static_cast<double>(oEndWhole)) * 256.0));
+            if (p + span == sh && span >= 1 && d == 0) {
+                // A cell that ends exactly on the picture's top edge: one row shorter, inside.
+                span -= 1;
+                d = span >= 1 ? 256 : 0;
+            }
+            // A row is usable while rows P .. P + span lie in the picture. Windows of negative
+            // height give rows read downward: nearest keeps row P when it lies in the picture;
+            // the filter, which has no such cell, shows the outside.
+            bool outside = rightOfPicture || p < 0 || p + span > sh - 1;
             outside = outside || (filtered ? span < 0 : p > sh - 1);
             if (outside) {
                 FillOutsideRow(out, width, bpp);
@@ -168,7 +180,6 @@ bool RenderAxisAlignedRows(const CDib& picture, CDib* target, const ViewWindow& 
                 continue;
             }
             int32_t c = static_cast<int32_t>(TruncSaturated((1.0 - (o - static_cast<double>(p))) * 256.0));
-            const int32_t d = static_cast<int32_t>(TruncSaturated((o + v - static_cast<double>(oEndWhole)) * 256.0));
             const int32_t count = static_cast<int32_t>(span);
             int64_t total = c + d + 256 * std::max<int64_t>(count - 1, 0);
             if (total == 0) {
