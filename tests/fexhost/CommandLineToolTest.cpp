@@ -2,6 +2,7 @@
 #include "TestPaths.h"
 
 #include <HostImage.h>
+#include <HostPath.h>
 #include <ImageFile.h>
 #include <OverlayRecord.h>
 
@@ -272,6 +273,68 @@ TEST_F(FexhostTool, AShowRendersWholeIntoAVideoAndItsMessageBoxesAreAnswered) {
     ASSERT_EQ(r.exitCode, 0u) << r.err;
     EXPECT_NE(r.err.find("Panoglide: Can't open graphics file\n"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("wrote 6 frames to "), std::string::npos) << r.out;
+}
+
+// The show editor's settings file (Panoglide.ini in the Windows folder) holds the given text
+// while this lives; what was there comes back after.
+class ShowSettingsText {
+public:
+    explicit ShowSettingsText(const std::string& text) {
+        wchar_t folder[MAX_PATH] = {};
+        GetWindowsDirectoryW(folder, MAX_PATH);
+        path_ = std::wstring(folder) + L"\\Panoglide.ini";
+        std::string error;
+        existed_ = ReadFileBytes(path_, saved_, error);
+        Write(std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    ~ShowSettingsText() {
+        if (existed_)
+            Write(saved_);
+        else
+            DeleteFileW(path_.c_str());
+    }
+
+private:
+    void Write(const std::vector<uint8_t>& bytes) const {
+        std::string error;
+        WriteFileBytes(path_, bytes, error);
+    }
+    std::wstring path_;
+    std::vector<uint8_t> saved_;
+    bool existed_ = false;
+};
+
+TEST_F(FexhostTool, AShowRenderedAtAnotherRateThanItWasMadeAtSaysHowLongItLasts) {
+    std::string error;
+    ASSERT_TRUE(WriteFileBytes(File(L"ten-seconds.pgx"), ShowFile("C:\\nowhere\\missing.bmp", 300), error)) << error;
+    struct Case {
+        const char* settings;
+        const wchar_t* rate;
+        const char* note;  // "" for none
+    } cases[] = {
+        // The editor's own rate when its settings name none, as `fexhost ui` tells it too.
+        {"[Panoglide]\r\n", L"25/1", "the show was made at 29.97 fps; at 25 fps it lasts 12.0 s"},
+        {"[Panoglide]\r\n", L"30000/1001", ""},
+        {"[Panoglide]\r\nFrameRate=2500\r\n", L"25/1", ""},
+        {"[Panoglide]\r\nFrameRate=2500\r\n", L"30000/1001", "the show was made at 25 fps; at 29.97 fps it lasts 10.0 s"},
+        {"[Panoglide]\r\nFrameRate=2500\r\n", L"50/1", "the show was made at 25 fps; at 50 fps it lasts 6.0 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " at " + Utf8(c.rate));
+        ShowSettingsText settings(c.settings);
+        const ToolRun r = Fexhost({L"render", BuildPath(PANOGLIDE_MODULE), L"--record", File(L"ten-seconds.pgx"),
+                                   L"--size", L"32x24", L"--rate", c.rate, L"--out", File(L"rate.bmp")});
+        ASSERT_EQ(r.exitCode, 0u) << r.err;
+        const std::string line = std::string("fexhost: note: ") + c.note + "\n";
+        if (*c.note)
+            EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+        else
+            EXPECT_EQ(r.err.find("note:"), std::string::npos) << r.err;
+    }
+    // Other effects' records are no shows: nothing to say.
+    const ToolRun r = Fexhost({L"render", module_, L"--size", L"32x24", L"--rate", L"25/1", L"--out", File(L"rate.bmp")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_EQ(r.err, "");
 }
 
 TEST_F(FexhostTool, VersionVerbHelpAndOptionsWithEquals) {
