@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace fexhost;
@@ -31,8 +32,9 @@ void Drain(HANDLE pipe, std::string& into) {
 
 std::wstring Quote(const std::wstring& arg) { return L"\"" + arg + L"\""; }
 
-// Runs fexhost.exe with the arguments; stdout and stderr captured separately.
-ToolRun Fexhost(const std::vector<std::wstring>& args) {
+// Runs fexhost.exe with the arguments; stdout and stderr captured separately. `whileRunning`
+// is called once the program has started, before its output is read.
+ToolRun Fexhost(const std::vector<std::wstring>& args, const std::function<void()>& whileRunning = nullptr) {
     ToolRun run;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE outRead, outWrite, errRead, errWrite;
@@ -53,6 +55,7 @@ ToolRun Fexhost(const std::vector<std::wstring>& args) {
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (started) {
+        if (whileRunning) whileRunning();
         // stderr is short (one line); read stdout to its end first so the child never blocks.
         Drain(outRead, run.out);
         Drain(errRead, run.err);
@@ -335,6 +338,46 @@ TEST_F(FexhostTool, AShowRenderedAtAnotherRateThanItWasMadeAtSaysHowLongItLasts)
     const ToolRun r = Fexhost({L"render", module_, L"--size", L"32x24", L"--rate", L"25/1", L"--out", File(L"rate.bmp")});
     ASSERT_EQ(r.exitCode, 0u) << r.err;
     EXPECT_EQ(r.err, "");
+}
+
+BOOL CALLBACK FindShowEditor(HWND w, LPARAM found) {
+    char title[64] = {};
+    GetWindowTextA(w, title, sizeof title);
+    if (std::strncmp(title, "Tarnwick Panoglide", 18) != 0 || !IsWindowVisible(w)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = w;
+    return FALSE;
+}
+
+// The show editor's main window, once it is up (at most 20 s).
+HWND ShowEditorWindow() {
+    for (int i = 0; i < 200; ++i) {
+        HWND found = nullptr;
+        EnumWindows(FindShowEditor, reinterpret_cast<LPARAM>(&found));
+        if (found) return found;
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+TEST_F(FexhostTool, ClosingTheShowEditorAppliesAndTheLastLineNamesTheFileToRender) {
+    const std::wstring show = File(L"closed.pgx");
+    DeleteFileW(show.c_str());
+    bool closed = false;
+    const ToolRun r = Fexhost({L"ui", BuildPath(PANOGLIDE_MODULE), L"--record", show, L"--sample", L"none"}, [&] {
+        // The window's close box, as a user clicks it: no question, the moves are applied.
+        if (HWND main = ShowEditorWindow()) closed = PostMessageW(main, WM_CLOSE, 0, 0) != 0;
+    });
+    ASSERT_TRUE(closed) << "no show editor window; " << r.err;
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_EQ(r.out, "result: ok \xE2\x80\x94 the show is in " + Utf8(show) + "\n");
+    std::vector<uint8_t> record;
+    std::string error;
+    ASSERT_TRUE(ReadFileBytes(show, record, error)) << error;
+    EXPECT_EQ(record.size(), 4096u);
+    // That file renders.
+    const ToolRun rendered = Fexhost({L"render", BuildPath(PANOGLIDE_MODULE), L"--record", show, L"--size", L"32x24",
+                                      L"--out", File(L"closed.bmp")});
+    EXPECT_EQ(rendered.exitCode, 0u) << rendered.err;
 }
 
 TEST_F(FexhostTool, VersionVerbHelpAndOptionsWithEquals) {
