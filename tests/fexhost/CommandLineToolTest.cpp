@@ -319,7 +319,8 @@ TEST_F(FexhostTool, AShowRenderedAtAnotherRateThanItWasMadeAtSaysHowLongItLasts)
         {"[Panoglide]\r\n", L"25/1", "the show was made at 29.97 fps; at 25 fps it lasts 12.0 s"},
         {"[Panoglide]\r\n", L"30000/1001", ""},
         {"[Panoglide]\r\nFrameRate=2500\r\n", L"25/1", ""},
-        {"[Panoglide]\r\nFrameRate=2500\r\n", L"30000/1001", "the show was made at 25 fps; at 29.97 fps it lasts 10.0 s"},
+        {"[Panoglide]\r\nFrameRate=2500\r\n", L"30000/1001",
+         "the show was made at 25 fps; at 29.97 fps it lasts 10.0 s"},
         {"[Panoglide]\r\nFrameRate=2500\r\n", L"50/1", "the show was made at 25 fps; at 50 fps it lasts 6.0 s"},
     };
     for (const Case& c : cases) {
@@ -335,7 +336,8 @@ TEST_F(FexhostTool, AShowRenderedAtAnotherRateThanItWasMadeAtSaysHowLongItLasts)
             EXPECT_EQ(r.err.find("note:"), std::string::npos) << r.err;
     }
     // Other effects' records are no shows: nothing to say.
-    const ToolRun r = Fexhost({L"render", module_, L"--size", L"32x24", L"--rate", L"25/1", L"--out", File(L"rate.bmp")});
+    const ToolRun r =
+        Fexhost({L"render", module_, L"--size", L"32x24", L"--rate", L"25/1", L"--out", File(L"rate.bmp")});
     ASSERT_EQ(r.exitCode, 0u) << r.err;
     EXPECT_EQ(r.err, "");
 }

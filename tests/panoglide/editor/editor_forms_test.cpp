@@ -127,9 +127,9 @@ TEST_F(OptionForms, RadioAndCheckBoxesToggle) {
 // display the keys go to it), then what follows: one step per edit box opened.
 struct EditStep {
     const char* typed;
-    WPARAM key;      // 0: none
-    bool shift;      // Shift held with the key
-    POINT click;     // {0, 0}: none
+    WPARAM key;   // 0: none
+    bool shift;   // Shift held with the key
+    POINT click;  // {0, 0}: none
 };
 HWND gOwner = nullptr;
 std::vector<EditStep> gSteps;
@@ -202,7 +202,12 @@ TEST_F(OptionForms, EditBoxKeepsItsTextAndPassesOnEnterEscapeAndTab) {
          "7",
          {0, 1}},
         // The check box is no text field: Tab from the last one goes round to the first.
-        {"Tab goes round the text fields", 1, {{"", VK_TAB, false, {}}, {"5", VK_RETURN, false, {}}}, 1, "5", "20",
+        {"Tab goes round the text fields",
+         1,
+         {{"", VK_TAB, false, {}}, {"5", VK_RETURN, false, {}}},
+         1,
+         "5",
+         "20",
          {1, 0}},
         {"Shift+Tab goes back", 1, {{"", VK_TAB, true, {}}, {"", 0, false, cancel}}, 0, "10", "20", {1, 0}},
     };
