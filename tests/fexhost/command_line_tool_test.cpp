@@ -2,6 +2,7 @@
 #include "TestPaths.h"
 
 #include <HostImage.h>
+#include <HostPath.h>
 #include <ImageFile.h>
 #include <OverlayRecord.h>
 
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace fexhost;
@@ -30,8 +32,9 @@ void Drain(HANDLE pipe, std::string& into) {
 
 std::wstring Quote(const std::wstring& arg) { return L"\"" + arg + L"\""; }
 
-// Runs fexhost.exe with the arguments; stdout and stderr captured separately.
-ToolRun Fexhost(const std::vector<std::wstring>& args) {
+// Runs fexhost.exe with the arguments; stdout and stderr captured separately. `whileRunning`
+// is called once the program has started, before its output is read.
+ToolRun Fexhost(const std::vector<std::wstring>& args, const std::function<void()>& whileRunning = nullptr) {
     ToolRun run;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE outRead, outWrite, errRead, errWrite;
@@ -52,6 +55,7 @@ ToolRun Fexhost(const std::vector<std::wstring>& args) {
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (started) {
+        if (whileRunning) whileRunning();
         // stderr is short (one line); read stdout to its end first so the child never blocks.
         Drain(outRead, run.out);
         Drain(errRead, run.err);
@@ -272,6 +276,110 @@ TEST_F(FexhostTool, AShowRendersWholeIntoAVideoAndItsMessageBoxesAreAnswered) {
     ASSERT_EQ(r.exitCode, 0u) << r.err;
     EXPECT_NE(r.err.find("Panoglide: Can't open graphics file\n"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("wrote 6 frames to "), std::string::npos) << r.out;
+}
+
+// The show editor's settings file (Panoglide.ini in the Windows folder) holds the given text
+// while this lives; what was there comes back after.
+class ShowSettingsText {
+public:
+    explicit ShowSettingsText(const std::string& text) {
+        wchar_t folder[MAX_PATH] = {};
+        GetWindowsDirectoryW(folder, MAX_PATH);
+        path_ = std::wstring(folder) + L"\\Panoglide.ini";
+        std::string error;
+        existed_ = ReadFileBytes(path_, saved_, error);
+        Write(std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    ~ShowSettingsText() {
+        if (existed_)
+            Write(saved_);
+        else
+            DeleteFileW(path_.c_str());
+    }
+
+private:
+    void Write(const std::vector<uint8_t>& bytes) const {
+        std::string error;
+        WriteFileBytes(path_, bytes, error);
+    }
+    std::wstring path_;
+    std::vector<uint8_t> saved_;
+    bool existed_ = false;
+};
+
+TEST_F(FexhostTool, AShowRenderedAtAnotherRateThanItWasMadeAtSaysHowLongItLasts) {
+    std::string error;
+    ASSERT_TRUE(WriteFileBytes(File(L"ten-seconds.pgx"), ShowFile("C:\\nowhere\\missing.bmp", 300), error)) << error;
+    struct Case {
+        const char* settings;
+        const wchar_t* rate;
+        const char* note;  // "" for none
+    } cases[] = {
+        // The editor's own rate when its settings name none, as `fexhost ui` tells it too.
+        {"[Panoglide]\r\n", L"25/1", "the show was made at 29.97 fps; at 25 fps it lasts 12.0 s"},
+        {"[Panoglide]\r\n", L"30000/1001", ""},
+        {"[Panoglide]\r\nFrameRate=2500\r\n", L"25/1", ""},
+        {"[Panoglide]\r\nFrameRate=2500\r\n", L"30000/1001",
+         "the show was made at 25 fps; at 29.97 fps it lasts 10.0 s"},
+        {"[Panoglide]\r\nFrameRate=2500\r\n", L"50/1", "the show was made at 25 fps; at 50 fps it lasts 6.0 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " at " + Utf8(c.rate));
+        ShowSettingsText settings(c.settings);
+        const ToolRun r = Fexhost({L"render", BuildPath(PANOGLIDE_MODULE), L"--record", File(L"ten-seconds.pgx"),
+                                   L"--size", L"32x24", L"--rate", c.rate, L"--out", File(L"rate.bmp")});
+        ASSERT_EQ(r.exitCode, 0u) << r.err;
+        const std::string line = std::string("fexhost: note: ") + c.note + "\n";
+        if (*c.note)
+            EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+        else
+            EXPECT_EQ(r.err.find("note:"), std::string::npos) << r.err;
+    }
+    // Other effects' records are no shows: nothing to say.
+    const ToolRun r =
+        Fexhost({L"render", module_, L"--size", L"32x24", L"--rate", L"25/1", L"--out", File(L"rate.bmp")});
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+BOOL CALLBACK FindShowEditor(HWND w, LPARAM found) {
+    char title[64] = {};
+    GetWindowTextA(w, title, sizeof title);
+    if (std::strncmp(title, "Tarnwick Panoglide", 18) != 0 || !IsWindowVisible(w)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = w;
+    return FALSE;
+}
+
+// The show editor's main window, once it is up (at most 20 s).
+HWND ShowEditorWindow() {
+    for (int i = 0; i < 200; ++i) {
+        HWND found = nullptr;
+        EnumWindows(FindShowEditor, reinterpret_cast<LPARAM>(&found));
+        if (found) return found;
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+TEST_F(FexhostTool, ClosingTheShowEditorAppliesAndTheLastLineNamesTheFileToRender) {
+    const std::wstring show = File(L"closed.pgx");
+    DeleteFileW(show.c_str());
+    bool closed = false;
+    const ToolRun r = Fexhost({L"ui", BuildPath(PANOGLIDE_MODULE), L"--record", show, L"--sample", L"none"}, [&] {
+        // The window's close box, as a user clicks it: no question, the moves are applied.
+        if (HWND main = ShowEditorWindow()) closed = PostMessageW(main, WM_CLOSE, 0, 0) != 0;
+    });
+    ASSERT_TRUE(closed) << "no show editor window; " << r.err;
+    ASSERT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_EQ(r.out, "result: ok \xE2\x80\x94 the show is in " + Utf8(show) + "\n");
+    std::vector<uint8_t> record;
+    std::string error;
+    ASSERT_TRUE(ReadFileBytes(show, record, error)) << error;
+    EXPECT_EQ(record.size(), 4096u);
+    // That file renders.
+    const ToolRun rendered = Fexhost({L"render", BuildPath(PANOGLIDE_MODULE), L"--record", show, L"--size", L"32x24",
+                                      L"--out", File(L"closed.bmp")});
+    EXPECT_EQ(rendered.exitCode, 0u) << rendered.err;
 }
 
 TEST_F(FexhostTool, VersionVerbHelpAndOptionsWithEquals) {
