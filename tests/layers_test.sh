@@ -2,7 +2,8 @@
 # scripts/check-layers.sh passes on the tree as it is and fails, naming the file, on each fault
 # planted into a copy of it: an include upward, one into another module, a Windows header in
 # a portable folder (directly, through one of our headers, in a header), a folder missing
-# from the layer table. The build's check refuses a link upward or beside.
+# from the layer table, a call from the show up into the editor that no include shows. The
+# build's check refuses a link upward or beside.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -91,6 +92,37 @@ for c in 'low high_lib|links high_lib of high/' 'high side_lib|links side_lib of
     failures=$((failures + 1))
   fi
 done
+
+# A call upward that no include shows: a built tree whose show library calls a function
+# declared by hand and defined only in an editor library. The same tree with the show calling
+# down into the platform passes.
+calls_tree() {  # calls_tree CALLEE: a small built tree whose show calls CALLEE
+  local t=$work/calls
+  rm -rf "$t"
+  mkdir -p "$t/panoglide/platform" "$t/panoglide/imaging/render" "$t/panoglide/show" "$t/panoglide/editor/forms"
+  : > "$t/build.ninja"
+  lib() {  # lib FOLDER NAME SOURCE
+    printf '%s\n' "$3" > "$t/$1/$2.c"
+    cc -c -o "$t/$1/$2.o" "$t/$1/$2.c" && ar rcs "$t/$1/lib$2.a" "$t/$1/$2.o"
+  }
+  lib panoglide/platform panoglide_platform 'int PlatformCall(void) { return 1; }'
+  lib panoglide/imaging panoglide_imaging 'int ImagingCall(void) { return 2; }'
+  lib panoglide/imaging/render panoglide_render 'int RenderCall(void) { return 3; }'
+  lib panoglide/editor/forms panoglide_forms 'int EditorOnly(void) { return 4; }'
+  lib panoglide/show panoglide_show "int $1(void); int ShowCall(void) { return $1(); }"
+}
+copy
+calls_tree EditorOnly
+if out=$(NODERA_LAYER_TREES="$work/calls" "$work/tree/scripts/check-layers.sh" 2>&1) ||
+   [[ $out != *"show/libpanoglide_show.a calls EditorOnly"* ]]; then
+  echo "FAIL: a call from the show up into the editor: $out"
+  failures=$((failures + 1))
+fi
+calls_tree PlatformCall
+if ! out=$(NODERA_LAYER_TREES="$work/calls" "$work/tree/scripts/check-layers.sh" 2>&1); then
+  echo "FAIL: a call from the show down into the platform: $out"
+  failures=$((failures + 1))
+fi
 
 [ "$failures" = 0 ] && echo "layers_test: all cases as expected"
 exit "$failures"
