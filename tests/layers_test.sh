@@ -13,7 +13,7 @@ copy() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree"
   (cd "$source_dir" && cp -r --parents scripts/check-layers.sh cmake/Layers.txt \
-     host overlay keyloom plateon panoglide frei0r fexhost "$work/tree")
+     host formats overlay keyloom plateon panoglide frei0r fexhost "$work/tree")
 }
 plant() {  # plant FILE LINE: a new file of the copy holding LINE
   printf '%s\n' "$2" > "$work/tree/$1"
