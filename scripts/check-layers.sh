@@ -9,19 +9,22 @@ cd "$(dirname "$0")/.."
 # Folder: the folders its files may include from (itself first).
 declare -A allowed=(
   [platform]="platform"
-  [platform/windows]="platform/windows platform"
+  [platform/layer]="platform/layer platform"
+  [platform/win32]="platform/win32 platform/layer platform"
+  [platform/qt]="platform/qt platform/layer platform"
   [imaging]="imaging imaging/readers platform"
   [imaging/readers]="imaging/readers imaging platform"
   [imaging/render]="imaging/render imaging platform"
   [show]="show imaging/render imaging/readers imaging platform"
-  [editor/forms]="editor/forms show imaging/render imaging/readers imaging platform/windows platform"
-  [editor/commands]="editor/commands editor/forms show imaging/render imaging/readers imaging platform/windows platform"
-  [editor/stage]="editor/stage editor/forms editor/commands show imaging/render imaging/readers imaging platform/windows platform"
-  [editor/timeline]="editor/timeline editor/forms editor/commands show imaging/render imaging/readers imaging platform/windows platform"
-  [editor/viewer]="editor/viewer editor/forms editor/commands show imaging/render imaging/readers imaging platform/windows platform"
-  [editor/main]="editor/main editor/stage editor/timeline editor/viewer editor/forms editor/commands show imaging/render imaging/readers imaging platform/windows platform"
-  [effect]="effect editor/main editor/stage editor/timeline editor/viewer editor/forms editor/commands show imaging/render imaging/readers imaging platform/windows platform"
+  [editor/forms]="editor/forms show imaging/render imaging/readers imaging platform/layer platform"
+  [editor/commands]="editor/commands editor/forms show imaging/render imaging/readers imaging platform/layer platform"
+  [editor/stage]="editor/stage editor/forms editor/commands show imaging/render imaging/readers imaging platform/layer platform"
+  [editor/timeline]="editor/timeline editor/forms editor/commands show imaging/render imaging/readers imaging platform/layer platform"
+  [editor/viewer]="editor/viewer editor/forms editor/commands show imaging/render imaging/readers imaging platform/layer platform"
+  [editor/main]="editor/main editor/stage editor/timeline editor/viewer editor/forms editor/commands show imaging/render imaging/readers imaging platform/layer platform"
+  [effect]="effect editor/main editor/stage editor/timeline editor/viewer editor/forms editor/commands show imaging/render imaging/readers imaging platform/layer platform"
   [tarnwickjpeg]="tarnwickjpeg imaging/readers"
+  [app]="app editor/main editor/stage editor/timeline editor/viewer editor/forms editor/commands show imaging/render imaging/readers imaging platform/layer platform"
 )
 portable="platform imaging imaging/readers imaging/render show"
 
@@ -89,7 +92,7 @@ check_calls() {
                 imaging/render/libpanoglide_render.a show/libpanoglide_show.a)
   local upper=() lib
   while IFS= read -r lib; do upper+=("$lib"); done < <(
-    find "$tree/panoglide/platform/windows" "$tree/panoglide/editor" -name '*.a' 2>/dev/null
+    find "$tree/panoglide/platform/win32" "$tree/panoglide/platform/qt" "$tree/panoglide/editor" -name '*.a' 2>/dev/null
     find "$tree/panoglide/effect" -name '*.o' -o -name '*.obj' 2>/dev/null)
 
   local scratch
@@ -119,7 +122,7 @@ check_calls() {
     line=$(awk -v t="$test" '$1 == "build" && $2 ~ ("(^|/)" t "(\\.exe)?:$") {found = 1; next}
                              found && /^build / {exit} found && /LINK_LIBRARIES/ {print; exit}' "$tree/build.ninja")
     [ -z "$line" ] && continue
-    if grep -qE 'panoglide_(windows|forms|commands|stage|timeline|viewer|main)|Panoglide' <<<"$line"; then
+    if grep -qE 'panoglide_(layer|forms|commands|stage|timeline|viewer|main)|Panoglide' <<<"$line"; then
       echo "$tree: $test links an editor or module library"
       calls=$((calls + 1))
     fi
@@ -135,3 +138,33 @@ if [ "$faults" -gt 0 ]; then
   exit 1
 fi
 # ---- end of the call check ---------------------------------------------------------------------
+
+# ---- Toolkits: each window system in its own folder ------------------------------------------
+# The window layer has two implementations: platform/win32 on Win32 and GDI, platform/qt on
+# Qt Widgets. The editor above the layer (and the layer's interface) names neither: no file
+# outside platform/win32 includes <windows.h> except the module's own folders (effect,
+# tarnwickjpeg) and the *Win32.cpp seams of the portable folders, and no file outside
+# platform/qt includes a Qt header.
+toolkit_faults=0
+while IFS= read -r file; do
+  dir=${file#panoglide/}
+  dir=${dir%/*}
+  if grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<windows\.h>' "$file"; then
+    case $dir in
+      platform/win32|effect|tarnwickjpeg) ;;
+      *) if [[ $file != *Win32.cpp ]]; then
+           echo "$file: includes <windows.h> outside platform/win32"
+           toolkit_faults=$((toolkit_faults + 1))
+         fi ;;
+    esac
+  fi
+  if [ "$dir" != platform/qt ] && grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Q[A-Za-z]+|Qt[A-Za-z]+/[^>]*)>' "$file"; then
+    echo "$file: includes a Qt header outside platform/qt"
+    toolkit_faults=$((toolkit_faults + 1))
+  fi
+done < <(find panoglide -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+if [ "$toolkit_faults" -gt 0 ]; then
+  echo "$toolkit_faults file(s) use a window system outside its folder"
+  exit 1
+fi
+echo "layers: <windows.h> only in platform/win32 and the module's seams, Qt only in platform/qt"

@@ -143,7 +143,7 @@ LRESULT CALLBACK OnEditCreated(int code, WPARAM wparam, LPARAM lparam) {
 }
 
 TEST_F(OptionForms, EditBoxIsCommittedByTheNextClickAndKeepsEnter) {
-    gOwner = owner.Handle();
+    gOwner = ToHwnd(owner.Handle());
     HHOOK hook = SetWindowsHookExA(WH_CBT, OnEditCreated, nullptr, GetCurrentThreadId());
     {
         Form form = Buttons();
@@ -166,7 +166,7 @@ TEST_F(OptionForms, EditBoxIsCommittedByTheNextClickAndKeepsEnter) {
         EXPECT_EQ(form.Value(0), "42");
     }
     UnhookWindowsHookEx(hook);
-    EXPECT_EQ(GetDlgItem(owner.Handle(), 123456), nullptr);  // the edit box is gone
+    EXPECT_EQ(GetDlgItem(ToHwnd(owner.Handle()), 123456), nullptr);  // the edit box is gone
 }
 
 TEST_F(OptionForms, SliderDragStopsAtItsEnds) {
@@ -190,7 +190,7 @@ TEST_F(OptionForms, SliderDragStopsAtItsEnds) {
 
 TEST_F(OptionForms, FolderItemStoresTheFolderOfTheChosenFile) {
     static std::string seenFilter;
-    PlatformDialogSeams().fileDialog = [](bool save, HWND, FileRef* result, const char* filter, const char*,
+    PlatformDialogSeams().fileDialog = [](bool save, WindowHandle, FileRef* result, const char* filter, const char*,
                                           const FileRef*) {
         seenFilter = std::string(filter, std::strlen(filter) + 5);
         std::strcpy(result->path, "C:\\Pictures\\Holiday\\img1.jpg");
@@ -228,7 +228,7 @@ TEST_F(OptionForms, ScreenshotOfEveryItemKind) {
          "@LBorder/Tint Color", "@FAlternative Image Folder", "@-"},
         {"123", "1", "", "1", "", "35", std::to_string(0x2080E0), "C:\\Pictures\\Holiday\\Very long folder\\", ""});
     OnRetrieved shoot(owner.Handle(), WM_APP + 9, ShootForm);
-    PostMessageA(owner.Handle(), WM_APP + 9, 0, 0);
+    PostMessageA(ToHwnd(owner.Handle()), WM_APP + 9, 0, 0);
     PostKey(owner.Handle(), VK_ESCAPE);
     EXPECT_EQ(Run(form, true), 0);
     const Capture shot = CaptureClient(owner.Handle());
@@ -345,11 +345,11 @@ TEST_F(ColourChooser, OnlyTheCurrentModelsButtonShowsSelected) {
     SetRememberedChooserModel(kChooserHls);
     OnRetrieved read(owner.Handle(), WM_APP + 10, ReadModelButtons);
     Click(cx + 10, top + 60);  // RGB
-    PostMessageA(owner.Handle(), WM_APP + 10, 0, 0);
+    PostMessageA(ToHwnd(owner.Handle()), WM_APP + 10, 0, 0);
     Click(cx + 10, top + 78);  // HLS again
-    PostMessageA(owner.Handle(), WM_APP + 10, 0, 0);
+    PostMessageA(ToHwnd(owner.Handle()), WM_APP + 10, 0, 0);
     Click(cx + 10, top + 96);  // Texture, which selects HLS
-    PostMessageA(owner.Handle(), WM_APP + 10, 0, 0);
+    PostMessageA(ToHwnd(owner.Handle()), WM_APP + 10, 0, 0);
     PostKey(owner.Handle(), VK_ESCAPE);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(gFilled, (std::vector<bool>{true, false, false, false, true, false, false, true, false}));
@@ -364,7 +364,7 @@ TEST_F(ColourChooser, ScreenshotsOfBothModels) {
         SetRememberedChooserModel(model);
         colour = ColourValue(200, 120, 40);
         OnRetrieved shoot(owner.Handle(), WM_APP + 9, model == kChooserRgb ? ShootRgb : ShootHls);
-        PostMessageA(owner.Handle(), WM_APP + 9, 0, 0);
+        PostMessageA(ToHwnd(owner.Handle()), WM_APP + 9, 0, 0);
         const Capture before = CaptureClient(owner.Handle());
         PostKey(owner.Handle(), VK_ESCAPE);
         EXPECT_EQ(Run(), 0);

@@ -3,6 +3,8 @@
 // pan-and-zoom path and the same path rotated, on one render thread and on two. Not a
 // test: scripts/bench-viewer.sh runs it.
 //   panoglide_viewer_playback_bench PICTURE SCRATCH_FOLDER [SECONDS]
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <set>

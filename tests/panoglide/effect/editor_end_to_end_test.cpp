@@ -77,7 +77,7 @@ int PatchOf(const uint8_t* bgr) {
 
 std::string gPicturePath;
 int gFileDialogs = 0;
-bool ChoosePicture(bool save, HWND, FileRef* result, const char* filter, const char*, const FileRef*) {
+bool ChoosePicture(bool save, WindowHandle, FileRef* result, const char* filter, const char*, const FileRef*) {
     ++gFileDialogs;
     // The filter arrives as the dialog takes it, its parts separated by NULs.
     if (save || std::strcmp(filter, "All Graphics Files") != 0) return false;
@@ -249,7 +249,7 @@ TEST(EditorEndToEnd, FromAPictureThroughKeysEaseAndPrepToRenderedFrames) {
     Pump();
     ASSERT_EQ(gStageSlot->Scale(), 0.5);  // picture pixel p is at stage pixel p / 2
     ASSERT_EQ(gTimelineSlot->FramesPer60Pixels(), 10);
-    PostMessageA(main->Handle(), WM_COMMAND, kCmdLoadPicture, 0);
+    PostMessageA(ToHwnd(main->Handle()), WM_COMMAND, kCmdLoadPicture, 0);
     Pump();
     EXPECT_EQ(gFileDialogs, 1);
     EXPECT_STREQ(show->pictureFile.path, gPicturePath.c_str());
@@ -306,11 +306,11 @@ TEST(EditorEndToEnd, FromAPictureThroughKeysEaseAndPrepToRenderedFrames) {
     const FormLayout prep = PrepLayout();
     {
         OnRetrieved see(OptionFormOwner(), kMarker, SeeAppliedPrep);
-        PostMessageA(main->Handle(), WM_COMMAND, kCmdPrepPicture, 0);
+        PostMessageA(ToHwnd(main->Handle()), WM_COMMAND, kCmdPrepPicture, 0);
         const POINT bright = SliderPoint(prep, 5, kBrightness), okPrep = Centre(prep.OkButton());
         PostClick(OptionFormOwner(), bright.x, bright.y);
         PostClick(OptionFormOwner(), prep.x + 10, okPrep.y);  // Apply
-        PostMessageA(OptionFormOwner(), kMarker, 0, 0);
+        PostMessageA(ToHwnd(OptionFormOwner()), kMarker, 0, 0);
         PostMouse(OptionFormOwner(), WM_LBUTTONDOWN, okPrep.x, okPrep.y);
         Pump();
     }
@@ -324,7 +324,7 @@ TEST(EditorEndToEnd, FromAPictureThroughKeysEaseAndPrepToRenderedFrames) {
     SaveScreenshot(CaptureClient(StageHandle()), "editor-e2e-stage");
 
     // 5. Apply Moves and Close; the show becomes the effect's record.
-    PostMessageA(main->Handle(), WM_COMMAND, kCmdApplyAndClose, 0);
+    PostMessageA(ToHwnd(main->Handle()), WM_COMMAND, kCmdApplyAndClose, 0);
     EXPECT_EQ(RunMainWindow(), kEditorApply);
     CloseMainWindow();
     EXPECT_EQ(gStageSlot, nullptr);
