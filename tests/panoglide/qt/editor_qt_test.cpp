@@ -2,7 +2,7 @@
 // loaded with Ctrl+E, three keys set by dragging the camera frame on the stage at times
 // picked in the timeline, one key's ease changed in the key options form (right click), an
 // undo and its redo, play and stop in the viewer, the picture prepared brighter in Prep
-// Pictures, and the show saved with Ctrl+S. The steps are those of the Windows editor's
+// Pictures (Apply, then OK), and the show saved with Ctrl+S. The steps are those of the Windows editor's
 // end-to-end test, so the saved show is the one that test saves (the frei0r tests compare
 // the two and their frames); screenshots of every window go to screenshots-qt.
 #include <gtest/gtest.h>
@@ -237,6 +237,7 @@ TEST_F(EditorQt, FromAPictureThroughKeysEaseUndoPlayAndPrepToASavedShow) {
     EnqueueCommand(main->Handle(), kCmdPrepPicture);
     const At bright = SliderPoint(prep, 5, kBrightness), okPrep = Centre(prep.OkButton());
     Click(OptionFormOwner(), bright.x, bright.y);
+    Click(OptionFormOwner(), prep.x + 10, okPrep.y);  // Apply: the form opens again
     Press(OptionFormOwner(), okPrep.x, okPrep.y);
     Pump();
     Release(OptionFormOwner(), okPrep.x, okPrep.y);
