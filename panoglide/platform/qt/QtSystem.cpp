@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -200,12 +201,23 @@ QCursor OwnCursor(int resource) {
 
 // ---- Start-up and the window list ------------------------------------------------------------
 
+// The cursors and icon compiled in; a static library's resources are registered by hand.
+static void RegisterResources() { Q_INIT_RESOURCE(Resources); }
+
 void EnsureApplication() {
+    static bool registered = false;
+    if (!registered) {
+        RegisterResources();
+        registered = true;
+    }
     if (QCoreApplication::instance()) return;
     static int argc = 1;
     static char name[] = "panoglide-editor";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    QApplication::setWindowIcon(QIcon(":/panoglide/Editor.ico"));
+    QApplication::setApplicationName("panoglide-editor");
+    QApplication::setDesktopFileName("panoglide-editor");
 }
 
 void StartPlatform(ModuleHandle module, const char* applicationName, int resourceNumber) {
