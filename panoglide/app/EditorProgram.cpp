@@ -3,6 +3,9 @@
 // editor until its main window closes; the user saves with Save Show.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "CrossPlatform.h"
 #include "Doc.h"
@@ -10,6 +13,18 @@
 #include "Main.h"
 
 namespace {
+
+// The folder of the user guide, ending in its separator: installed beside the program
+// (PREFIX/bin and PREFIX/share/doc/panoglide-editor), else the source tree's for a build.
+std::string GuideFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = program.parent_path().parent_path() / "share/doc/panoglide-editor";
+        if (std::filesystem::exists(installed / "Guide.html", error)) return installed.string() + "/";
+    }
+    return PANOGLIDE_SOURCE_GUIDE_FOLDER;
+}
 
 int Usage() {
     std::fprintf(stderr, "usage: panoglide-editor [SHOW.pgx]\n");
@@ -28,7 +43,8 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         CDoc show;
-        std::snprintf(show.pluginFolder, sizeof show.pluginFolder, "%s", PANOGLIDE_GUIDE_FOLDER);
+        // Help > Contents opens the guide in this folder.
+        std::snprintf(show.pluginFolder, sizeof show.pluginFolder, "%s", GuideFolder().c_str());
         if (argc == 2) {
             FileRef file = {};
             std::snprintf(file.path, sizeof file.path, "%s", argv[1]);
