@@ -232,7 +232,9 @@ void ClientArea::resizeEvent(QResizeEvent*) {
 
 LayerWidget::LayerWidget(QWidget* owner, int flags, WindowProcedure own)
     : QWidget(owner, Qt::Window), procedure(own), styleFlags(flags), client(new ClientArea(this)) {
-    Qt::WindowFlags f = Qt::Window;
+    // An owned window is a tool window of its owner: the window manager keeps it above the
+    // owner (Qt marks only such windows transient), as Win32 keeps owned windows.
+    Qt::WindowFlags f = owner ? Qt::Tool : Qt::Window;
     const bool caption = flags & (kCaption | kOverlapped | kOverlappedNoMinimise);
     if (!caption) f |= Qt::FramelessWindowHint;
     if (flags & kOverlappedNoMinimise) f |= Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint;
@@ -345,12 +347,9 @@ void EnqueueEditKey(QLineEdit* edit, const QKeyEvent& event) {
     const int vk = VirtualKey(event);
     q.message = {reinterpret_cast<WindowHandle>(edit), kMsgKeyDown, static_cast<MessageWord>(vk), 1};
     q.edit = std::make_shared<QKeyEvent>(event.type(), event.key(), event.modifiers(), event.text());
+    // The box types the key's text itself when the key is dispatched to it, so no character
+    // message follows.
     gQueue.push_back(q);
-    // What the box types comes next, as its character message would.
-    const int c = CharacterOf(event, vk);
-    if (c && vk != kKeyReturn && vk != kKeyEscape) {
-        (void)c;
-    }
 }
 
 // ---- WindowObject -------------------------------------------------------------------------
@@ -413,7 +412,8 @@ void WindowObject::PlaceAbove(WindowObject* other, bool show) {
     } else if (show) {
         w->show();
     }
-    w->raise();
+    // The offscreen platform has no stacking to change.
+    if (QGuiApplication::platformName() != "offscreen") w->raise();
 }
 
 void WindowObject::Show(int mode) {

@@ -1,11 +1,31 @@
 // Cursors, the edit box of the option forms, clocks and the help viewer.
+#include <string>
+
 #include "Win32Layer.h"
+
+#include <shellapi.h>
 
 namespace {
 
 using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
 
+// The user guide (Guide.html) in the help file's folder, or empty when there is none there.
+std::string GuideBeside(const char* helpFile) {
+    if (!helpFile) return {};
+    std::string guide = helpFile;
+    const size_t slash = guide.find_last_of("\\/");
+    guide = (slash == std::string::npos ? std::string() : guide.substr(0, slash + 1)) + "Guide.html";
+    return GetFileAttributesA(guide.c_str()) != INVALID_FILE_ATTRIBUTES ? guide : std::string();
+}
+
 void SystemHelp(WindowHandle window, const char* helpFile) {
+    // The user guide, the same page the native editor opens, in the browser when it is
+    // installed beside the help file's name.
+    const std::string guide = GuideBeside(helpFile);
+    if (!guide.empty()) {
+        ShellExecuteA(ToHwnd(window), "open", guide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        return;
+    }
     // The help viewer lives in hhctrl.ocx, loaded only when help is asked for.
     static HMODULE viewer = LoadLibraryA("hhctrl.ocx");
     if (!viewer) return;
