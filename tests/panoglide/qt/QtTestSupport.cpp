@@ -5,15 +5,20 @@
 #include <QMouseEvent>
 
 #include <filesystem>
+#include <vector>
 
 #include "QtLayer.h"
+#include "CrossPlatformMessages.h"
 #include "Settings.h"
+#include "UserFeedback.h"
 #include "SettingsLocation.h"
 
 namespace qt_test {
 
 namespace {
 int AnswerNo(const char*, const char*, unsigned) { return kAnswerNo; }
+std::vector<std::string> gMessages;
+void RecordMessage(const std::string& text) { gMessages.push_back(text); }
 
 void SendMouse(WindowHandle window, QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers modifiers) {
@@ -31,7 +36,12 @@ void StartLayer(const std::string& folder) {
     SetSettingsFolder(folder.c_str());
     StartPlatform(nullptr, "Panoglide", 101);
     PlatformDialogSeams().question = AnswerNo;
+    // A box would wait for a click nobody makes: the texts are kept instead.
+    SetMessageBoxFunction(RecordMessage);
+    SetBeepFunction([] {});
 }
+
+std::vector<std::string>& ShownMessages() { return gMessages; }
 
 void StopLayer() { StopPlatform(); }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
 #include "CrossPlatform.h"
 
@@ -14,6 +15,8 @@ namespace qt_test {
 // The layer started on a settings file in `folder`, questions answered No.
 void StartLayer(const std::string& folder);
 void StopLayer();
+// The texts of the message boxes shown since the start.
+std::vector<std::string>& ShownMessages();
 
 // The widget of an editor window and the client area inside it.
 QWidget* WindowWidget(WindowHandle window);

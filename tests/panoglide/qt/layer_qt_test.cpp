@@ -9,9 +9,11 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 
+#include <utility>
 #include <vector>
 
 #include "QtLayer.h"
+#include "CrossPlatformMessages.h"
 #include "QtTestSupport.h"
 
 using namespace qt_test;
@@ -239,6 +241,46 @@ TEST_F(LayerQt, FontsAreArialOrItsMetricTwinAndTextHasAWidth) {
             }
     EXPECT_GT(dark, 20);
     EXPECT_NEAR((left + right) / 2.0, 50, 3);  // centred on x
+}
+
+TEST_F(LayerQt, TheFormsEditBoxTypesWhatIsDispatchedToItAndShowsEnterToTheLoop) {
+    TestWindow window(200, 100);
+    EditBox edit;
+    ASSERT_TRUE(edit.CreateEditBox(window.Handle(), 10, 10, 120, 20, 7, kFont8));
+    EXPECT_TRUE(IsInWindowList(edit.Handle()));
+    edit.SetText("12", true);
+    auto* box = reinterpret_cast<QWidget*>(edit.Handle());
+    for (auto [key, text] : {std::pair<int, const char*>{Qt::Key_5, "5"}, {Qt::Key_0, "0"}, {Qt::Key_Return, "\r"}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(box, &press);
+    }
+    // The keys wait in the queue for the edit box, as a form's loop takes them.
+    char typed[16];
+    edit.GetText(typed, sizeof typed);
+    EXPECT_STREQ(typed, "12");
+    std::vector<LayerMessage> taken;
+    LayerMessage m;
+    while (PeekMessage(&m)) {
+        taken.push_back(m);
+        if (m.window == edit.Handle() && m.wparam != MessageWord(kKeyReturn)) DispatchMessage(m);
+    }
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[0].window, edit.Handle());
+    EXPECT_EQ(taken[0].message, kMsgKeyDown);
+    EXPECT_EQ(taken[2].wparam, MessageWord(kKeyReturn));
+    edit.GetText(typed, sizeof typed);
+    EXPECT_STREQ(typed, "50");  // the selected text replaced
+    edit.DestroyEditBox();
+    EXPECT_FALSE(IsInWindowList(reinterpret_cast<WindowHandle>(box)));
+}
+
+TEST_F(LayerQt, MessagesCarryTheirCodeUnlessThereIsNone) {
+    ShownMessages().clear();
+    ShowMessage("Error opening graphics file", kNoMessageCode);
+    ShowMessage("Error opening graphics file", 3);
+    ASSERT_EQ(ShownMessages().size(), 2u);
+    EXPECT_EQ(ShownMessages()[0], "Error opening graphics file");
+    EXPECT_EQ(ShownMessages()[1], "Error opening graphics file  [ 3 ]");
 }
 
 TEST_F(LayerQt, CursorsByNumberAndTheTopmostViewer) {
