@@ -82,6 +82,11 @@ void RequestPaint(LayerWidget* window);
 // Key events of an edit box wait in the queue until dispatched to it.
 void EnqueueEditKey(QLineEdit* edit, const QKeyEvent& event);
 
+// Called with every message as a loop takes it from the queue, before it is handled (for
+// tests, as a message hook is on Win32); null for none. Returns the previous one.
+using MessageTakenHook = void (*)(const LayerMessage& message);
+MessageTakenHook SetMessageTakenHook(MessageTakenHook hook);
+
 // The editor's five fonts.
 QFont EditorQFont(int which);
 // The application, made at start-up when the program has none.

@@ -30,6 +30,7 @@ std::deque<QueuedMessage> gQueue;
 QueuedMessage gTaken;  // the message taken last, whole
 std::set<LayerWidget*> gLive;
 std::set<int> gKeysDown;
+MessageTakenHook gTakenHook = nullptr;
 bool gQuitWhenIdle = false;
 int gQuitResult = 0;
 
@@ -136,6 +137,7 @@ bool TakeMessage(QueuedMessage* out, bool wait) {
             if (out->message.message == kMsgPaint)
                 if (LayerWidget* w = LayerWindowOf(out->message.window)) w->paintPending = false;
             gTaken = *out;
+            if (gTakenHook) gTakenHook(out->message);
             return true;
         }
         if (gQuitWhenIdle) {
@@ -318,6 +320,12 @@ void LayerWidget::resizeEvent(QResizeEvent*) {
 void LayerWidget::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange || e->type() == QEvent::WindowStateChange) RequestPaint(this);
+}
+
+MessageTakenHook SetMessageTakenHook(MessageTakenHook hook) {
+    MessageTakenHook previous = gTakenHook;
+    gTakenHook = hook;
+    return previous;
 }
 
 LayerWidget* ToWidget(WindowHandle window) { return reinterpret_cast<LayerWidget*>(window); }

@@ -28,6 +28,7 @@
 #include "MainCommands.h"
 #include "OptionDialogValues.h"
 #include "OptionFormLayout.h"
+#include "QtLayer.h"
 #include "QtTestSupport.h"
 #include "TimeLineGeometry.h"
 #include "Utilities.h"
@@ -71,6 +72,14 @@ bool ChooseFile(bool save, WindowHandle, FileRef* result, const char* filter, co
 }
 
 void EnqueueCommand(WindowHandle window, int command) { PostToWindow(window, kMsgCommand, command, 0); }
+
+// A screenshot of a window taken when a marker message for it is taken from the queue: the
+// option forms run loops of their own and handle no message a test could send them.
+constexpr MessageId kShootMarker = kMsgApp + 9;
+std::string gShotName;
+void ShootOnMarker(const LayerMessage& m) {
+    if (m.message == kShootMarker && !gShotName.empty()) SaveScreenshot(m.window, gShotName);
+}
 
 WindowHandle StageWindow() { return static_cast<WindowHandle>(gStageSlot->WindowHandle()); }
 WindowHandle TimelineWindow() { return static_cast<WindowHandle>(gTimelineSlot->WindowHandle()); }
@@ -207,6 +216,9 @@ TEST_F(EditorQt, FromAPictureThroughKeysEaseUndoPlayAndPrepToASavedShow) {
     const At in = RowPoint(keyForm, 6), noCurves = RowPoint(keyForm, 10), ok = Centre(keyForm.OkButton());
     Click(StageWindow(), in.x, in.y);
     Click(StageWindow(), noCurves.x, noCurves.y);
+    gShotName = "key-options-form";
+    SetMessageTakenHook(ShootOnMarker);
+    PostToWindow(StageWindow(), kShootMarker, 0, 0);
     Press(StageWindow(), ok.x, ok.y);
     Pump();
     Release(StageWindow(), ok.x, ok.y);
@@ -238,12 +250,17 @@ TEST_F(EditorQt, FromAPictureThroughKeysEaseUndoPlayAndPrepToASavedShow) {
     const At bright = SliderPoint(prep, 5, kBrightness), okPrep = Centre(prep.OkButton());
     Click(OptionFormOwner(), bright.x, bright.y);
     Click(OptionFormOwner(), prep.x + 10, okPrep.y);  // Apply: the form opens again
+    gShotName = "prep-pictures";
+    PostToWindow(OptionFormOwner(), kShootMarker, 0, 0);
     Press(OptionFormOwner(), okPrep.x, okPrep.y);
     Pump();
     Release(OptionFormOwner(), okPrep.x, okPrep.y);
     Pump();
+    SetMessageTakenHook(nullptr);
     EXPECT_EQ(show->contrastBrightness, 50 + kBrightness * 256);
     EXPECT_EQ(show->keyCount, 3);
+    for (const char* name : {"key-options-form", "prep-pictures"})
+        EXPECT_TRUE(std::filesystem::exists(std::string(SCREENSHOTS) + "/" + name + ".png")) << name;
 
     // Every window as it shows now.
     EXPECT_FALSE(SaveScreenshot(main->Handle(), "main_window").empty());
