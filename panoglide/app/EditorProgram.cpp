@@ -36,7 +36,8 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc > 2) return Usage();
     if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
-        std::printf("usage: panoglide-editor [SHOW.pgx]\nOpens the Panoglide show editor, with the show if one is given.\n");
+        std::printf(
+            "usage: panoglide-editor [SHOW.pgx]\nOpens the Panoglide show editor, with the show if one is given.\n");
         return 0;
     }
     StartPlatform(nullptr, "Panoglide", 101);

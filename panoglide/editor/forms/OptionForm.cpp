@@ -70,8 +70,8 @@ void PaintItem(const FormLayout& layout, int k, const FormItem& item, const char
         }
         case FormItemKind::Slider:
             label(true);
-            Slider(kFormGrey, MakeColour(96, 96, 96), {b.left, b.top + 5, b.right - 19, b.bottom}, std::atoi(value), 100,
-                   true);
+            Slider(kFormGrey, MakeColour(96, 96, 96), {b.left, b.top + 5, b.right - 19, b.bottom}, std::atoi(value),
+                   100, true);
             break;
         case FormItemKind::Colour:
             label(true);

@@ -156,7 +156,8 @@ void MainWindow::DrawStatusPanel(const KeyFrame& key) {
     Rect c;
     if (!GetClientRect(&c)) return;
     SelectFont(kFont10, -1, kTransparent);
-    DrawBitmapResource(Rect{c.left, c.bottom - kTextureSide, c.left + kTextureSide, c.bottom}, kTextureBitmap, kCopyPixels);
+    DrawBitmapResource(Rect{c.left, c.bottom - kTextureSide, c.left + kTextureSide, c.bottom}, kTextureBitmap,
+                       kCopyPixels);
 
     static const char* const kLabels[] = {"100%", "50%", "25%", "10%"};
     const double scale = StageScale();
@@ -209,9 +210,7 @@ void MainWindow::CheckItem(int command, bool checked) { ::CheckItem(command, che
 
 void MainWindow::SetItemState(int command, int flags) { ::SetItemState(command, flags); }
 
-void MainWindow::RepaintMain() {
-    InvalidateWindow(window_);
-}
+void MainWindow::RepaintMain() { InvalidateWindow(window_); }
 
 void MainWindow::EndEditor(int result) {
     // The loop ends on the quit message; its wparam is the editor's result. It goes to the

@@ -52,8 +52,8 @@ void StageWindow::Paint() {
             DrawBackground(Rect{scrollX, scrollY, scrollX + client.right, scrollY + client.bottom});
             DrawPicture();
             if (showCameraPath_)
-                DrawCameraPath(show_.keyCount, show_.keys, show_.EaseType, kYellow, kPathPenWidth, scale,
-                               originX_, originY_);
+                DrawCameraPath(show_.keyCount, show_.keys, show_.EaseType, kYellow, kPathPenWidth, scale, originX_,
+                               originY_);
             SetDrawingOrigin(0, 0);
             DrawSolidFrame(FrameOnWindow(show_.workingKey, View()));
         }

@@ -54,13 +54,14 @@ void ViewerWindow::HandlePlaybackMessage(const LayerMessage& message) {
         Layout();
         return;
     }
-    const PlaybackMessage kind = message.message == kMsgKeyDown     ? PlaybackMessage::KeyDown
+    const PlaybackMessage kind = message.message == kMsgKeyDown        ? PlaybackMessage::KeyDown
                                  : message.message == kMsgLeftButtonUp ? PlaybackMessage::LeftButtonUp
-                                                                   : PlaybackMessage::Other;
-    const ::WindowHandle timeline = gTimelineSlot ? static_cast<::WindowHandle>(gTimelineSlot->WindowHandle()) : nullptr;
+                                                                       : PlaybackMessage::Other;
+    const ::WindowHandle timeline =
+        gTimelineSlot ? static_cast<::WindowHandle>(gTimelineSlot->WindowHandle()) : nullptr;
     const PlaybackWindow where = timeline && message.window == timeline ? PlaybackWindow::Timeline
                                  : window_ && message.window == window_ ? PlaybackWindow::Viewer
-                                                                      : PlaybackWindow::Elsewhere;
+                                                                        : PlaybackWindow::Elsewhere;
     const int x = static_cast<short>(LowWord(message.lparam)), y = static_cast<short>(HighWord(message.lparam));
     const int button = ViewerButtonAt(x, y, ClientBottom());
     const bool onTransport = button == kPlayBackwardsButton || button == kStopButton || button == kPlayButton;

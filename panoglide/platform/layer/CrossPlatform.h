@@ -249,8 +249,10 @@ void AskText(char* text, const char* title, const char* line1, const char* line2
 // Open and save dialogs. `filter` uses "|" between the parts and is converted in place.
 // The initial folder is initial's path; the name field starts with result's path and
 // receives the chosen one. volumeRef and folderId of the result become 0.
-bool AskOpenFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension, const FileRef* initial);
-bool AskSaveFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension, const FileRef* initial);
+bool AskOpenFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension,
+                 const FileRef* initial);
+bool AskSaveFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension,
+                 const FileRef* initial);
 
 // The editor's shared file location: the file dialogs of forms start from it and leave the
 // chosen file in it.

@@ -134,9 +134,12 @@ QImage FromDib(const void* header, const void* rows, bool* flipped) {
                 auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
                 for (int x = 0; x < width; ++x) {
                     int index;
-                    if (bits == 8) index = row[x];
-                    else if (bits == 4) index = (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
-                    else index = (row[x / 8] >> (7 - x % 8)) & 1;
+                    if (bits == 8)
+                        index = row[x];
+                    else if (bits == 4)
+                        index = (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+                    else
+                        index = (row[x / 8] >> (7 - x % 8)) & 1;
                     if (index >= entries) index = 0;
                     const uint8_t* e = palette + 4 * index;
                     line[x] = qRgb(e[2], e[1], e[0]);
@@ -420,8 +423,10 @@ void DrawText(RgbColour colour, const char* text, int x, int y, int alignment) {
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(s);
     int left = x;
-    if ((alignment & 6) == kAlignCentre) left = x - width / 2;
-    else if ((alignment & 6) == kAlignRight) left = x - width;
+    if ((alignment & 6) == kAlignCentre)
+        left = x - width / 2;
+    else if ((alignment & 6) == kAlignRight)
+        left = x - width;
     SurfacePainter p(gSurface);
     p.setFont(font);
     if (gSurface->opaque) p.fillRect(QRect(left, y, width, metrics.height()), ToQColor(gSurface->background));

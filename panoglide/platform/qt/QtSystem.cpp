@@ -298,8 +298,8 @@ bool AskSaveFile(WindowHandle owner, FileRef* result, char* filter, const char* 
 // ---- Cursors -------------------------------------------------------------------------------
 
 void SetCursorShape(int number) {
-    static const Qt::CursorShape kSystem[] = {Qt::ArrowCursor,     Qt::CrossCursor,   Qt::IBeamCursor,
-                                              Qt::ForbiddenCursor, Qt::SizeAllCursor, Qt::SizeBDiagCursor,
+    static const Qt::CursorShape kSystem[] = {Qt::ArrowCursor,     Qt::CrossCursor,     Qt::IBeamCursor,
+                                              Qt::ForbiddenCursor, Qt::SizeAllCursor,   Qt::SizeBDiagCursor,
                                               Qt::SizeVerCursor,   Qt::SizeFDiagCursor, Qt::SizeHorCursor,
                                               Qt::UpArrowCursor,   Qt::WaitCursor};
     QCursor cursor(Qt::BlankCursor);  // no cursor: the pointer is hidden

@@ -22,8 +22,8 @@ namespace {
 
 struct QueuedMessage {
     LayerMessage message;
-    int character = 0;                 // the character a key-down makes, 0 for none
-    std::shared_ptr<QKeyEvent> edit;   // a key for an edit box, delivered on dispatch
+    int character = 0;                // the character a key-down makes, 0 for none
+    std::shared_ptr<QKeyEvent> edit;  // a key for an edit box, delivered on dispatch
 };
 
 std::deque<QueuedMessage> gQueue;
@@ -58,10 +58,14 @@ int VirtualKey(const QKeyEvent& e) {
         case Qt::Key_Down: return kKeyDown;
         case Qt::Key_Insert: return kKeyInsert;
         case Qt::Key_Delete: return kKeyDelete;
-        case Qt::Key_Comma: case Qt::Key_Less: return 0xBC;     // VK_OEM_COMMA
-        case Qt::Key_Period: case Qt::Key_Greater: return 0xBE;  // VK_OEM_PERIOD
-        case Qt::Key_Minus: case Qt::Key_Underscore: return 0xBD;
-        case Qt::Key_Plus: case Qt::Key_Equal: return 0xBB;
+        case Qt::Key_Comma:
+        case Qt::Key_Less: return 0xBC;  // VK_OEM_COMMA
+        case Qt::Key_Period:
+        case Qt::Key_Greater: return 0xBE;  // VK_OEM_PERIOD
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore: return 0xBD;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: return 0xBB;
         default: break;
     }
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return kKeyF1 + (k - Qt::Key_F1);
@@ -179,9 +183,7 @@ void Dispatch(const QueuedMessage& q) {
     DefaultHandling(window, m.message);
 }
 
-QWidget* OwnerQWidget(WindowObject* owner) {
-    return owner ? LayerWindowOf(owner->Handle()) : nullptr;
-}
+QWidget* OwnerQWidget(WindowObject* owner) { return owner ? LayerWindowOf(owner->Handle()) : nullptr; }
 
 }  // namespace
 
@@ -239,7 +241,8 @@ LayerWidget::LayerWidget(QWidget* owner, int flags, WindowProcedure own)
     Qt::WindowFlags f = owner ? Qt::Tool : Qt::Window;
     const bool caption = flags & (kCaption | kOverlapped | kOverlappedNoMinimise);
     if (!caption) f |= Qt::FramelessWindowHint;
-    if (flags & kOverlappedNoMinimise) f |= Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint;
+    if (flags & kOverlappedNoMinimise)
+        f |= Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint;
     if (caption && !(flags & (kOverlapped | kOverlappedNoMinimise)))
         f |= Qt::WindowTitleHint | Qt::CustomizeWindowHint;  // a caption without buttons
     setWindowFlags(f);
@@ -429,7 +432,10 @@ void WindowObject::Show(int mode) {
     if (!w) return;
     switch (mode) {
         case 0: w->hide(); break;
-        case 1: w->show(); RequestPaint(w); break;
+        case 1:
+            w->show();
+            RequestPaint(w);
+            break;
         case 2: {
             // Maximised: the screen's available area (the offscreen screen has no window manager).
             if (QScreen* s = QGuiApplication::primaryScreen()) w->setGeometry(s->availableGeometry());

@@ -139,10 +139,12 @@ void AskText(char* text, const char* title, const char* line1, const char* line2
     text[kAskTextSize - 1] = '\0';
 }
 
-bool AskOpenFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension, const FileRef* initial) {
+bool AskOpenFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension,
+                 const FileRef* initial) {
     return AskFile(false, owner, result, filter, defaultExtension, initial);
 }
 
-bool AskSaveFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension, const FileRef* initial) {
+bool AskSaveFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension,
+                 const FileRef* initial) {
     return AskFile(true, owner, result, filter, defaultExtension, initial);
 }

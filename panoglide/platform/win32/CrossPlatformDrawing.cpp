@@ -256,8 +256,8 @@ void Slider(RgbColour trackColour, RgbColour barColour, const Rect& r, int value
 
 void DrawBitmapResource(const Rect& rect, int resourceNumber, uint32_t rasterOperation) {
     if (!gSurface) return;
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageA(ToInstance(ResourceInstance()), MAKEINTRESOURCEA(resourceNumber), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(ToInstance(ResourceInstance()), MAKEINTRESOURCEA(resourceNumber),
+                                                     IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!bitmap) return;
     GdiObject owned(bitmap);
     BITMAP info = {};

@@ -60,12 +60,12 @@ void SetCursorShape(int number) {
 
 EditBox::~EditBox() { DestroyEditBox(); }
 
-bool EditBox::CreateEditBox(WindowHandle parentWindow, int x, int y, int width, int height, int controlId, EditorFont font) {
+bool EditBox::CreateEditBox(WindowHandle parentWindow, int x, int y, int width, int height, int controlId,
+                            EditorFont font) {
     DestroyEditBox();
-    edit_ = FromHwnd(CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, x, y, width,
-                                     height, ToHwnd(parentWindow),
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
-                                     ToInstance(ResourceInstance()), nullptr));
+    edit_ = FromHwnd(CreateWindowExA(
+        0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, x, y, width, height, ToHwnd(parentWindow),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), ToInstance(ResourceInstance()), nullptr));
     if (!edit_) return false;
     AddToWindowList(edit_);
     if (HFONT h = PlatformFont(font)) SendMessageA(ToHwnd(edit_), WM_SETFONT, reinterpret_cast<WPARAM>(h), TRUE);

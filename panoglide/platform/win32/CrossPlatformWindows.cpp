@@ -131,7 +131,8 @@ void WindowObject::Move(const Rect& r, bool redraw) { Move(r.left, r.top, r.righ
 void WindowObject::PlaceAbove(WindowObject* other, bool show) {
     if (!window_) return;
     HWND after = other ? ToHwnd(other->Handle()) : HWND_TOPMOST;
-    SetWindowPos(ToHwnd(window_), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : 0));
+    SetWindowPos(ToHwnd(window_), after, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : 0));
 }
 
 void WindowObject::Show(int mode) {

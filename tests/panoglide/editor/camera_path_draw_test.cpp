@@ -1,6 +1,5 @@
 // The stage's camera path drawn on a device context.
 
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
