@@ -286,6 +286,26 @@ TEST_F(EditorQt, FromAPictureThroughKeysEaseUndoPlayAndPrepToASavedShow) {
     EXPECT_EQ(again.keys[1].ease, EaseCode(kEaseIn, 0, true));
     EXPECT_EQ(again.keys[2].width, 400);
     EXPECT_EQ(again.contrastBrightness, 50 + kBrightness * 256);
+    EXPECT_EQ(again.workingPicture.Width(), kPictureW);
+
+    // The same show as the Windows editor under Wine saves it, its picture named by a Z:
+    // path, opens with its picture too.
+    std::ifstream saved(gShowPath, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    constexpr size_t kPicturePath = 14, kPathSize = 256;
+    ASSERT_GT(bytes.size(), kPicturePath + kPathSize);
+    std::string windowsPath = "Z:" + gPicturePath;
+    std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
+    ASSERT_LT(windowsPath.size(), kPathSize);
+    std::fill(bytes.begin() + kPicturePath, bytes.begin() + kPicturePath + kPathSize, '\0');
+    std::copy(windowsPath.begin(), windowsPath.end(), bytes.begin() + kPicturePath);
+    const std::string windowsShow = kScratch + "/windows.pgx";
+    std::ofstream(windowsShow, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    CDoc fromWindows;
+    ASSERT_TRUE(fromWindows.LoadShowFile(MakeFileRef(windowsShow.c_str()), true));
+    EXPECT_STREQ(fromWindows.pictureFile.path, windowsPath.c_str());  // kept as stored
+    EXPECT_EQ(fromWindows.workingPicture.Width(), kPictureW);
+    EXPECT_EQ(fromWindows.keyCount, 3);
 }
 
 }  // namespace
