@@ -10,11 +10,18 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Doc.h"
 #include "Main.h"
 #include "MainCommands.h"
+#include "OptionDialogValues.h"
+#include "OptionFormLayout.h"
+#include "Utilities.h"
 #include "QtLayer.h"
 #include "QtTestSupport.h"
 #include "Settings.h"
@@ -32,6 +39,20 @@ QAction* MenuItem(MainWindow& main, const QString& text) {
         for (QAction* item : menu->menu()->actions())
             if (item->text().startsWith(text)) return item;
     return nullptr;
+}
+
+// Screenshots taken when a marker message is taken from the queue by a form's own loop.
+constexpr MessageId kShootMarker = kMsgApp + 9;
+std::vector<std::string> gShotNames;  // the marker's wparam picks the name
+void ShootOnMarker(const LayerMessage& m) {
+    if (m.message == kShootMarker && m.wparam < gShotNames.size()) SaveScreenshot(m.window, gShotNames[m.wparam]);
+}
+
+// Escape on the window the forms are drawn on, after a screenshot named `name`.
+void ShootThenEscape(const char* name) {
+    gShotNames.push_back(name);
+    PostToWindow(OptionFormOwner(), kShootMarker, gShotNames.size() - 1, 0);
+    Key(OptionFormOwner(), Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
 }
 
 class EditorWindowsQt : public ::testing::Test {
@@ -109,6 +130,39 @@ TEST_F(EditorWindowsQt, TheViewerKeepsItsHeightToItsWidthAndSavesItsPlace) {
     EXPECT_EQ(viewerWidget->parentWidget(), WindowWidget(main->Handle()));
     EXPECT_EQ(viewerWidget->windowType(), Qt::Tool);
     EXPECT_EQ(WindowWidget(TheStageWindow()->Handle())->parentWidget(), WindowWidget(main->Handle()));
+}
+
+TEST_F(EditorWindowsQt, OptionDialogsAndTheColourChooserOpenOnTheStageAndEscapeCancels) {
+    SetMessageTakenHook(ShootOnMarker);
+    const int contrast = show->contrastBrightness;
+    // Prep Pictures, and from its colour line the colour chooser: Escape leaves each.
+    FormLine labels[kPrepPicturesLines] = {}, values[kPrepPicturesLines] = {};
+    FillPrepPictures(PrepPictureOptions{}, labels, values);
+    FormLayout prep;
+    prep.x = 50, prep.y = 50, prep.count = kPrepPicturesLines;
+    TakeWindowSurface(OptionFormOwner());
+    SelectFont(kFont8);
+    for (const FormLine& label : labels) prep.widest = std::max(prep.widest, TextWidth(label));
+    SelectFont(kNoFont);
+    ReleaseWindowSurface(OptionFormOwner());
+    PostToWindow(main->Handle(), kMsgCommand, kCmdPrepPicture, 0);
+    const Rect colour = prep.ValueBox(3);
+    Click(OptionFormOwner(), colour.left + 4, colour.top + 8);
+    ShootThenEscape("colour_chooser");
+    ShootThenEscape("prep-pictures-form");
+    Pump();
+    EXPECT_EQ(show->contrastBrightness, contrast);
+    // Advanced Options and the viewer aspect.
+    PostToWindow(main->Handle(), kMsgCommand, kCmdAdvancedOptions, 0);
+    ShootThenEscape("advanced-options");
+    Pump();
+    PostToWindow(main->Handle(), kMsgCommand, kCmdViewerAspect, 0);
+    ShootThenEscape("viewer-aspect");
+    Pump();
+    SetMessageTakenHook(nullptr);
+    for (const char* name : {"colour_chooser", "prep-pictures-form", "advanced-options", "viewer-aspect"})
+        EXPECT_TRUE(std::filesystem::exists(std::string(SCREENSHOTS) + "/" + name + ".png")) << name;
+    EXPECT_TRUE(TheViewerWindow() && WindowWidget(TheViewerWindow()->Handle())->isVisible());  // shown again
 }
 
 TEST_F(EditorWindowsQt, TheCloseBoxEndsTheEditorWithTheChangesApplied) {
