@@ -230,6 +230,11 @@ void ClientArea::keyPressEvent(QKeyEvent* e) {
     gQueue.push_back(q);
 }
 
+void ClientArea::keyReleaseEvent(QKeyEvent* e) {
+    if (e->isAutoRepeat()) return;
+    gKeysDown.erase(VirtualKey(*e));
+}
+
 void ClientArea::resizeEvent(QResizeEvent*) {
     if (LayerWidget* window = OwnerWidget(this)) window->FitPicture();
 }

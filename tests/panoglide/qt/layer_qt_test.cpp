@@ -152,6 +152,15 @@ TEST_F(LayerQt, KeysBecomeKeyDownAndCharacterMessages) {
     EXPECT_EQ(gSeen[3].wparam, MessageWord('>'));
     EXPECT_EQ(gSeen[4].wparam, MessageWord(kKeyEscape));
     EXPECT_EQ(gSeen[5].wparam, 27u);
+    // A key reads as down while it is held, and up once let go.
+    EXPECT_FALSE(IsKeyDown('S'));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QCoreApplication::sendEvent(ClientWidget(window.Handle()), &press);
+    EXPECT_TRUE(IsKeyDown(kKeySpace));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+    QCoreApplication::sendEvent(ClientWidget(window.Handle()), &release);
+    EXPECT_FALSE(IsKeyDown(kKeySpace));
+    Pump();
 }
 
 TEST_F(LayerQt, ModalLoopDropsMessagesToForeignWindowsAndEndsOnQuit) {
