@@ -92,3 +92,6 @@ MessageTakenHook SetMessageTakenHook(MessageTakenHook hook);
 QFont EditorQFont(int which);
 // The application, made at start-up when the program has none.
 void EnsureApplication();
+// Tells the editor's windows when the program becomes active or inactive (Win32's activation
+// message, with which the viewer hides while another program is in front).
+void WatchApplicationState();

@@ -218,6 +218,7 @@ void EnsureApplication() {
     QApplication::setWindowIcon(QIcon(":/panoglide/Editor.ico"));
     QApplication::setApplicationName("panoglide-editor");
     QApplication::setDesktopFileName("panoglide-editor");
+    WatchApplicationState();
 }
 
 void StartPlatform(ModuleHandle module, const char* applicationName, int resourceNumber) {

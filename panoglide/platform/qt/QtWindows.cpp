@@ -330,6 +330,16 @@ void LayerWidget::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange || e->type() == QEvent::WindowStateChange) RequestPaint(this);
 }
 
+void WatchApplicationState() {
+    // Without a window system there is no other program to be in front of.
+    if (QGuiApplication::platformName() == "offscreen") return;
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive && state != Qt::ApplicationInactive) return;
+        const MessageWord active = state == Qt::ApplicationActive ? 1 : 0;
+        for (LayerWidget* w : gLive) Enqueue({w->Handle(), kMsgActivateApp, active, 0});
+    });
+}
+
 MessageTakenHook SetMessageTakenHook(MessageTakenHook hook) {
     MessageTakenHook previous = gTakenHook;
     gTakenHook = hook;
