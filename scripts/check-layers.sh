@@ -120,7 +120,7 @@ check_calls() {
                 imaging/render/libpanoglide_render.a show/libpanoglide_show.a)
   local upper=() lib
   while IFS= read -r lib; do upper+=("$lib"); done < <(
-    find "$tree/panoglide/platform/windows" "$tree/panoglide/editor" -name '*.a' 2>/dev/null
+    find "$tree/panoglide/platform/win32" "$tree/panoglide/platform/qt" "$tree/panoglide/editor" -name '*.a' 2>/dev/null
     find "$tree/panoglide/effect" -name '*.o' -o -name '*.obj' 2>/dev/null)
 
   local scratch
@@ -150,7 +150,7 @@ check_calls() {
     line=$(awk -v t="$test" '$1 == "build" && $2 ~ ("(^|/)" t "(\\.exe)?:$") {found = 1; next}
                              found && /^build / {exit} found && /LINK_LIBRARIES/ {print; exit}' "$tree/build.ninja")
     [ -z "$line" ] && continue
-    if grep -qE 'panoglide_(windows|forms|commands|stage|timeline|viewer|main)|Panoglide' <<<"$line"; then
+    if grep -qE 'panoglide_(layer|forms|commands|stage|timeline|viewer|main)|Panoglide' <<<"$line"; then
       echo "$tree: $test links an editor or module library"
       calls=$((calls + 1))
     fi
@@ -166,3 +166,46 @@ if [ "$faults" -gt 0 ]; then
   exit 1
 fi
 # ---- end of the call check ---------------------------------------------------------------------
+
+# ---- Toolkits: each window system in its own folder ------------------------------------------
+# The window layer has two implementations: platform/win32 on Win32 and GDI, platform/qt on
+# Qt Widgets. The editor above the layer (and the layer's interface) names neither: no file
+# outside platform/win32 includes <windows.h> except the module's own folders (effect,
+# tarnwickjpeg) and the *Win32.cpp seams of the portable folders, and no file outside
+# platform/qt includes a Qt header.
+toolkit_faults=0
+while IFS= read -r file; do
+  dir=${file#panoglide/}
+  dir=${dir%/*}
+  if grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<windows\.h>' "$file"; then
+    case $dir in
+      platform/win32|effect|tarnwickjpeg) ;;
+      *) if [[ $file != *Win32.cpp ]]; then
+           echo "$file: includes <windows.h> outside platform/win32"
+           toolkit_faults=$((toolkit_faults + 1))
+         fi ;;
+    esac
+  fi
+  if [ "$dir" != platform/qt ] && grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Q[A-Za-z]+|Qt[A-Za-z]+/[^>]*)>' "$file"; then
+    echo "$file: includes a Qt header outside platform/qt"
+    toolkit_faults=$((toolkit_faults + 1))
+  fi
+done < <(find panoglide -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+# The implementations' own headers stay theirs too: the folders above the layer link an
+# implementation but include only the interface.
+for impl in platform/win32 platform/qt; do
+  while IFS= read -r header; do
+    name=${header##*/}
+    while IFS=: read -r file number; do
+      case $file in panoglide/$impl/*) continue ;; esac
+      echo "$file:$number: includes $name of panoglide/$impl, not the layer's interface"
+      toolkit_faults=$((toolkit_faults + 1))
+    done < <(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]*/)?$name\"" panoglide tests 2>/dev/null |
+             grep -v "^tests/" | cut -d: -f1,2 || true)
+  done < <(find "panoglide/$impl" -name '*.h' -type f)
+done
+if [ "$toolkit_faults" -gt 0 ]; then
+  echo "$toolkit_faults file(s) use a window system outside its folder"
+  exit 1
+fi
+echo "layers: <windows.h> only in platform/win32 and the module's seams, Qt only in platform/qt"

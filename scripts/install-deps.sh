@@ -36,6 +36,9 @@ command -v python3 >/dev/null || need+=(python3)
 # GStreamer's command-line tools and its frei0r element (in -bad), native, for the plug-ins' host tests.
 command -v gst-launch-1.0 >/dev/null || need+=(gst-tools)
 gst-inspect-1.0 frei0r >/dev/null 2>&1 || need+=(gst-frei0r)
+# Qt 6 Widgets for the native show editor, with the platform plugins (offscreen for its tests).
+[ -e /usr/lib/x86_64-linux-gnu/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake ] || need+=(qt6)
+ls /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqoffscreen.so >/dev/null 2>&1 || need+=(qt6-qpa)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 
@@ -60,3 +63,4 @@ apt-get install -y -qq --no-install-recommends frei0r-plugins-dev libavformat-de
   libswscale-dev libavutil-dev libturbojpeg0-dev libjpeg62-turbo-dev melt frei0r-plugins pkg-config python3 >/dev/null
 apt-get install -y -qq --no-install-recommends gstreamer1.0-tools gstreamer1.0-plugins-base \
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad >/dev/null
+apt-get install -y -qq --no-install-recommends qt6-base-dev qt6-qpa-plugins fonts-liberation >/dev/null

@@ -2,6 +2,23 @@
 
 #include <cstring>
 
+#include "SettingsLocation.h"
+
+namespace {
+
+// On a system whose folders are separated by "/", a Windows path on drive Z: (where Wine puts
+// the root folder) is the native path it names: "Z:\shows\a.bmp" is "/shows/a.bmp". So the
+// pictures of shows saved by the Windows editor under Wine open natively.
+void NativeDrivePath(char* path) {
+    if (FolderSeparator() != '/') return;
+    if ((path[0] != 'Z' && path[0] != 'z') || path[1] != ':' || (path[2] != '\\' && path[2] != '/')) return;
+    std::memmove(path, path + 2, std::strlen(path + 2) + 1);
+    for (char* p = path; *p; ++p)
+        if (*p == '\\') *p = '/';
+}
+
+}  // namespace
+
 FileStream::FileStream() : ref_(MakeFileRef("")) {}
 
 FileStream::~FileStream() { Close(); }
@@ -14,7 +31,10 @@ bool FileStream::OpenFile(const FileRef& file, int mode) {
     if (!how || ref_.path[0] == '\0') {
         return false;
     }
-    file_ = std::fopen(ref_.path, how);
+    char path[sizeof ref_.path];
+    std::memcpy(path, ref_.path, sizeof path);
+    NativeDrivePath(path);
+    file_ = std::fopen(path, how);
     return file_ != nullptr;
 }
 

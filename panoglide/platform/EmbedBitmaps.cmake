@@ -1,6 +1,8 @@
 # Writes a C++ source holding bitmap files as the resource compiler would store them
 # (without the 14-byte file header), for builds without Win32 resources.
 #   cmake -DOUTPUT=file.cpp -DBITMAPS="id=path;id=path" -P EmbedBitmaps.cmake
+# Entries may come separated by "," (a custom command splits arguments at ";").
+string(REPLACE "," ";" BITMAPS "${BITMAPS}")
 set(body "// Generated from the module's bitmap files; do not edit.\n#include \"EmbeddedBitmaps.h\"\n\nnamespace {\n")
 set(table "")
 set(index 0)

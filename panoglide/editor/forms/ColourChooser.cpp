@@ -7,9 +7,9 @@
 
 namespace {
 
-const COLORREF kBlack = RGB(0, 0, 0);
-const COLORREF kPanelGrey = RGB(192, 192, 192);
-const COLORREF kDisabledGrey = RGB(128, 128, 128);
+const RgbColour kBlack = MakeColour(0, 0, 0);
+const RgbColour kPanelGrey = MakeColour(192, 192, 192);
+const RgbColour kDisabledGrey = MakeColour(128, 128, 128);
 
 int gRememberedModel = kChooserHls;
 
@@ -26,39 +26,39 @@ void PaintPanel(uint32_t colour, int cx, int top, int model) {
     int values[3];
     ChooserSliderValues(colour, model, values);
     SelectFont(kFont12);
-    for (int i = 0; i < 3; ++i) DrawText(kBlack, labels[i], cx - 8, top + 18 * i, TA_RIGHT);
+    for (int i = 0; i < 3; ++i) DrawText(kBlack, labels[i], cx - 8, top + 18 * i, kAlignRight);
     SelectFont(kFont10);
     for (int i = 0; i < 3; ++i)
-        Slider(kPanelGrey, RGB(96, 96, 96), {cx + 8, top + 3 + 18 * i, cx + 78, top + 14 + 18 * i},
+        Slider(kPanelGrey, MakeColour(96, 96, 96), {cx + 8, top + 3 + 18 * i, cx + 78, top + 14 + 18 * i},
                values[i] * 100 / limit, limit, true);
     const Rect swatch = {cx - 40, top + 58, cx - 8, top + 86};
     FillRect(colour, swatch);
     FrameRect(kBlack, swatch, 1, 0);
     static const char* const kModels[] = {"RGB", "HLS", "Texture"};
     for (int i = 0; i < 3; ++i) {
-        const COLORREF ink = i == kChooserTexture ? kDisabledGrey : kBlack;
+        const RgbColour ink = i == kChooserTexture ? kDisabledGrey : kBlack;
         const Rect button = {cx + 8, top + 57 + 18 * i, cx + 19, top + 68 + 18 * i};
         // A button drawn unselected adds no fill, so the one selected before is cleared first.
         FillRect(kPanelGrey, button);
         RadioCircle(ink, button, model == i);
-        DrawText(ink, kModels[i], cx + 24, top + 55 + 18 * i, TA_LEFT);
+        DrawText(ink, kModels[i], cx + 24, top + 55 + 18 * i, kAlignLeft);
     }
     const Rect texture = {cx - 100, top + 90, cx - 8, top + 106};
     FillRect(kPanelGrey, texture);
     FrameRoundRect(kDisabledGrey, texture, 8, 1, 0);
-    DrawText(kDisabledGrey, "None", cx - 54, top + 91, TA_CENTER);
+    DrawText(kDisabledGrey, "None", cx - 54, top + 91, kAlignCentre);
     for (int i = 0; i < 32; ++i) {
         const int left = ChooserCellLeft(cx, i);
         FillRect(ChooserGreyCell(i), {left, top + 111, left + 8, top + 130});
         FillRect(ChooserHueCell(i), {left, top + 129, left + 8, top + 148});
     }
     FrameRoundRect(kBlack, {cx + 50, top + 166, cx + 100, top + 181}, 8, 1, 0);
-    DrawText(kBlack, "OK", cx + 75, top + 166, TA_CENTER);
+    DrawText(kBlack, "OK", cx + 75, top + 166, kAlignCentre);
     FrameRoundRect(kBlack, {cx - 30, top + 166, cx + 40, top + 181}, 8, 1, 0);
-    DrawText(kBlack, "Cancel", cx + 5, top + 166, TA_CENTER);
+    DrawText(kBlack, "Cancel", cx + 5, top + 166, kAlignCentre);
 }
 
-int ChooseColour(HWND owner, int x, int y, uint32_t* colour, const FileRef* texture, const char* title) {
+int ChooseColour(WindowHandle owner, int x, int y, uint32_t* colour, const FileRef* texture, const char* title) {
     if (!owner || !colour) return 0;
     // No texture is ever handed over, so a remembered Texture model shows as HLS.
     int model = gRememberedModel;
@@ -72,39 +72,39 @@ int ChooseColour(HWND owner, int x, int y, uint32_t* colour, const FileRef* text
     SelectFont(kFont10, -1, 1);
     FillRect(kPanelGrey, {x, y, x + 230, y + 230});
     FillRoundRect(kBlack, {x + 4, y + 4, x + 226, y + 24}, 4);
-    DrawText(RGB(255, 255, 255), title ? title : "", x + 115, y + 6, TA_CENTER);
-    Bevel(RGB(255, 255, 255), RGB(64, 64, 64), {x, y, x + 229, y + 229}, 1);
+    DrawText(MakeColour(255, 255, 255), title ? title : "", x + 115, y + 6, kAlignCentre);
+    Bevel(MakeColour(255, 255, 255), MakeColour(64, 64, 64), {x, y, x + 229, y + 229}, 1);
     PaintPanel(current, cx, top, model);
 
     int result = -1;
     int slider = -1;  // the slider being dragged
-    MSG msg;
+    LayerMessage msg;
     while (result < 0) {
         if (!GetMessage(&msg)) {
-            PostQuitMessage(static_cast<int>(msg.wParam));  // the editor's loop ends on it
+            PostQuitWhenIdle(static_cast<int>(msg.wparam));  // the editor's loop ends on it
             result = 0;
             break;
         }
-        const int px = static_cast<short>(LOWORD(msg.lParam)), py = static_cast<short>(HIWORD(msg.lParam));
+        const int px = static_cast<short>(LowWord(msg.lparam)), py = static_cast<short>(HighWord(msg.lparam));
         const int r = ChooserRow(y, py);
         switch (msg.message) {
-            case WM_KEYDOWN:
-            case WM_CHAR:
-                if (msg.wParam == VK_ESCAPE) result = 0;
+            case kMsgKeyDown:
+            case kMsgChar:
+                if (msg.wparam == kKeyEscape) result = 0;
                 break;
-            case WM_LBUTTONDOWN:
-            case WM_LBUTTONDBLCLK:
-                if (msg.hwnd == owner && r <= 3) slider = r <= 1 ? 0 : r - 1;
+            case kMsgLeftButtonDown:
+            case kMsgLeftButtonDoubleClick:
+                if (msg.window == owner && r <= 3) slider = r <= 1 ? 0 : r - 1;
                 break;
-            case WM_MOUSEMOVE:
-                if (slider >= 0 && msg.hwnd == owner) {
+            case kMsgMouseMove:
+                if (slider >= 0 && msg.window == owner) {
                     current = ChooserApplySlider(current, model, slider, ChooserSliderValue(cx, px, limit));
                     PaintPanel(current, cx, top, model);
                 }
                 break;
-            case WM_LBUTTONUP:
+            case kMsgLeftButtonUp:
                 slider = -1;
-                if (msg.hwnd != owner || px < x || px > x + 230 || py < y || py > y + 230) {
+                if (msg.window != owner || px < x || px > x + 230 || py < y || py > y + 230) {
                     result = 0;
                 } else if (y + 200 < py && py < y + 220 && cx + 50 < px && px < cx + 100) {
                     result = 1;

@@ -35,7 +35,7 @@ public:
     virtual void HandleOwnerMessage(unsigned, uintptr_t, intptr_t) {}
     // The main window moved or changed size: the same message posted on.
     virtual void PostOwnerMessage(unsigned, uintptr_t, intptr_t) {}
-    // The window's handle (an HWND), for the forms drawn on the stage; null without one.
+    // The window's handle (a WindowHandle), for the forms drawn on the stage; null without one.
     virtual void* WindowHandle() const { return nullptr; }
 
 protected:

@@ -18,12 +18,12 @@ bool KeyOptions(int x, int y, KeyFrame* key, bool shortForm) {
     const int count = shortForm ? kShortKeyOptionLines : kKeyOptionLines;
     // The full form asked for above the timeline can reach past the stage's bottom (its
     // scroll bar and border take more room on some systems); it is lifted to stay whole.
-    HWND owner = OptionFormOwner();
+    WindowHandle owner = OptionFormOwner();
     FormLayout layout;
     layout.y = y;
     layout.count = count;
-    RECT client;
-    if (owner && ::GetClientRect(owner, &client) && layout.Form().bottom > client.bottom)
+    Rect client;
+    if (owner && WindowClientRect(owner, &client) && layout.Form().bottom > client.bottom)
         y = std::max(0, y - (layout.Form().bottom - static_cast<int>(client.bottom)));
     const int result = RunForm(owner, KeyOptionsLeft(x), y, count, labels, values, "Set KeyFrame Options");
     if (gViewerSlot) gViewerSlot->Show(true);

@@ -10,10 +10,10 @@
 
 namespace {
 
-const COLORREF kBlack = RGB(0, 0, 0);
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kFormGrey = RGB(192, 192, 192);
-const COLORREF kShadow = RGB(64, 64, 64);
+const RgbColour kBlack = MakeColour(0, 0, 0);
+const RgbColour kWhite = MakeColour(255, 255, 255);
+const RgbColour kFormGrey = MakeColour(192, 192, 192);
+const RgbColour kShadow = MakeColour(64, 64, 64);
 constexpr int kEditBoxId = 123456;
 
 int WidestLabel(int count, const FormLine* labels) {
@@ -28,7 +28,7 @@ void SetValue(FormLine& value, const char* text) { std::snprintf(value, kFormLin
 
 void PaintButton(const Rect& r, const char* caption) {
     FrameRoundRect(kBlack, r, 10, 1, 0);
-    DrawText(kBlack, caption, r.left + 30, r.bottom - 14, TA_CENTER);
+    DrawText(kBlack, caption, r.left + 30, r.bottom - 14, kAlignCentre);
 }
 
 void PaintItem(const FormLayout& layout, int k, const FormItem& item, const char* value, int radioCount) {
@@ -38,14 +38,14 @@ void PaintItem(const FormLayout& layout, int k, const FormItem& item, const char
     auto label = [&](bool colon) {
         std::string text = item.text;
         if (colon) text += ":";
-        DrawText(kBlack, text.c_str(), labelX, textTop, TA_RIGHT);
+        DrawText(kBlack, text.c_str(), labelX, textTop, kAlignRight);
     };
     switch (item.kind) {
         case FormItemKind::Text:
             label(true);
             FillRect(kWhite, b);
             FrameRect(kBlack, b, 1, 0);
-            DrawText(kBlack, value, b.left + 4, textTop, TA_LEFT);
+            DrawText(kBlack, value, b.left + 4, textTop, kAlignLeft);
             break;
         case FormItemKind::Check:
             label(false);
@@ -53,7 +53,7 @@ void PaintItem(const FormLayout& layout, int k, const FormItem& item, const char
             break;
         case FormItemKind::Radio: {
             RadioCircle(kBlack, {b.left, b.bottom - 12, b.left + 9, b.bottom - 3}, IsSet(value));
-            DrawText(kBlack, item.text.c_str(), layout.LabelRight() + 30, textTop, TA_LEFT);
+            DrawText(kBlack, item.text.c_str(), layout.LabelRight() + 30, textTop, kAlignLeft);
             if (!item.groupTitle.empty()) {
                 // The bracket spans the whole group, with the title in the gap of its
                 // vertical line.
@@ -64,27 +64,27 @@ void PaintItem(const FormLayout& layout, int k, const FormItem& item, const char
                 Line(kBlack, lx, vb + 10 * g, lx, vb + 20 * g - 8, 1, 0);
                 Line(kBlack, lx, vb - 8, b.left - 8, vb - 8, 1, 0);
                 Line(kBlack, lx, vb + 20 * g - 8, b.left - 8, vb + 20 * g - 8, 1, 0);
-                DrawText(kBlack, item.groupTitle.c_str(), lx, vb + 10 * g - 14, TA_CENTER);
+                DrawText(kBlack, item.groupTitle.c_str(), lx, vb + 10 * g - 14, kAlignCentre);
             }
             break;
         }
         case FormItemKind::Slider:
             label(true);
-            Slider(kFormGrey, RGB(96, 96, 96), {b.left, b.top + 5, b.right - 19, b.bottom}, std::atoi(value), 100,
-                   true);
+            Slider(kFormGrey, MakeColour(96, 96, 96), {b.left, b.top + 5, b.right - 19, b.bottom}, std::atoi(value),
+                   100, true);
             break;
         case FormItemKind::Colour:
             label(true);
-            FillRect(static_cast<COLORREF>(std::strtol(value, nullptr, 10)), b);
+            FillRect(static_cast<RgbColour>(std::strtol(value, nullptr, 10)), b);
             FrameRect(kBlack, b, 1, 0);
             break;
         case FormItemKind::Folder: {
             label(true);
-            FillRect(RGB(224, 224, 224), b);
+            FillRect(MakeColour(224, 224, 224), b);
             FrameRect(kBlack, b, 1, 0);
             const std::string shown =
                 ShortenText(value, (b.right - b.left) - 9, [](const std::string& s) { return TextWidth(s.c_str()); });
-            DrawText(kBlack, shown.c_str(), b.left + 4, textTop, TA_LEFT);
+            DrawText(kBlack, shown.c_str(), b.left + 4, textTop, kAlignLeft);
             break;
         }
         case FormItemKind::Empty: break;
@@ -100,7 +100,7 @@ int CountRadios(int count, const FormLine* labels) {
 
 // The form's running state between messages.
 struct FormRun {
-    HWND owner = nullptr;
+    WindowHandle owner = nullptr;
     FormLayout layout;
     int count = 0;
     const FormLine* labels = nullptr;
@@ -164,11 +164,11 @@ struct FormRun {
     // Enter accepts and Escape cancels wherever the keyboard focus is, the edit box included
     // (it holds the focus while it is open, so it receives the keys typed on a display);
     // Tab walks the text fields. Returns -1 for the other keys, which the edit box gets.
-    int Key(WPARAM key) {
+    int Key(MessageWord key) {
         switch (key) {
-            case VK_ESCAPE: return 0;
-            case VK_RETURN: return 1;
-            case VK_TAB: MoveEdit(::GetKeyState(VK_SHIFT) < 0); return -2;
+            case kKeyEscape: return 0;
+            case kKeyReturn: return 1;
+            case kKeyTab: MoveEdit(IsKeyDown(kKeyShift)); return -2;
             default: return -1;
         }
     }
@@ -224,34 +224,34 @@ struct FormRun {
     }
 
     int Run() {
-        MSG msg;
+        LayerMessage msg;
         for (;;) {
             if (!GetMessage(&msg)) {
                 // The quit message belongs to the editor's loop: hand it back and cancel.
-                PostQuitMessage(static_cast<int>(msg.wParam));
+                PostQuitWhenIdle(static_cast<int>(msg.wparam));
                 return 0;
             }
-            if (msg.message == WM_KEYDOWN || msg.message == WM_CHAR) {
-                const int result = Key(msg.wParam);
+            if (msg.message == kMsgKeyDown || msg.message == kMsgChar) {
+                const int result = Key(msg.wparam);
                 if (result >= 0) return result;
                 if (result == -2) continue;
             }
-            if (edit.IsOpen() && msg.hwnd == edit.Handle()) {
+            if (edit.IsOpen() && msg.window == edit.Handle()) {
                 DispatchMessage(msg);  // the edit box works as usual
                 continue;
             }
-            const int px = static_cast<short>(LOWORD(msg.lParam)), py = static_cast<short>(HIWORD(msg.lParam));
+            const int px = static_cast<short>(LowWord(msg.lparam)), py = static_cast<short>(HighWord(msg.lparam));
             switch (msg.message) {
-                case WM_LBUTTONDOWN:
-                case WM_LBUTTONDBLCLK: {  // the second click of a quick pair
-                    if (msg.hwnd != owner) return 0;
+                case kMsgLeftButtonDown:
+                case kMsgLeftButtonDoubleClick: {  // the second click of a quick pair
+                    if (msg.window != owner) return 0;
                     const int result = LeftButtonDown(px, py);
                     if (result >= 0) return result;
                     break;
                 }
-                case WM_LBUTTONUP: dragging = false; break;
-                case WM_MOUSEMOVE:
-                    if (dragging && msg.hwnd == owner) SetSliderFrom(px, py);
+                case kMsgLeftButtonUp: dragging = false; break;
+                case kMsgMouseMove:
+                    if (dragging && msg.window == owner) SetSliderFrom(px, py);
                     break;
                 default: break;
             }
@@ -271,7 +271,7 @@ void PaintForm(int x, int y, int count, const FormLine* labels, const FormLine* 
     FillRect(kFormGrey, form);
     Bevel(kWhite, kShadow, {form.left, form.top, form.right - 1, form.bottom - 1}, 1);
     FillRoundRect(kBlack, layout.TitleBar(), 4);
-    DrawText(kWhite, title ? title : "", x + layout.widest + 8, y + 9, TA_CENTER);
+    DrawText(kWhite, title ? title : "", x + layout.widest + 8, y + 9, kAlignCentre);
     const int radios = CountRadios(count, labels);
     for (int k = 0; k < count; ++k) PaintItem(layout, k, ParseFormLabel(labels[k]), values[k], radios);
     PaintButton(layout.OkButton(), "OK");
@@ -279,7 +279,7 @@ void PaintForm(int x, int y, int count, const FormLine* labels, const FormLine* 
     if (apply) PaintButton(layout.ApplyButton(), "Apply");
 }
 
-int RunForm(HWND owner, int x, int y, int count, const FormLine* labels, FormLine* values, const char* title) {
+int RunForm(WindowHandle owner, int x, int y, int count, const FormLine* labels, FormLine* values, const char* title) {
     if (!owner || !labels || !values) return 0;
     FormRun run;
     run.owner = owner;

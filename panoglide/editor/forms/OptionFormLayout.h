@@ -61,14 +61,14 @@ std::string ShortenText(const std::string& text, int width, const TextMeasure& m
 // Everything of a path up to and including the last "\" or ":"; empty when it has neither.
 std::string FolderPart(const char* path);
 
-// Colour chooser. Models: 0 RGB, 1 HLS, 2 Texture.
+// RgbColour chooser. Models: 0 RGB, 1 HLS, 2 Texture.
 enum ChooserModel { kChooserRgb = 0, kChooserHls = 1, kChooserTexture = 2 };
 int ChooserLimit(int model);  // 255 RGB, 240 otherwise
 // Row under a pointer y for a panel at y: (py - y - 22) / 18, at least 0.
 int ChooserRow(int panelY, int pointerY);
 // Slider value for a pointer x: t((px - cx) * 100 / 35) within 0..limit.
 int ChooserSliderValue(int cx, int pointerX, int limit);
-// Colour after moving slider `slider` (0..2) to v in the model.
+// RgbColour after moving slider `slider` (0..2) to v in the model.
 uint32_t ChooserApplySlider(uint32_t colour, int model, int slider, int v);
 // The three slider values of a colour in the model (channels, or H, L, S).
 void ChooserSliderValues(uint32_t colour, int model, int values[3]);
@@ -81,7 +81,7 @@ uint32_t ChooserHueCell(int i);
 // Left edge of cell i of both rows.
 int ChooserCellLeft(int cx, int i);
 
-// Colour values: red in the low byte, green in the next, blue in the third.
+// RgbColour values: red in the low byte, green in the next, blue in the third.
 inline uint32_t ColourValue(int r, int g, int b) {
     return uint32_t(r & 255) | uint32_t(g & 255) << 8 | uint32_t(b & 255) << 16;
 }

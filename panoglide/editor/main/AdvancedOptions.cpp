@@ -69,5 +69,5 @@ void AdvancedOptions(CDoc& show, MainUi& ui) {
     show.GoToTime(0, true);
     // The aspect form opens after this one through the main window's own command path.
     WindowObject* main = DialogOwner();
-    if (specialAspect && main) PostToWindow(main->Handle(), WM_COMMAND, kCmdViewerAspect, 0);
+    if (specialAspect && main) PostToWindow(main->Handle(), kMsgCommand, kCmdViewerAspect, 0);
 }

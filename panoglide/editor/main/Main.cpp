@@ -16,7 +16,7 @@ namespace {
 
 MainWindow* gMainWindow = nullptr;
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr RgbColour kBlack = MakeColour(0, 0, 0);
 constexpr int kTextureSide = 128;
 constexpr int kTransparent = 1;
 constexpr int kOpaque = 2;
@@ -27,13 +27,12 @@ double StageScale() { return gStageSlot ? gStageSlot->Scale() : 1.0; }
 
 MainWindow* TheMainWindow() { return gMainWindow; }
 
-LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+void MainWindowProcedure(WindowHandle, MessageId message, MessageWord wparam, MessageLong lparam) {
     // No exception may leave a window procedure.
     try {
         if (gMainWindow) gMainWindow->HandleMessage(message, wparam, lparam);
     } catch (...) {
     }
-    return DefWindowProcA(window, message, wparam, lparam);
 }
 
 MainWindow::~MainWindow() {
@@ -52,7 +51,7 @@ bool MainWindow::Create() {
     SetDialogOwner(this);
     // Paint now, so that the status panel (and the OK button's place) is there before any
     // message is handled.
-    UpdateWindow(window_);
+    UpdateWindowNow(window_);
     // The viewer lays itself out from the stage's working key, the timeline hugs the stage.
     if (!OpenStageWindow(*this, show_) || !OpenTimelineWindow(*this, show_) || !OpenViewerWindow(*this, show_)) {
         CloseEditorWindows();
@@ -77,7 +76,7 @@ void MainWindow::BuildMenus() {
         // shows the setting.
         if (item.command == kCmdAutoRescale) show_.RescaleShow = false;
     }
-    DrawMenuBar(window_);
+    RedrawMenuBar(this);
 }
 
 void MainWindow::Destroy() {
@@ -88,34 +87,34 @@ void MainWindow::Destroy() {
     WindowObject::Destroy();
 }
 
-int MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+int MainWindow::HandleMessage(MessageId message, MessageWord wparam, MessageLong lparam) {
     // Once the editor is ending, input still queued behind the quit message changes nothing.
-    const bool input = message == WM_COMMAND || message == WM_KEYDOWN || message == WM_CHAR ||
-                       message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_CLOSE;
+    const bool input = message == kMsgCommand || message == kMsgKeyDown || message == kMsgChar ||
+                       message == kMsgLeftButtonDown || message == kMsgLeftButtonUp || message == kMsgClose;
     if (ending_ && input) return 1;
     switch (message) {
-        case WM_CLOSE: EndEditor(kEditorApply); return 1;
-        case WM_PAINT: Paint(); return 1;
-        case WM_SIZE:
-        case WM_MOVE:
+        case kMsgClose: EndEditor(kEditorApply); return 1;
+        case kMsgPaint: Paint(); return 1;
+        case kMsgSize:
+        case kMsgMove:
             // The stage and the timeline lay themselves out around the main window.
             if (gStageSlot) gStageSlot->PostOwnerMessage(message, wparam, lparam);
             if (gTimelineSlot) gTimelineSlot->PostOwnerMessage(message, wparam, lparam);
             return 0;
-        case WM_MOUSEMOVE: SetCursorShape(1); return 1;
-        case WM_COMMAND: ExecuteCommand(LOWORD(wparam), show_, *this); return 1;
-        case WM_LBUTTONDOWN:
+        case kMsgMouseMove: SetCursorShape(1); return 1;
+        case kMsgCommand: ExecuteCommand(LowWord(wparam), show_, *this); return 1;
+        case kMsgLeftButtonDown:
             TakeWindowSurface(window_);
-            ok_.Press(static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)), ImageButton::kPressed);
+            ok_.Press(static_cast<short>(LowWord(lparam)), static_cast<short>(HighWord(lparam)), ImageButton::kPressed);
             ReleaseWindowSurface(window_);
             return 1;
-        case WM_LBUTTONUP:
+        case kMsgLeftButtonUp:
             if (gTimelineSlot) gTimelineSlot->HandleOwnerMessage(kEndDragMessage, wparam, lparam);
             if (gStageSlot) gStageSlot->HandleOwnerMessage(kEndDragMessage, wparam, lparam);
-            LeftButtonUp(static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
+            LeftButtonUp(static_cast<short>(LowWord(lparam)), static_cast<short>(HighWord(lparam)));
             return 1;
-        case WM_KEYDOWN: HandleKey(static_cast<int>(wparam), false, show_, *this); return 1;
-        case WM_CHAR: HandleKey(static_cast<int>(wparam), true, show_, *this); return 1;
+        case kMsgKeyDown: HandleKey(static_cast<int>(wparam), false, show_, *this); return 1;
+        case kMsgChar: HandleKey(static_cast<int>(wparam), true, show_, *this); return 1;
         default: return 1;
     }
 }
@@ -142,7 +141,7 @@ void MainWindow::Paint() {
     TakeWindowSurface(window_);
     for (int y = client.top; y < client.bottom; y += kTextureSide)
         for (int x = client.left; x < client.right; x += kTextureSide)
-            DrawBitmapResource(Rect{x, y, x + kTextureSide, y + kTextureSide}, kTextureBitmap, SRCCOPY);
+            DrawBitmapResource(Rect{x, y, x + kTextureSide, y + kTextureSide}, kTextureBitmap, kCopyPixels);
     DrawStatusPanel(show_.workingKey);
     ReleaseWindowSurface(window_);
 }
@@ -157,7 +156,8 @@ void MainWindow::DrawStatusPanel(const KeyFrame& key) {
     Rect c;
     if (!GetClientRect(&c)) return;
     SelectFont(kFont10, -1, kTransparent);
-    DrawBitmapResource(Rect{c.left, c.bottom - kTextureSide, c.left + kTextureSide, c.bottom}, kTextureBitmap, SRCCOPY);
+    DrawBitmapResource(Rect{c.left, c.bottom - kTextureSide, c.left + kTextureSide, c.bottom}, kTextureBitmap,
+                       kCopyPixels);
 
     static const char* const kLabels[] = {"100%", "50%", "25%", "10%"};
     const double scale = StageScale();
@@ -210,15 +210,13 @@ void MainWindow::CheckItem(int command, bool checked) { ::CheckItem(command, che
 
 void MainWindow::SetItemState(int command, int flags) { ::SetItemState(command, flags); }
 
-void MainWindow::RepaintMain() {
-    if (window_) InvalidateRect(window_, nullptr, FALSE);
-}
+void MainWindow::RepaintMain() { InvalidateWindow(window_); }
 
 void MainWindow::EndEditor(int result) {
     // The loop ends on the quit message; its wparam is the editor's result. It goes to the
     // thread's queue in order with what is already there: the close box destroys the window
     // right after this, and messages of a destroyed window are dropped.
-    PostThreadMessageA(GetCurrentThreadId(), WM_QUIT, static_cast<WPARAM>(result), 0);
+    PostQuit(result);
     ending_ = true;
 }
 

@@ -25,7 +25,7 @@ public:
     // destroyed is simply forgotten).
     void Destroy();
 
-    int HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    int HandleMessage(MessageId message, MessageWord wparam, MessageLong lparam) override;
     void Paint() override;
 
     // MainWindowSlot
@@ -63,7 +63,7 @@ private:
 
 // The window procedure of the main window: it hands messages to the window in the
 // main-window slot, then always to the default procedure.
-LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+void MainWindowProcedure(WindowHandle window, MessageId message, MessageWord wparam, MessageLong lparam);
 
 // The open main window, or null.
 MainWindow* TheMainWindow();

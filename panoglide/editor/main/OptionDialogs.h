@@ -4,8 +4,6 @@
 // show, the renderer's flags and the settings.
 #pragma once
 
-#include <windows.h>
-
 class CDoc;
 class MainUi;
 

@@ -4,7 +4,7 @@
 
 #include "KeyFrame.h"
 
-// Draws the whole path and the key marks on a device context (an HDC). flags is the show's
+// Draws the whole path and the key marks on the current surface. flags is the show's
 // EaseType; colour is 0x00BBGGRR.
-void DrawCameraPath(void* dc, int count, const KeyFrame* keys, int flags, unsigned colour, int penWidth, double scale,
+void DrawCameraPath(int count, const KeyFrame* keys, int flags, unsigned colour, int penWidth, double scale,
                     int originX, int originY);

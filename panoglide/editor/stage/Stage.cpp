@@ -24,13 +24,12 @@ double ScaleFromPercent(int percent) {
 
 StageWindow* TheStageWindow() { return gStage; }
 
-LRESULT CALLBACK StageWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+void StageWindowProcedure(WindowHandle window, MessageId message, MessageWord wparam, MessageLong lparam) {
     // No exception may leave a window procedure.
     try {
         if (gStage && gStage->Handle() == window) gStage->HandleMessage(message, wparam, lparam);
     } catch (...) {
     }
-    return DefWindowProcA(window, message, wparam, lparam);
 }
 
 StageWindow::~StageWindow() {
@@ -92,43 +91,43 @@ StageView StageWindow::View() const {
 }
 
 void StageWindow::HandleOwnerMessage(unsigned message, uintptr_t wparam, intptr_t lparam) {
-    HandleMessage(message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
+    HandleMessage(message, static_cast<MessageWord>(wparam), static_cast<MessageLong>(lparam));
 }
 
 void StageWindow::PostOwnerMessage(unsigned message, uintptr_t wparam, intptr_t lparam) {
-    if (window_) PostToWindow(window_, message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
+    if (window_) PostToWindow(window_, message, static_cast<MessageWord>(wparam), static_cast<MessageLong>(lparam));
 }
 
-int StageWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-    const int x = static_cast<short>(LOWORD(lparam)), y = static_cast<short>(HIWORD(lparam));
+int StageWindow::HandleMessage(MessageId message, MessageWord wparam, MessageLong lparam) {
+    const int x = static_cast<short>(LowWord(lparam)), y = static_cast<short>(HighWord(lparam));
     switch (message) {
-        case WM_MOVE:
-        case WM_SIZE: Layout(); return 0;
-        case WM_PAINT: Paint(); return 0;
-        case WM_CLOSE:
+        case kMsgMove:
+        case kMsgSize: Layout(); return 0;
+        case kMsgPaint: Paint(); return 0;
+        case kMsgClose:
             // The editor ends as by its close box; the quit goes in order behind what is queued.
-            PostThreadMessageA(GetCurrentThreadId(), WM_QUIT, 0, 0);
+            PostQuit(0);
             return 0;
-        case WM_HSCROLL:
-        case WM_VSCROLL:
+        case kMsgHScroll:
+        case kMsgVScroll:
             HandleScroll(message, wparam, kScrollLine);
             Paint();
             return 0;
-        case WM_KEYDOWN:
-        case WM_CHAR: KeyDown(message, wparam, lparam); return 0;
-        case WM_MOUSEMOVE: MouseMove(x, y, wparam); return 0;
-        case WM_LBUTTONDOWN: LeftButtonDown(x, y, wparam); return 0;
-        case WM_LBUTTONUP: LeftButtonUp(x, y, wparam, lparam); return 0;
-        case WM_RBUTTONUP: RightButtonUp(x, y, wparam); return 0;
+        case kMsgKeyDown:
+        case kMsgChar: KeyDown(message, wparam, lparam); return 0;
+        case kMsgMouseMove: MouseMove(x, y, wparam); return 0;
+        case kMsgLeftButtonDown: LeftButtonDown(x, y, wparam); return 0;
+        case kMsgLeftButtonUp: LeftButtonUp(x, y, wparam, lparam); return 0;
+        case kMsgRightButtonUp: RightButtonUp(x, y, wparam); return 0;
         case kEndDragMessage: dragMode_ = kDragNone; return 0;
         default: return 1;
     }
 }
 
-void StageWindow::KeyDown(UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_KEYDOWN) {
+void StageWindow::KeyDown(MessageId message, MessageWord wparam, MessageLong lparam) {
+    if (message == kMsgKeyDown) {
         const StageKeyResult r =
-            ApplyStageKey(show_.workingKey, static_cast<int>(wparam), IsKeyDown(VK_CONTROL),
+            ApplyStageKey(show_.workingKey, static_cast<int>(wparam), IsKeyDown(kKeyControl),
                           show_.workingPicture.Width(), show_.workingPicture.Height(), show_.aspect);
         if (r == kStageKeyApplied) Paint();
         if (r != kStageKeyPassedOn) return;

@@ -20,7 +20,7 @@ public:
     // Leaves the slot, then destroys the window.
     void Destroy();
 
-    int HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    int HandleMessage(MessageId message, MessageWord wparam, MessageLong lparam) override;
     void Paint() override;
 
     // StageSlot
@@ -42,13 +42,13 @@ public:
 private:
     // Places the window between the main window's menu bar and the timeline's band.
     void Layout();
-    void KeyDown(UINT message, WPARAM wparam, LPARAM lparam);
-    void MouseMove(int x, int y, WPARAM flags);
-    void LeftButtonDown(int x, int y, WPARAM flags);
-    void LeftButtonUp(int x, int y, WPARAM wparam, LPARAM lparam);
-    void RightButtonUp(int x, int y, WPARAM flags);
+    void KeyDown(MessageId message, MessageWord wparam, MessageLong lparam);
+    void MouseMove(int x, int y, MessageWord flags);
+    void LeftButtonDown(int x, int y, MessageWord flags);
+    void LeftButtonUp(int x, int y, MessageWord wparam, MessageLong lparam);
+    void RightButtonUp(int x, int y, MessageWord flags);
     // The cursor for the pointer at (x, y) while no drag runs.
-    int HoverCursor(int x, int y, WPARAM flags) const;
+    int HoverCursor(int x, int y, MessageWord flags) const;
 
     // Drawing (StageDraw.cpp), each on the current surface.
     void DrawBackground(const Rect& visibleStage) const;
@@ -72,7 +72,7 @@ private:
 
 // The window procedure of the stage: it hands messages to the open stage, then always to
 // the default procedure.
-LRESULT CALLBACK StageWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+void StageWindowProcedure(WindowHandle window, MessageId message, MessageWord wparam, MessageLong lparam);
 
 // The open stage, or null.
 StageWindow* TheStageWindow();

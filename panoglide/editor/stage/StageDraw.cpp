@@ -4,17 +4,17 @@
 #include "CameraPath.h"
 #include "CameraPathDraw.h"
 #include "Doc.h"
-#include "PaintSurfaces.h"
 #include "Stage.h"
+#include "Utilities.h"
 
 namespace {
 
 constexpr int kStageSide = 4096;
 constexpr int kGridStep = 24;
-constexpr COLORREF kStageGrey = RGB(192, 192, 192);
-constexpr COLORREF kGridGrey = RGB(160, 160, 160);
-constexpr COLORREF kYellow = RGB(255, 255, 0);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr RgbColour kStageGrey = MakeColour(192, 192, 192);
+constexpr RgbColour kGridGrey = MakeColour(160, 160, 160);
+constexpr RgbColour kYellow = MakeColour(255, 255, 0);
+constexpr RgbColour kBlack = MakeColour(0, 0, 0);
 constexpr int kPathPenWidth = 1;
 
 int Min(int a, int b) { return a < b ? a : b; }
@@ -44,23 +44,19 @@ void StageWindow::Paint() {
         originY_ = CentredOrigin(client.bottom, show_.workingPicture.Height(), scale);
     }
     {
-        WindowDc window(window_);
-        if (!window.get()) return;
-        OffscreenSurface offscreen(window.get(), client.right, client.bottom);
-        HDC target = offscreen.get() ? offscreen.get() : window.get();
+        BufferedPaint paint(window_, client.right, client.bottom);
+        if (!paint.IsOpen()) return;
         {
-            CurrentSurface surface(target);
             // Stage pixels from here on.
             SetDrawingOrigin(-scrollX, -scrollY);
             DrawBackground(Rect{scrollX, scrollY, scrollX + client.right, scrollY + client.bottom});
             DrawPicture();
             if (showCameraPath_)
-                DrawCameraPath(target, show_.keyCount, show_.keys, show_.EaseType, kYellow, kPathPenWidth, scale,
-                               originX_, originY_);
+                DrawCameraPath(show_.keyCount, show_.keys, show_.EaseType, kYellow, kPathPenWidth, scale, originX_,
+                               originY_);
             SetDrawingOrigin(0, 0);
             DrawSolidFrame(FrameOnWindow(show_.workingKey, View()));
         }
-        if (offscreen.get()) BitBlt(window.get(), 0, 0, client.right, client.bottom, offscreen.get(), 0, 0, SRCCOPY);
     }
     if (gMainWindowSlot) gMainWindowSlot->DrawStatus(show_.workingKey);
     if (gViewerSlot) gViewerSlot->RenderFull();
@@ -84,7 +80,7 @@ void StageWindow::DrawPicture() const {
     const double scale = static_cast<float>(scale_);
     const int w = Truncate(show_.workingPicture.Width() * scale), h = Truncate(show_.workingPicture.Height() * scale);
     if (w <= 0 || h <= 0) return;
-    show_.workingPicture.Draw(DibRect{originX_, originY_, originX_ + w, originY_ + h}, DrawingSurface());
+    ::DrawPicture(show_.workingPicture, DibRect{originX_, originY_, originX_ + w, originY_ + h});
 }
 
 void StageWindow::DrawSolidFrame(const CameraFrame& frame) const {
@@ -95,7 +91,7 @@ void StageWindow::DrawSolidFrame(const CameraFrame& frame) const {
     const Point c = frame.centre;
     // Yellow under black, so the frame shows on light and dark pictures alike.
     const struct {
-        COLORREF colour;
+        RgbColour colour;
         int width;
     } pens[] = {{kYellow, 3}, {kBlack, 1}};
     for (const auto& pen : pens) {

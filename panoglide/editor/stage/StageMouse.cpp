@@ -27,13 +27,13 @@ int CursorOfMode(StageDragMode mode) {
 }
 
 // Ctrl or the second extra button turns the rotate handle into the tilt handle.
-bool TiltHeld(WPARAM flags) { return (flags & (MK_CONTROL | MK_XBUTTON2)) != 0; }
+bool TiltHeld(MessageWord flags) { return (flags & (kMouseControl | kMouseExtra2)) != 0; }
 
-bool ShiftHeld(WPARAM flags) { return (flags & MK_SHIFT) != 0; }
+bool ShiftHeld(MessageWord flags) { return (flags & kMouseShift) != 0; }
 
 }  // namespace
 
-int StageWindow::HoverCursor(int x, int y, WPARAM flags) const {
+int StageWindow::HoverCursor(int x, int y, MessageWord flags) const {
     const StageView view = View();
     const StageDragMode hit = HitTestFrame(FrameOnWindow(show_.workingKey, view), x, y, TiltHeld(flags));
     if (hit != kDragNone) return CursorOfMode(hit);
@@ -41,7 +41,7 @@ int StageWindow::HoverCursor(int x, int y, WPARAM flags) const {
     return kArrowCursor;
 }
 
-void StageWindow::MouseMove(int x, int y, WPARAM flags) {
+void StageWindow::MouseMove(int x, int y, MessageWord flags) {
     if (dragMode_ == kDragNone) {
         SetCursorShape(HoverCursor(x, y, flags));
         return;
@@ -69,7 +69,7 @@ void StageWindow::MouseMove(int x, int y, WPARAM flags) {
     if (gViewerSlot) gViewerSlot->RenderQuick();
 }
 
-void StageWindow::LeftButtonDown(int x, int y, WPARAM flags) {
+void StageWindow::LeftButtonDown(int x, int y, MessageWord flags) {
     const StageView view = View();
     dragMode_ = HitTestFrame(FrameOnWindow(show_.workingKey, view), x, y, TiltHeld(flags));
     if (dragMode_ == kDragNone) return;
@@ -77,7 +77,7 @@ void StageWindow::LeftButtonDown(int x, int y, WPARAM flags) {
     drag_ = BeginDrag(dragMode_, show_.workingKey, view.scale, x, y, ShiftHeld(flags));
 }
 
-void StageWindow::LeftButtonUp(int x, int y, WPARAM wparam, LPARAM lparam) {
+void StageWindow::LeftButtonUp(int x, int y, MessageWord wparam, MessageLong lparam) {
     if (gTimelineSlot) gTimelineSlot->HandleOwnerMessage(kEndDragMessage, wparam, lparam);
     if (dragMode_ != kDragNone) {
         Paint();
@@ -93,7 +93,7 @@ void StageWindow::LeftButtonUp(int x, int y, WPARAM wparam, LPARAM lparam) {
     show_.GoToTime(time < 0 ? 0 : (time > 0x7fffffff ? 0x7fffffff : static_cast<int>(time)), true);
 }
 
-void StageWindow::RightButtonUp(int x, int y, WPARAM flags) {
+void StageWindow::RightButtonUp(int x, int y, MessageWord flags) {
     if (HitTestFrame(FrameOnWindow(show_.workingKey, View()), x, y, TiltHeld(flags)) == kDragNone) return;
     Rect client;
     if (!GetClientRect(&client)) return;

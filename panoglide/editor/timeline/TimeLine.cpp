@@ -19,11 +19,11 @@ constexpr Rect kDefaultPlace = {0, 0, 640, 480};
 
 }  // namespace
 
-LRESULT CALLBACK TimelineWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+void TimelineWindowProcedure(WindowHandle window, MessageId message, MessageWord wparam, MessageLong lparam) {
     // No exception may leave a window procedure.
     try {
         if (gTimelineWindow && gTimelineWindow->Handle() == window) {
-            if (message == WM_NCDESTROY) {
+            if (message == kMsgNcDestroy) {
                 // The close box destroys the window behind the editor's back; the object then
                 // forgets its handle, so nothing draws on or destroys a handle that is gone.
                 RemoveFromWindowList(window);
@@ -34,7 +34,6 @@ LRESULT CALLBACK TimelineWindowProcedure(HWND window, UINT message, WPARAM wpara
         }
     } catch (...) {
     }
-    return DefWindowProcA(window, message, wparam, lparam);
 }
 
 bool OpenTimelineWindow(WindowObject& mainWindow, CDoc& show) {
@@ -121,8 +120,8 @@ void TimelineWindow::KeepCurrentTimeVisible() {
 
 void TimelineWindow::Repaint() {
     if (!window_) return;
-    InvalidateRect(window_, nullptr, FALSE);
-    UpdateWindow(window_);
+    InvalidateWindow(window_);
+    UpdateWindowNow(window_);
 }
 
 int TimelineWindow::TimeAtContentX(int x) const { return ContentXToTime(x, scale); }
@@ -130,43 +129,43 @@ int TimelineWindow::TimeAtContentX(int x) const { return ContentXToTime(x, scale
 int TimelineWindow::TimeAtWindowX(int x) const { return ContentXToTime(x, scale); }
 
 void TimelineWindow::HandleOwnerMessage(unsigned message, uintptr_t wparam, intptr_t lparam) {
-    HandleMessage(message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
+    HandleMessage(message, static_cast<MessageWord>(wparam), static_cast<MessageLong>(lparam));
 }
 
 void TimelineWindow::PostOwnerMessage(unsigned message, uintptr_t wparam, intptr_t lparam) {
-    if (window_) PostToWindow(window_, message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
+    if (window_) PostToWindow(window_, message, static_cast<MessageWord>(wparam), static_cast<MessageLong>(lparam));
 }
 
-int TimelineWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-    const int x = static_cast<short>(LOWORD(lparam)), y = static_cast<short>(HIWORD(lparam));
+int TimelineWindow::HandleMessage(MessageId message, MessageWord wparam, MessageLong lparam) {
+    const int x = static_cast<short>(LowWord(lparam)), y = static_cast<short>(HighWord(lparam));
     switch (message) {
-        case WM_PAINT: Paint(); return 1;
-        case WM_MOVE:
-        case WM_SIZE:
+        case kMsgPaint: Paint(); return 1;
+        case kMsgMove:
+        case kMsgSize:
             // The main window posts its own moves and sizes on; the strip follows it.
             if (!movingSelf_) Layout();
             return 0;
-        case WM_HSCROLL:
+        case kMsgHScroll:
             HandleScroll(message, wparam, kScrollLine);
             Repaint();
             return 1;
-        case WM_MOUSEMOVE: MouseMove(x, y); return 1;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:  // the second press of a quick pair
+        case kMsgMouseMove: MouseMove(x, y); return 1;
+        case kMsgLeftButtonDown:
+        case kMsgLeftButtonDoubleClick:  // the second press of a quick pair
             LeftButtonDown(x, y);
             return 1;
-        case WM_LBUTTONUP: LeftButtonUp(x, wparam, lparam); return 1;
-        case WM_RBUTTONUP: RightButtonUp(x, y); return 1;
-        case WM_KEYDOWN:
-        case WM_CHAR:
+        case kMsgLeftButtonUp: LeftButtonUp(x, wparam, lparam); return 1;
+        case kMsgRightButtonUp: RightButtonUp(x, y); return 1;
+        case kMsgKeyDown:
+        case kMsgChar:
             // The main window reads the keys of every editor window; Shift alone means nothing.
-            if (message == WM_KEYDOWN && wparam == VK_SHIFT) return 1;
+            if (message == kMsgKeyDown && wparam == kKeyShift) return 1;
             if (owner_) owner_->HandleMessage(message, wparam, lparam);
             return 1;
-        case WM_CLOSE:
+        case kMsgClose:
             // As the main window's close box: the editor ends and applies the changes. Posted to
             // the thread's queue in order with what is already there.
-            PostThreadMessageA(GetCurrentThreadId(), WM_QUIT, static_cast<WPARAM>(kEditorApply), 0);
+            PostQuit(kEditorApply);
             return 1;
         default:
             if (message == kEndDragMessage) EndDrag();

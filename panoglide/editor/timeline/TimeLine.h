@@ -19,7 +19,7 @@ public:
     // into it and shows it.
     bool Create(WindowObject& mainWindow);
 
-    int HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    int HandleMessage(MessageId message, MessageWord wparam, MessageLong lparam) override;
     // Paints off-screen and copies the result, then lets the main window follow the current key.
     void Paint() override;
 
@@ -65,7 +65,7 @@ private:
 
     void MouseMove(int x, int y);
     void LeftButtonDown(int x, int y);
-    void LeftButtonUp(int x, WPARAM wparam, LPARAM lparam);
+    void LeftButtonUp(int x, MessageWord wparam, MessageLong lparam);
     void RightButtonUp(int x, int y);
     // Moves the dragged key to t1 (with `shift`: every later key along) or drops it.
     void DropKey(int t0, int t1, bool shift);
@@ -83,7 +83,7 @@ private:
 
 // The window procedure of the timeline: it hands messages to the open timeline, then always
 // to the default procedure.
-LRESULT CALLBACK TimelineWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+void TimelineWindowProcedure(WindowHandle window, MessageId message, MessageWord wparam, MessageLong lparam);
 
 // Opened by the main window after the stage, closed before it; while open the timeline sits
 // in its slot (EditorSlots.h).

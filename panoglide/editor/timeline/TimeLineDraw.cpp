@@ -5,22 +5,21 @@
 #include <string>
 
 #include "Doc.h"
-#include "PaintSurfaces.h"
 #include "TimeCode.h"
 #include "TimeLine.h"
 #include "TimeLineGeometry.h"
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kCyan = RGB(0, 255, 255);
-constexpr COLORREF kLightGrey = RGB(192, 192, 192);
-constexpr COLORREF kDarkGrey = RGB(128, 128, 128);
+constexpr RgbColour kBlack = MakeColour(0, 0, 0);
+constexpr RgbColour kWhite = MakeColour(255, 255, 255);
+constexpr RgbColour kRed = MakeColour(255, 0, 0);
+constexpr RgbColour kCyan = MakeColour(0, 255, 255);
+constexpr RgbColour kLightGrey = MakeColour(192, 192, 192);
+constexpr RgbColour kDarkGrey = MakeColour(128, 128, 128);
 constexpr int kTransparent = 1;
 constexpr int kOpaque = 2;
-constexpr int kCentred = TA_CENTER;
+constexpr int kCentred = kAlignCentre;
 
 constexpr int kKeyBitmap = 120;
 constexpr int kHighlightedKeyBitmap = 125;
@@ -53,16 +52,12 @@ void TimelineWindow::Paint() {
     const int width = client.right - client.left, height = client.bottom - client.top;
     const int scroll = GetHorizontalScrollPosition();
     {
-        WindowDc screen(window_);
-        if (!screen.get()) return;
-        OffscreenSurface offscreen(screen.get(), width, height);
-        HDC surface = offscreen.get() ? offscreen.get() : screen.get();
-        CurrentSurface current(surface);
+        BufferedPaint paint(window_, width, height);
+        if (!paint.IsOpen()) return;
         SetDrawingOrigin(-scroll, 0);
         DrawContent(width, client.bottom, scroll);
         SelectFont(kNoFont);
         SetDrawingOrigin(0, 0);
-        if (offscreen.get()) BitBlt(screen.get(), 0, 0, width, height, offscreen.get(), 0, 0, SRCCOPY);
     }
     movingSelf_ = true;
     ShowScrollBars(true, false);
@@ -134,7 +129,7 @@ void TimelineWindow::DrawPictureAndKeys(int clientBottom) {
         if (underTimeLine) show_.currentKey = k;
         const bool highlighted = underTimeLine || MarkerHighlighted(left, key.markerHigh, lineX);
         DrawBitmapResource({left, kMarkerTop, left + 16, kMarkerBottom},
-                           highlighted ? kHighlightedKeyBitmap : kKeyBitmap, SRCCOPY);
+                           highlighted ? kHighlightedKeyBitmap : kKeyBitmap, kCopyPixels);
         if (HasOverlapRing(markerLefts, k)) {
             const RingBox ring = OverlapRing(left);
             FrameEllipse(kRed, {ring.left, ring.top, ring.right, ring.bottom}, 1, 0);

@@ -19,10 +19,10 @@ constexpr int kKeyOptionsAbove = 330;
 Rect DragMark(int x) { return {x - 6, 16, x + 6, 28}; }
 
 // A window's rectangle on the screen; all zero without a window.
-Rect ScreenRect(HWND window) {
-    RECT r = {};
-    if (!window || !::GetWindowRect(window, &r)) return {0, 0, 0, 0};
-    return {r.left, r.top, r.right, r.bottom};
+Rect ScreenRect(WindowHandle window) {
+    Rect r;
+    if (!WindowScreenRect(window, &r)) return {0, 0, 0, 0};
+    return r;
 }
 
 // A key's time for show time t: frames from the picture's start, which a show file can put
@@ -78,12 +78,12 @@ void TimelineWindow::LeftButtonDown(int x, int y) {
     }
 }
 
-void TimelineWindow::LeftButtonUp(int x, WPARAM wparam, LPARAM lparam) {
+void TimelineWindow::LeftButtonUp(int x, MessageWord wparam, MessageLong lparam) {
     if (gStageSlot) gStageSlot->HandleOwnerMessage(kEndDragMessage, wparam, lparam);
     scrubbing = false;
     const int t0 = TimeAtContentX(downX);
     const int t1 = TimeAtContentX(ContentX(x));
-    if (dragKey > 0 && dragKey < show_.keyCount && t0 != t1) DropKey(t0, t1, (wparam & MK_SHIFT) != 0);
+    if (dragKey > 0 && dragKey < show_.keyCount && t0 != t1) DropKey(t0, t1, (wparam & kMouseShift) != 0);
     show_.GoToTime(t1, true);
     if (gMainWindowSlot) gMainWindowSlot->DrawStatus(show_.workingKey);
     dragKey = -1;
@@ -118,7 +118,7 @@ void TimelineWindow::RightButtonUp(int x, int y) {
     // The form is drawn on the stage: the pointer's place in the stage's coordinates, and
     // high enough above the timeline for all eleven lines.
     const Rect timeline = ScreenRect(window_);
-    const Rect stage = ScreenRect(gStageSlot ? static_cast<HWND>(gStageSlot->WindowHandle()) : nullptr);
+    const Rect stage = ScreenRect(gStageSlot ? static_cast<::WindowHandle>(gStageSlot->WindowHandle()) : nullptr);
     if (KeyOptions(timeline.left - stage.left + x, timeline.top - stage.top - kKeyOptionsAbove, &copy, false))
         show_.SetKey(k, 0, copy);
     show_.GoToTime(TimeAtContentX(ContentX(x)), true);

@@ -25,20 +25,19 @@ std::optional<int> SavedInt(const char* key) {
     return GetSettingInt(key, 0);
 }
 
-int ClientX(LPARAM lparam) { return static_cast<short>(LOWORD(lparam)); }
-int ClientY(LPARAM lparam) { return static_cast<short>(HIWORD(lparam)); }
+int ClientX(MessageLong lparam) { return MessageX(lparam); }
+int ClientY(MessageLong lparam) { return MessageY(lparam); }
 
 }  // namespace
 
 ViewerWindow* TheViewerWindow() { return gViewer; }
 
-LRESULT CALLBACK ViewerWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+void ViewerWindowProcedure(WindowHandle, MessageId message, MessageWord wparam, MessageLong lparam) {
     // No exception may leave a window procedure.
     try {
         if (gViewer) gViewer->HandleMessage(message, wparam, lparam);
     } catch (...) {
     }
-    return DefWindowProcA(window, message, wparam, lparam);
 }
 
 ViewerWindow::ViewerWindow(CDoc& show) : show_(show) {
@@ -119,53 +118,49 @@ int ViewerWindow::ClientBottom() const {
     return GetClientRect(&c) ? c.bottom : 0;
 }
 
-int ViewerWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+int ViewerWindow::HandleMessage(MessageId message, MessageWord wparam, MessageLong lparam) {
     switch (message) {
-        case WM_PAINT: Paint(); return 1;
-        case WM_MOVE:
-        case WM_SIZE:
+        case kMsgPaint: Paint(); return 1;
+        case kMsgMove:
+        case kMsgSize:
             // Laid out again once the change is over, not inside it: a window manager that sizes
             // the frame keeps its own size against a request made while it reports the change,
             // and the frame and the layout would then disagree (the button bar cut off).
-            if (!layingOut_ && window_) PostMessageA(window_, kRelayoutMessage, 0, 0);
+            if (!layingOut_ && window_) PostToWindow(window_, kRelayoutMessage, 0, 0);
             return 0;
         case kRelayoutMessage: Layout(); return 1;
-        case WM_SIZING: {
+        case kMsgSizing: {
             // A drag of the sizing border keeps the height that belongs to the width.
-            auto* r = reinterpret_cast<RECT*>(lparam);
-            if (r && placed_) {
-                const Rect kept = ViewerSizingRect({r->left, r->top, r->right, r->bottom}, static_cast<int>(wparam),
-                                                   show_.aspect, CaptionHeight());
-                *r = RECT{kept.left, kept.top, kept.right, kept.bottom};
-            }
+            auto* r = reinterpret_cast<Rect*>(lparam);
+            if (r && placed_) *r = ViewerSizingRect(*r, static_cast<int>(wparam), show_.aspect, CaptionHeight());
             return 1;
         }
-        case WM_GETMINMAXINFO: {
+        case kMsgGetMinMaxInfo: {
             // The narrowest viewer is 80 pixels wide, below the system's own limit for windows
             // with a caption.
-            auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
-            if (limits) limits->ptMinTrackSize.x = kViewerMinWidth;
+            auto* limits = reinterpret_cast<SizeLimits*>(lparam);
+            if (limits) limits->minTrackSize.x = kViewerMinWidth;
             return 1;
         }
-        case WM_ACTIVATEAPP: WindowObject::Show(wparam ? 1 : 0); return 1;
-        case WM_MOUSEMOVE: SetCursorShape(1); return 1;
-        case WM_LBUTTONDOWN: LeftButtonDown(ClientX(lparam), ClientY(lparam)); return 1;
-        case WM_LBUTTONUP: LeftButtonUp(wparam, lparam); return 1;
-        case WM_LBUTTONDBLCLK: DoubleClick(ClientX(lparam), ClientY(lparam)); return 1;
-        case WM_KEYDOWN:
-        case WM_CHAR:
+        case kMsgActivateApp: WindowObject::Show(wparam ? 1 : 0); return 1;
+        case kMsgMouseMove: SetCursorShape(1); return 1;
+        case kMsgLeftButtonDown: LeftButtonDown(ClientX(lparam), ClientY(lparam)); return 1;
+        case kMsgLeftButtonUp: LeftButtonUp(wparam, lparam); return 1;
+        case kMsgLeftButtonDoubleClick: DoubleClick(ClientX(lparam), ClientY(lparam)); return 1;
+        case kMsgKeyDown:
+        case kMsgChar:
             // The main window reads the keys of all the editor's windows.
-            if (!(message == WM_KEYDOWN && wparam == kShiftKey) && owner_)
+            if (!(message == kMsgKeyDown && wparam == kShiftKey) && owner_)
                 owner_->HandleMessage(message, wparam, lparam);
             return 1;
-        case WM_CLOSE:
+        case kMsgClose:
             // As the main window's close request: the editor ends and applies the changes.
             if (owner_)
-                owner_->HandleMessage(WM_CLOSE, 0, 0);
+                owner_->HandleMessage(kMsgClose, 0, 0);
             else
-                PostQuitMessage(0);
+                PostQuitWhenIdle(0);
             return 1;
-        case WM_DESTROY:
+        case kMsgDestroy:
             // Destroyed by the close request rather than by Destroy: forget the handle.
             if (window_) {
                 if (TopmostEditorWindow() == window_) SetTopmostEditorWindow(nullptr);
@@ -183,7 +178,7 @@ void ViewerWindow::LeftButtonDown(int x, int y) {
     ReleaseWindowSurface(window_);
 }
 
-void ViewerWindow::LeftButtonUp(WPARAM wparam, LPARAM lparam) {
+void ViewerWindow::LeftButtonUp(MessageWord wparam, MessageLong lparam) {
     // A drag that started in the timeline or the stage ends wherever the button comes up.
     if (gTimelineSlot) gTimelineSlot->HandleOwnerMessage(kEndDragMessage, wparam, lparam);
     if (gStageSlot) gStageSlot->HandleOwnerMessage(kEndDragMessage, wparam, lparam);

@@ -28,7 +28,7 @@ public:
     // the viewer slot and shows itself laid out at the show's aspect.
     bool Create(WindowObject& mainWindow);
 
-    int HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    int HandleMessage(MessageId message, MessageWord wparam, MessageLong lparam) override;
     void Paint() override;
 
     // Renders the picture under the working key into the picture area and draws it; quick
@@ -55,7 +55,7 @@ public:
     void* WindowHandle() const override { return window_; }
 
     // Posted to itself after a move or a size change: lay out again.
-    static constexpr UINT kRelayoutMessage = WM_APP + 0x1A7;
+    static constexpr MessageId kRelayoutMessage = kMsgApp + 0x1A7;
 
     int PlayDirection() const { return playDirection_; }
     const ImageButton& Button(ViewerButton button) const { return buttons_[button]; }
@@ -69,13 +69,13 @@ private:
     void DrawFrame(const Rect& area);
 
     void LeftButtonDown(int x, int y);
-    void LeftButtonUp(WPARAM wparam, LPARAM lparam);
+    void LeftButtonUp(MessageWord wparam, MessageLong lparam);
     void DoubleClick(int x, int y);
     // All transport buttons normal, the one of the direction active.
     void ShowTransport();
     // The playback loop (ViewPlayback.cpp) and what one message taken from the queue does.
     void RunPlayback();
-    void HandlePlaybackMessage(const MSG& message);
+    void HandlePlaybackMessage(const LayerMessage& message);
     int ClientBottom() const;
 
     CDoc& show_;
@@ -95,7 +95,7 @@ private:
 
 // The window procedure of the viewer: it hands messages to the open viewer, then always
 // to the default procedure.
-LRESULT CALLBACK ViewerWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+void ViewerWindowProcedure(WindowHandle window, MessageId message, MessageWord wparam, MessageLong lparam);
 
 // The open viewer, or null.
 ViewerWindow* TheViewerWindow();

@@ -35,33 +35,34 @@ void ViewerWindow::RunPlayback() {
             show_.currentTime = PlaybackTime(startTime_, Counter() - startCounter_, ticksPerFrame_, playDirection_);
         if (gTimelineSlot) gTimelineSlot->KeepCursorVisible();
         ShowTimecode(show_.currentTime);
-        MSG message;
+        LayerMessage message;
         if (PeekMessage(&message)) HandlePlaybackMessage(message);
     }
     playDirection_ = 0;
     ShowTransport();
 }
 
-void ViewerWindow::HandlePlaybackMessage(const MSG& message) {
-    if (message.message == WM_QUIT) {
+void ViewerWindow::HandlePlaybackMessage(const LayerMessage& message) {
+    if (message.message == kMsgQuit) {
         // The editor is ending: stop, and leave the quit message for the editor's loop.
-        PostQuitMessage(static_cast<int>(message.wParam));
+        PostQuitWhenIdle(static_cast<int>(message.wparam));
         Play(0);
         return;
     }
-    if (message.message == kRelayoutMessage && message.hwnd == window_) {
+    if (message.message == kRelayoutMessage && message.window == window_) {
         // Its own follow-up of a move or size change, not the user's: done, not dropped.
         Layout();
         return;
     }
-    const PlaybackMessage kind = message.message == WM_KEYDOWN     ? PlaybackMessage::KeyDown
-                                 : message.message == WM_LBUTTONUP ? PlaybackMessage::LeftButtonUp
-                                                                   : PlaybackMessage::Other;
-    const HWND timeline = gTimelineSlot ? static_cast<HWND>(gTimelineSlot->WindowHandle()) : nullptr;
-    const PlaybackWindow where = timeline && message.hwnd == timeline ? PlaybackWindow::Timeline
-                                 : window_ && message.hwnd == window_ ? PlaybackWindow::Viewer
-                                                                      : PlaybackWindow::Elsewhere;
-    const int x = static_cast<short>(LOWORD(message.lParam)), y = static_cast<short>(HIWORD(message.lParam));
+    const PlaybackMessage kind = message.message == kMsgKeyDown        ? PlaybackMessage::KeyDown
+                                 : message.message == kMsgLeftButtonUp ? PlaybackMessage::LeftButtonUp
+                                                                       : PlaybackMessage::Other;
+    const ::WindowHandle timeline =
+        gTimelineSlot ? static_cast<::WindowHandle>(gTimelineSlot->WindowHandle()) : nullptr;
+    const PlaybackWindow where = timeline && message.window == timeline ? PlaybackWindow::Timeline
+                                 : window_ && message.window == window_ ? PlaybackWindow::Viewer
+                                                                        : PlaybackWindow::Elsewhere;
+    const int x = static_cast<short>(LowWord(message.lparam)), y = static_cast<short>(HighWord(message.lparam));
     const int button = ViewerButtonAt(x, y, ClientBottom());
     const bool onTransport = button == kPlayBackwardsButton || button == kStopButton || button == kPlayButton;
     // The timeline knows its own scale and margin; its answer decides the time.

@@ -5,13 +5,14 @@
 
 #include "Doc.h"
 #include "TimeCode.h"
+#include "Utilities.h"
 #include "View.h"
 
 namespace {
 
-constexpr COLORREF kGrey = RGB(128, 128, 128);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr RgbColour kGrey = MakeColour(128, 128, 128);
+constexpr RgbColour kBlack = MakeColour(0, 0, 0);
+constexpr RgbColour kWhite = MakeColour(255, 255, 255);
 constexpr int kBarHeight = 24;
 // The picture area leaves the bar and one more line to the bottom.
 constexpr int kPictureInset = 25;
@@ -100,7 +101,7 @@ void ViewerWindow::Render(bool full) {
 }
 
 void ViewerWindow::DrawFrame(const Rect& area) {
-    frameBuffer_.Draw(DibRect{area.left, area.top, area.right, area.bottom}, DrawingSurface());
+    ::DrawPicture(frameBuffer_, DibRect{area.left, area.top, area.right, area.bottom});
     if (!showTvSafe_) return;
     const int aw = area.right - area.left, ah = area.bottom - area.top;
     FrameRect(kWhite, TvSafeOuter(aw, ah), 1, 0);
@@ -109,12 +110,9 @@ void ViewerWindow::DrawFrame(const Rect& area) {
 
 void ViewerWindow::DrawPicture(const CDib& picture) {
     if (!window_ || picture.IsEmpty()) return;
-    HDC surface = TakeWindowSurface(window_);
-    if (surface) {
-        // The picture is a DIB already: its header and rows go to GDI as they are.
-        const int w = picture.Width(), h = picture.Height();
-        SetDIBitsToDevice(surface, 0, 0, w, h, 0, 0, 0, h, picture.RowPtr(0),
-                          reinterpret_cast<const BITMAPINFO*>(picture.Header()), DIB_RGB_COLORS);
+    if (TakeWindowSurface(window_)) {
+        // The picture is a DIB already: its header and rows go to the window as they are.
+        CopyDib(0, 0, picture.Width(), picture.Height(), picture.Header(), picture.RowPtr(0));
     }
     ReleaseWindowSurface(window_);
 }

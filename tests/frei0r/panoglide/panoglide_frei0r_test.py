@@ -2,7 +2,7 @@
 """The native panoglide source in the real programs that load it, against the Windows
 module rendered through fexhost under Wine for the same show, size and frame.
 
-    panoglide_frei0r_test.py frames|paths|bad-input|melt|install
+    panoglide_frei0r_test.py frames|paths|bad-input|melt|install|editor
 
 frames     ffmpeg's frei0r_src frames equal fexhost's byte for byte: pan and zoom, turning and
            tilting, motion blur, draft, a 4096-byte record file; from a JPEG picture within
@@ -12,6 +12,9 @@ paths      a show made on Windows finds its picture by its Z:\\ path, beside the
 bad-input  missing, unreadable and damaged shows and pictures and a bad frame rate: ffmpeg
            ends normally with the show's placeholder frame and one line on stderr
 melt       melt renders the show as a producer, frames equal to fexhost's
+editor     the show the Qt editor's test saved and the one the Windows editor's test saved for the
+           same steps are the same bytes but for the picture's path and the change tag, and
+           each renders the same frames in ffmpeg and through Panoglide.fex
 install    cmake --install puts the four plug-ins in lib/frei0r-1, each exporting only the frei0r
            functions and telling its own name; ffmpeg renders from there as from the build
 """
@@ -26,6 +29,8 @@ import tempfile
 SOURCE = os.environ["NODERA_SOURCE_DIR"]
 BUILD = os.environ["NODERA_BINARY_DIR"]
 WIN32 = os.environ["NODERA_WIN32_DIR"]
+# The tree whose Qt editor test saved a show (the editor group).
+NATIVE = os.environ.get("NODERA_NATIVE_DIR", os.path.join(SOURCE, "build", "native"))
 PLUGINS = os.path.join(BUILD, "frei0r-1")
 PREFIX = os.path.join(BUILD, "wine-prefix")
 FEXHOST = os.path.join(WIN32, "fexhost.exe")
@@ -468,6 +473,45 @@ def test_install(work):
 
 GROUPS = {"frames": test_frames, "paths": test_paths, "bad-input": test_bad_input, "melt": test_melt,
           "install": test_install}
+
+
+def test_editor(work):
+    qt_show = os.path.join(NATIVE, "tests", "panoglide", "qt", "editor_qt_scratch", "e2e.pgx")
+    windows_show = os.path.join(WIN32, "tests", "panoglide", "effect", "editor_end_to_end_scratch", "e2e.pgx")
+    if not check(os.path.exists(qt_show) and os.path.exists(windows_show),
+                 "both editors' tests saved their shows (run the native and win32 trees' tests)"):
+        return
+    qt_bytes, windows_bytes = open(qt_show, "rb").read(), open(windows_show, "rb").read()
+
+    # The change tag (bytes 2 to 5) is new at every save; the picture's file reference (from
+    # byte 8: volume, folder, then the 256-byte path from byte 14) names each system's path.
+    def masked(data):
+        return data[:2] + data[6:14] + data[270:]
+
+    check(len(qt_bytes) == len(windows_bytes) and masked(qt_bytes) == masked(windows_bytes),
+          f"the two editors saved the same show ({len(qt_bytes)} and {len(windows_bytes)} bytes)")
+    qt_picture = qt_bytes[14:270].split(b"\0")[0].decode()
+    check(qt_picture == os.path.join(os.path.dirname(qt_show), "patches.bmp"),
+          f"the Qt editor's show names its picture by its native path ({qt_picture})")
+    config = empty_config(work)
+    size, rate, length, picks = "320x240", "30000/1001", 90, [0, 15, 30, 45, 60, 89]
+    native = {}
+    for name, show in (("Qt", qt_show), ("Windows", windows_show)):
+        code, frames, stderr = ffmpeg_frames(show, size, rate, max(picks) + 1, work, config)
+        check(code == 0 and len(frames) == max(picks) + 1 and stderr == "",
+              f"ffmpeg renders the {name} editor's show quietly (exit {code}, stderr {stderr.strip()!r})")
+        native[name] = frames
+    check(len(native["Qt"]) > 60 and native["Qt"][0] != native["Qt"][60], "the show moves")
+    for n in picks:
+        if n >= min(len(native["Qt"]), len(native["Windows"])):
+            continue
+        same_frames(native["Qt"][n], native["Windows"][n], f"frame {n}: ffmpeg renders both shows alike")
+        for name, show in (("Qt", qt_show), ("Windows", windows_show)):
+            reference = fexhost_frame(show, size, rate, n, length, work)
+            same_frames(native[name][n], reference, f"frame {n} of the {name} editor's show: ffmpeg as Panoglide.fex")
+
+
+GROUPS["editor"] = test_editor
 
 
 def main():

@@ -16,13 +16,9 @@ namespace editor_test {
 
 namespace {
 
-LRESULT CALLBACK TestWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_PAINT) {
-        // Nothing to paint: the tests draw themselves; validating stops repeated paints.
-        ValidateRect(window, nullptr);
-        return 0;
-    }
-    return DefWindowProcA(window, message, wparam, lparam);
+void TestWindowProcedure(WindowHandle window, MessageId message, MessageWord, MessageLong) {
+    // Nothing to paint: the tests draw themselves; validating stops repeated paints.
+    if (message == WM_PAINT) ValidateRect(ToHwnd(window), nullptr);
 }
 
 std::string BinaryDir() {
@@ -69,7 +65,7 @@ TestWindow::TestWindow(int width, int height) {
 
 TestWindow::~TestWindow() { Destroy(); }
 
-void TestWindow::Clear(COLORREF colour) {
+void TestWindow::Clear(RgbColour colour) {
     TakeWindowSurface(Handle());
     Rect r;
     if (GetClientRect(&r)) FillRect(colour, r);

@@ -2,7 +2,7 @@
 // pixels read back from a window's surface, screenshots, and posted user input.
 #pragma once
 
-#include <windows.h>
+#include "Win32Layer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "CrossPlatform.h"
+// The layer's operations on windows the tests hold as Win32 handles.
+inline Surface TakeWindowSurface(HWND window) { return TakeWindowSurface(FromHwnd(window)); }
+inline void ReleaseWindowSurface(HWND window) { ReleaseWindowSurface(FromHwnd(window)); }
+inline bool PostToWindow(HWND window, MessageId message, MessageWord wparam, MessageLong lparam) {
+    return PostToWindow(FromHwnd(window), message, wparam, lparam);
+}
 
 namespace editor_test {
 
@@ -29,7 +34,7 @@ public:
     TestWindow(int width, int height);
     ~TestWindow() override;
     // Fills the client area with one colour.
-    void Clear(COLORREF colour);
+    void Clear(RgbColour colour);
 };
 
 // What a window's client area shows: 0x00RRGGBB, top row first.
@@ -40,10 +45,12 @@ struct Capture {
     bool operator==(const Capture& o) const { return width == o.width && height == o.height && pixels == o.pixels; }
 };
 Capture CaptureClient(HWND window);
+inline Capture CaptureClient(WindowHandle window) { return CaptureClient(ToHwnd(window)); }
 // The whole window: frame, caption and scroll bars too.
 Capture CaptureWindow(HWND window);
+inline Capture CaptureWindow(WindowHandle window) { return CaptureWindow(ToHwnd(window)); }
 // 0x00RRGGBB of a colour value (red in the low byte).
-inline uint32_t Rgb32(COLORREF c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
+inline uint32_t Rgb32(RgbColour c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
 // Saves the capture as PNG under the build tree's screenshots folder; returns its path.
 std::string SaveScreenshot(const Capture& capture, const std::string& name);
 
@@ -51,11 +58,15 @@ std::string SaveScreenshot(const Capture& capture, const std::string& name);
 void PostMouse(HWND window, UINT message, int x, int y);
 void PostClick(HWND window, int x, int y);  // down and up
 void PostKey(HWND window, WPARAM key);      // key-down
+inline void PostMouse(WindowHandle window, UINT message, int x, int y) { PostMouse(ToHwnd(window), message, x, y); }
+inline void PostClick(WindowHandle window, int x, int y) { PostClick(ToHwnd(window), x, y); }
+inline void PostKey(WindowHandle window, WPARAM key) { PostKey(ToHwnd(window), key); }
 // Runs `action(window)` when a message `marker` for `window` is retrieved from the queue
 // by any loop (the forms and the chooser do not dispatch), while alive.
 class OnRetrieved {
 public:
     OnRetrieved(HWND window, UINT marker, void (*action)(HWND));
+    OnRetrieved(WindowHandle window, UINT marker, void (*action)(HWND)) : OnRetrieved(ToHwnd(window), marker, action) {}
     ~OnRetrieved();
     OnRetrieved(const OnRetrieved&) = delete;
     OnRetrieved& operator=(const OnRetrieved&) = delete;

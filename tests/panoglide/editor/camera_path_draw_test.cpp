@@ -1,5 +1,4 @@
 // The stage's camera path drawn on a device context.
-#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "CameraPathDraw.h"
+#include "Win32Layer.h"
 #include "KeyFrame.h"
 #include "Motion.h"
 
@@ -35,7 +35,9 @@ TEST(CameraPathTest, DrawsThePathInItsColourAndRedKeyMarks) {
     auto pixel = [&](int x, int y) { return static_cast<uint32_t*>(bits)[y * 100 + x] & 0xffffff; };
     std::vector<KeyFrame> keys = {Key(0, 20), Key(30, 80)};
     keys[0].y = keys[1].y = 50;
-    DrawCameraPath(dc, 2, keys.data(), kEaseNone | kNoCurvesFlag, RGB(0, 255, 0), 1, 1.0, 0, 0);
+    SetDrawingSurface(FromHdc(dc));
+    DrawCameraPath(2, keys.data(), kEaseNone | kNoCurvesFlag, RGB(0, 255, 0), 1, 1.0, 0, 0);
+    SetDrawingSurface(nullptr);
     GdiFlush();
     EXPECT_EQ(pixel(50, 50), 0x00ff00u);  // the line (DIB pixels are blue-green-red)
     EXPECT_EQ(pixel(50, 40), 0u);

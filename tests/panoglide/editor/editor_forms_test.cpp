@@ -175,7 +175,7 @@ LRESULT CALLBACK OnMarkers(int code, WPARAM wparam, LPARAM lparam) {
 }
 
 TEST_F(OptionForms, EditBoxKeepsItsTextAndPassesOnEnterEscapeAndTab) {
-    gOwner = owner.Handle();
+    gOwner = ToHwnd(owner.Handle());
     gFormTop = kFormY;
     HHOOK hook = SetWindowsHookExA(WH_CBT, OnEditCreated, nullptr, GetCurrentThreadId());
     HHOOK markers = SetWindowsHookExA(WH_GETMESSAGE, OnMarkers, nullptr, GetCurrentThreadId());
@@ -217,13 +217,13 @@ TEST_F(OptionForms, EditBoxKeepsItsTextAndPassesOnEnterEscapeAndTab) {
         gStep = 0;
         gEditRows.clear();
         Click(Row(l, c.clickedRow).x, Row(l, c.clickedRow).y);
-        SetTimer(owner.Handle(), kWatchdog, 3000, nullptr);
+        SetTimer(ToHwnd(owner.Handle()), kWatchdog, 3000, nullptr);
         EXPECT_EQ(Run(form), c.result) << c.what;
-        KillTimer(owner.Handle(), kWatchdog);
+        KillTimer(ToHwnd(owner.Handle()), kWatchdog);
         EXPECT_EQ(form.Value(0), c.value0) << c.what;
         EXPECT_EQ(form.Value(1), c.value1) << c.what;
         EXPECT_EQ(gEditRows, c.editRows) << c.what;
-        EXPECT_EQ(GetDlgItem(owner.Handle(), 123456), nullptr) << c.what;  // the edit box is gone
+        EXPECT_EQ(GetDlgItem(ToHwnd(owner.Handle()), 123456), nullptr) << c.what;  // the edit box is gone
         Pump();
     }
     UnhookWindowsHookEx(markers);
@@ -231,7 +231,7 @@ TEST_F(OptionForms, EditBoxKeepsItsTextAndPassesOnEnterEscapeAndTab) {
 }
 
 TEST_F(OptionForms, TabWithoutAnEditBoxOpensTheFirstTextField) {
-    gOwner = owner.Handle();
+    gOwner = ToHwnd(owner.Handle());
     gFormTop = kFormY;
     HHOOK hook = SetWindowsHookExA(WH_CBT, OnEditCreated, nullptr, GetCurrentThreadId());
     HHOOK markers = SetWindowsHookExA(WH_GETMESSAGE, OnMarkers, nullptr, GetCurrentThreadId());
@@ -241,9 +241,9 @@ TEST_F(OptionForms, TabWithoutAnEditBoxOpensTheFirstTextField) {
     Form form = Buttons();
     gOutside = {LayoutOf(form).Form().right + 5, LayoutOf(form).OkButton().top + 8};
     PostKey(owner.Handle(), VK_TAB);
-    SetTimer(owner.Handle(), kWatchdog, 3000, nullptr);
+    SetTimer(ToHwnd(owner.Handle()), kWatchdog, 3000, nullptr);
     EXPECT_EQ(Run(form), 1);
-    KillTimer(owner.Handle(), kWatchdog);
+    KillTimer(ToHwnd(owner.Handle()), kWatchdog);
     EXPECT_EQ(form.Value(0), "99");
     EXPECT_EQ(gEditRows, std::vector<int>{0});
     UnhookWindowsHookEx(markers);
@@ -272,7 +272,7 @@ TEST_F(OptionForms, SliderDragStopsAtItsEnds) {
 
 TEST_F(OptionForms, FolderItemStoresTheFolderOfTheChosenFile) {
     static std::string seenFilter;
-    PlatformDialogSeams().fileDialog = [](bool save, HWND, FileRef* result, const char* filter, const char*,
+    PlatformDialogSeams().fileDialog = [](bool save, WindowHandle, FileRef* result, const char* filter, const char*,
                                           const FileRef*) {
         seenFilter = std::string(filter, std::strlen(filter) + 5);
         std::strcpy(result->path, "C:\\Pictures\\Holiday\\img1.jpg");
@@ -310,7 +310,7 @@ TEST_F(OptionForms, ScreenshotOfEveryItemKind) {
          "@LBorder/Tint Color", "@FAlternative Image Folder", "@-"},
         {"123", "1", "", "1", "", "35", std::to_string(0x2080E0), "C:\\Pictures\\Holiday\\Very long folder\\", ""});
     OnRetrieved shoot(owner.Handle(), WM_APP + 9, ShootForm);
-    PostMessageA(owner.Handle(), WM_APP + 9, 0, 0);
+    PostMessageA(ToHwnd(owner.Handle()), WM_APP + 9, 0, 0);
     PostKey(owner.Handle(), VK_ESCAPE);
     EXPECT_EQ(Run(form, true), 0);
     const Capture shot = CaptureClient(owner.Handle());
@@ -427,11 +427,11 @@ TEST_F(ColourChooser, OnlyTheCurrentModelsButtonShowsSelected) {
     SetRememberedChooserModel(kChooserHls);
     OnRetrieved read(owner.Handle(), WM_APP + 10, ReadModelButtons);
     Click(cx + 10, top + 60);  // RGB
-    PostMessageA(owner.Handle(), WM_APP + 10, 0, 0);
+    PostMessageA(ToHwnd(owner.Handle()), WM_APP + 10, 0, 0);
     Click(cx + 10, top + 78);  // HLS again
-    PostMessageA(owner.Handle(), WM_APP + 10, 0, 0);
+    PostMessageA(ToHwnd(owner.Handle()), WM_APP + 10, 0, 0);
     Click(cx + 10, top + 96);  // Texture, which selects HLS
-    PostMessageA(owner.Handle(), WM_APP + 10, 0, 0);
+    PostMessageA(ToHwnd(owner.Handle()), WM_APP + 10, 0, 0);
     PostKey(owner.Handle(), VK_ESCAPE);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(gFilled, (std::vector<bool>{true, false, false, false, true, false, false, true, false}));
@@ -446,7 +446,7 @@ TEST_F(ColourChooser, ScreenshotsOfBothModels) {
         SetRememberedChooserModel(model);
         colour = ColourValue(200, 120, 40);
         OnRetrieved shoot(owner.Handle(), WM_APP + 9, model == kChooserRgb ? ShootRgb : ShootHls);
-        PostMessageA(owner.Handle(), WM_APP + 9, 0, 0);
+        PostMessageA(ToHwnd(owner.Handle()), WM_APP + 9, 0, 0);
         const Capture before = CaptureClient(owner.Handle());
         PostKey(owner.Handle(), VK_ESCAPE);
         EXPECT_EQ(Run(), 0);

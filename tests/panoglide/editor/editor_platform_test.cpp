@@ -112,7 +112,7 @@ TEST_F(EditorPlatform, MenuItemsShowTheirCtrlKeysAndStates) {
     AddItem(2002, "Quit - DON'T Apply changes", 2);
     AddMenu("Help", 4);
     HMENU bar = MenuBar();
-    ASSERT_EQ(GetMenu(window.Handle()), bar);
+    ASSERT_EQ(GetMenu(ToHwnd(window.Handle())), bar);
     char text[128];
     GetMenuStringA(bar, 2003, text, sizeof text, MF_BYCOMMAND);
     EXPECT_STREQ(text, "Save Show\tCtrl+S");
@@ -137,9 +137,8 @@ TEST_F(EditorPlatform, MenuItemsShowTheirCtrlKeysAndStates) {
 int gOwnMessages = 0, gForeignMessages = 0;
 constexpr UINT kProbe = WM_APP + 5;
 
-LRESULT CALLBACK CountingProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+void CountingProcedure(WindowHandle, MessageId message, MessageWord, MessageLong) {
     if (message == kProbe) ++gOwnMessages;
-    return DefWindowProcA(window, message, wparam, lparam);
 }
 
 LRESULT CALLBACK ForeignProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -169,8 +168,8 @@ TEST_F(EditorPlatform, ModalLoopDropsMessagesToForeignWindowsAndEndsOnQuit) {
     for (bool ownOnly : {true, false}) {
         gOwnMessages = gForeignMessages = 0;
         EXPECT_TRUE(PostToWindow(own.Handle(), kProbe, 0, 0));
-        PostToWindow(foreign, kProbe, 0, 0);
-        PostToWindow(foreign, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PostToWindow(FromHwnd(foreign), kProbe, 0, 0);
+        PostToWindow(FromHwnd(foreign), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         PostQuitMessage(ownOnly ? 7 : 3);
         EXPECT_EQ(RunEditorLoop(ownOnly), ownOnly ? 7 : 3);
         EXPECT_EQ(gOwnMessages, 1);
@@ -187,7 +186,7 @@ TEST_F(EditorPlatform, WindowListKeepsCreationOrderAndClosesGaps) {
     ASSERT_TRUE(a.Create(nullptr, kPopup, nullptr));
     ASSERT_TRUE(b.Create(&a, kPopup | kCaption, nullptr));
     ASSERT_TRUE(c.Create(&a, kPopup | kThinBorder, nullptr));
-    EXPECT_EQ(GetWindow(b.Handle(), GW_OWNER), a.Handle());
+    EXPECT_EQ(GetWindow(ToHwnd(b.Handle()), GW_OWNER), ToHwnd(a.Handle()));
     EXPECT_EQ(WindowListCount(), before + 3);
     b.Destroy();
     EXPECT_EQ(WindowListCount(), before + 2);
@@ -199,7 +198,7 @@ TEST_F(EditorPlatform, WindowListKeepsCreationOrderAndClosesGaps) {
     char text[16];
     edit.GetText(text, sizeof text);
     EXPECT_STREQ(text, "hello");
-    HWND editHandle = edit.Handle();
+    WindowHandle editHandle = edit.Handle();
     edit.DestroyEditBox();
     EXPECT_FALSE(IsInWindowList(editHandle));
 }
@@ -283,7 +282,7 @@ TEST_F(EditorPlatform, AskTextKeepsTheFieldEvenOnEscape) {
 
 TEST_F(EditorPlatform, FileDialogsConvertTheFilterAndClearTheNumbers) {
     static std::string seenFilter, seenName;
-    PlatformDialogSeams().fileDialog = [](bool save, HWND, FileRef* result, const char* filter, const char* ext,
+    PlatformDialogSeams().fileDialog = [](bool save, WindowHandle, FileRef* result, const char* filter, const char* ext,
                                           const FileRef* initial) {
         seenFilter.clear();
         for (const char* p = filter; *p; p += std::strlen(p) + 1) seenFilter += std::string(p) + "|";

@@ -68,7 +68,7 @@ int CountColour(const Capture& c, uint32_t colour, int left, int top, int right,
     return n;
 }
 
-HWND MainHandle() { return TheMainWindow()->Handle(); }
+HWND MainHandle() { return ToHwnd(TheMainWindow()->Handle()); }
 HWND StageHandle() { return gStageSlot ? static_cast<HWND>(gStageSlot->WindowHandle()) : nullptr; }
 HWND TimelineHandle() { return gTimelineSlot ? static_cast<HWND>(gTimelineSlot->WindowHandle()) : nullptr; }
 HWND ViewerHandle() { return gViewerSlot ? static_cast<HWND>(gViewerSlot->WindowHandle()) : nullptr; }

@@ -34,7 +34,7 @@ int AnswerNo(const char* text, const char* title, UINT) {
     return IDNO;
 }
 
-bool CancelFile(bool, HWND, FileRef*, const char*, const char*, const FileRef*) { return false; }
+bool CancelFile(bool, WindowHandle, FileRef*, const char*, const char*, const FileRef*) { return false; }
 
 void Seams() {
     PlatformDialogSeams().question = AnswerNo;
@@ -55,7 +55,7 @@ protected:
 
     HWND Open() {
         MainWindow* w = OpenMainWindow(*show_);
-        return w ? w->Handle() : nullptr;
+        return w ? ToHwnd(w->Handle()) : nullptr;
     }
     static Rect Client(HWND window) {
         RECT r;

@@ -34,7 +34,7 @@ constexpr const char* kFolder = "option_dialogs_scratch";
 constexpr int kFormX = 50, kFormY = 50;
 constexpr UINT kMarker = WM_APP + 5;
 
-bool CancelFile(bool, HWND, FileRef*, const char*, const char*, const FileRef*) { return false; }
+bool CancelFile(bool, WindowHandle, FileRef*, const char*, const char*, const FileRef*) { return false; }
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new editor_test::EditorEnvironment(kFolder));
 
@@ -96,13 +96,13 @@ protected:
         Close();
         MainWindow* window = OpenMainWindow(*show_);
         if (!window) return nullptr;
-        main_ = window->Handle();
+        main_ = ToHwnd(window->Handle());
         // The stage paints before a form goes on it, as it has long done when a user opens one.
         editor_test::Pump();
         savedViewer_ = gViewerSlot;
         gViewerSlot = &viewer_;
         gHook.main = main_;
-        gHook.owner = OptionFormOwner();
+        gHook.owner = ToHwnd(OptionFormOwner());
         return main_;
     }
     void Close() {
@@ -117,7 +117,7 @@ protected:
         l.x = kFormX;
         l.y = kFormY;
         l.count = count;
-        HWND owner = OptionFormOwner();
+        HWND owner = ToHwnd(OptionFormOwner());
         TakeWindowSurface(owner);
         SelectFont(kFont8);
         for (int k = 0; k < count; ++k) l.widest = std::max(l.widest, TextWidth(labels[k]));
@@ -136,9 +136,9 @@ protected:
     static POINT OkRow(const FormLayout& l) { return {l.OkButton().left + 30, l.OkButton().top + 8}; }
 
     void Command(int command) { PostMessageA(main_, WM_COMMAND, command, 0); }
-    void Click(POINT p) { PostClick(OptionFormOwner(), p.x, p.y); }
-    void Key(WPARAM key) { PostKey(OptionFormOwner(), key); }
-    void Marker() { PostMessageA(OptionFormOwner(), kMarker, 0, 0); }
+    void Click(POINT p) { PostClick(ToHwnd(OptionFormOwner()), p.x, p.y); }
+    void Key(WPARAM key) { PostKey(ToHwnd(OptionFormOwner()), key); }
+    void Marker() { PostMessageA(ToHwnd(OptionFormOwner()), kMarker, 0, 0); }
     // Ends the editor behind everything posted so far and runs it.
     int Finish() {
         Command(kCmdQuitDiscard);
@@ -216,7 +216,7 @@ TEST_F(OptionDialogsTest, ApplyReloadsAndReopensAndCancelRestoresTheFirstValues)
     ASSERT_NE(Open(), nullptr);
     PrepLines lines;
     const FormLayout l = Layout(lines.labels, kPrepPicturesLines);
-    OnRetrieved see(OptionFormOwner(), kMarker, SeePrepValues);
+    OnRetrieved see(ToHwnd(OptionFormOwner()), kMarker, SeePrepValues);
     Command(kCmdPrepPicture);
     Click(Line(l, kVideoSafe));
     Click(Line(l, kPreBlur));
@@ -255,8 +255,8 @@ TEST_F(OptionDialogsTest, OkStoresContrastBrightnessColourAndTheSettings) {
     Click(Line(l, kIgnoreAlpha));
     Click(Line(l, kMatte));  // the colour chooser at the form's corner
     const int cx = kFormX + 115, top = kFormY + 40;
-    PostClick(OptionFormOwner(), cx + 99, top + 115);  // grey row, right end
-    PostClick(OptionFormOwner(), cx + 75, top + 170);  // the chooser's OK
+    PostClick(ToHwnd(OptionFormOwner()), cx + 99, top + 115);  // grey row, right end
+    PostClick(ToHwnd(OptionFormOwner()), cx + 75, top + 170);  // the chooser's OK
     Key(VK_RETURN);
     EXPECT_EQ(Finish(), 1);
     EXPECT_EQ(show_->contrastBrightness, 0x3232);
@@ -276,7 +276,7 @@ TEST_F(OptionDialogsTest, OkStoresContrastBrightnessColourAndTheSettings) {
 enum { kFieldSwap, kFlopTop, kMultiProc, kSpecial, kAltFolder, kPicErrors, kDualScreen };
 
 std::string gSeenPreset;
-bool ChooseHolidayPicture(bool save, HWND, FileRef* result, const char*, const char*, const FileRef*) {
+bool ChooseHolidayPicture(bool save, WindowHandle, FileRef* result, const char*, const char*, const FileRef*) {
     gSeenPreset = result->path;
     std::strcpy(result->path, "C:\\Pictures\\Holiday\\img1.jpg");
     return !save;
@@ -360,7 +360,7 @@ TEST_F(OptionDialogsTest, SpecialAspectRatioOpensTheAspectFormAfterwardsAndIsNev
     const FormLayout l = Layout(lines.labels, kAdvancedOptionsLines);
     gHook.aspectClick = Line(Layout(aspect.labels, kViewerAspectLines), 0);  // Square
     {
-        OnRetrieved after(OptionFormOwner(), kMarker, AfterAdvancedOptions);
+        OnRetrieved after(ToHwnd(OptionFormOwner()), kMarker, AfterAdvancedOptions);
         Command(kCmdAdvancedOptions);
         Click(Line(l, kSpecial));
         Key(VK_RETURN);
@@ -375,7 +375,7 @@ TEST_F(OptionDialogsTest, SpecialAspectRatioOpensTheAspectFormAfterwardsAndIsNev
     ASSERT_NE(Open(), nullptr);
     gHook.aspectPending = true;
     {
-        OnRetrieved after(OptionFormOwner(), kMarker, AfterAdvancedOptions);
+        OnRetrieved after(ToHwnd(OptionFormOwner()), kMarker, AfterAdvancedOptions);
         Command(kCmdAdvancedOptions);
         Key(VK_RETURN);
         Marker();
@@ -497,7 +497,7 @@ TEST_F(OptionDialogsTest, ScreenshotsOfTheThreeForms) {
         const FormLayout l = Layout(labels, s.count);
         gHook.shotName = s.name;
         gHook.shot = Capture{};
-        OnRetrieved shoot(OptionFormOwner(), kMarker, Shoot);
+        OnRetrieved shoot(ToHwnd(OptionFormOwner()), kMarker, Shoot);
         Command(s.command);
         Marker();
         Key(VK_ESCAPE);

@@ -120,13 +120,13 @@ protected:
         gViewerSlot = &viewer_;
         Pump();
         SetKey(key);
-        return stage_->Handle();
+        return ToHwnd(stage_->Handle());
     }
     void SetKey(const KeyFrame& key) {
         show_->workingKey = key;
         stage_->Repaint();
     }
-    HWND Stage() const { return stage_->Handle(); }
+    HWND Stage() const { return ToHwnd(stage_->Handle()); }
 
     void Post(UINT message, WPARAM wparam, int x, int y) { PostMessageA(Stage(), message, wparam, MAKELPARAM(x, y)); }
     // A left drag from one point to another with the flags of the press and of the moves.
@@ -137,7 +137,7 @@ protected:
         Pump();
     }
     void Command(int command) {
-        PostMessageA(main_->Handle(), WM_COMMAND, command, 0);
+        PostMessageA(ToHwnd(main_->Handle()), WM_COMMAND, command, 0);
         Pump();
     }
     CameraFrame Frame() const { return FrameOnWindow(show_->workingKey, stage_->View()); }
@@ -164,7 +164,7 @@ TEST_F(StageWindowTest, OpensBetweenMenuAndTimelineBandWithItsSettingsAndLeavesW
     EXPECT_TRUE(stage_->ShowCameraPath());
     EXPECT_TRUE(stage_->CenterPicture());
     EXPECT_EQ(show_->workingKey.x, 123);  // key 0 loaded
-    EXPECT_EQ(GetWindow(Stage(), GW_OWNER), main_->Handle());
+    EXPECT_EQ(GetWindow(Stage(), GW_OWNER), ToHwnd(main_->Handle()));
 
     Rect owner, own;
     ASSERT_TRUE(main_->GetWindowRect(&owner));
@@ -184,7 +184,7 @@ TEST_F(StageWindowTest, OpensBetweenMenuAndTimelineBandWithItsSettingsAndLeavesW
 
     // The main window's size message reaches the stage, which lays itself out again.
     SetScrollPos(Stage(), SB_VERT, 300, TRUE);
-    PostMessageA(main_->Handle(), WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(owner.right, owner.bottom));
+    PostMessageA(ToHwnd(main_->Handle()), WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(owner.right, owner.bottom));
     Pump();
     EXPECT_EQ(GetScrollPos(Stage(), SB_VERT), 0);
 
@@ -439,7 +439,7 @@ TEST_F(StageWindowTest, EndDragMessageStopsTheDragWithoutAKey) {
     EXPECT_EQ(show_->workingKey.x, 300);
     // The main window's button-up ends a stage drag the same way.
     Post(WM_LBUTTONDOWN, MK_LBUTTON, 300, 250);
-    PostMessageA(main_->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(600, 10));
+    PostMessageA(ToHwnd(main_->Handle()), WM_LBUTTONUP, 0, MAKELPARAM(600, 10));
     Post(WM_MOUSEMOVE, MK_LBUTTON, 340, 290);
     Pump();
     EXPECT_EQ(show_->workingKey.x, 300);

@@ -99,7 +99,7 @@ protected:
         Pump();
     }
     static UINT ItemState(int command) {
-        return GetMenuState(GetMenu(TheMainWindow()->Handle()), command, MF_BYCOMMAND);
+        return GetMenuState(GetMenu(ToHwnd(TheMainWindow()->Handle())), command, MF_BYCOMMAND);
     }
 
     std::unique_ptr<CDoc> show_;
@@ -128,7 +128,7 @@ TEST_F(TimelineTest, FitsTheShowAndHugsTheMainWindowsRightSide) {
         const SCROLLINFO si = ScrollInfo();
         EXPECT_EQ(si.nMax, content);
         RECT main, strip;
-        GetWindowRect(TheMainWindow()->Handle(), &main);
+        GetWindowRect(ToHwnd(TheMainWindow()->Handle()), &main);
         GetWindowRect(timeline_, &strip);
         const int arrow = GetSystemMetrics(SM_CXHSCROLL);
         const int w = main.right - main.left - 2 * arrow;
@@ -143,7 +143,7 @@ TEST_F(TimelineTest, FitsTheShowAndHugsTheMainWindowsRightSide) {
 
 TEST_F(TimelineTest, FollowsTheMainWindowWhenItMovesOrChangesSize) {
     ASSERT_NE(Open(), nullptr);
-    HWND main = TheMainWindow()->Handle();
+    HWND main = ToHwnd(TheMainWindow()->Handle());
     ShowWindow(main, SW_RESTORE);
     MoveWindow(main, 50, 30, 700, 500, TRUE);
     Pump();
@@ -386,7 +386,7 @@ TEST_F(TimelineTest, MarkersCloserThanFourPixelsRingTheLaterOne) {
 // click at window x of the timeline.
 HWND FormOwner() {
     if (gStageSlot && gStageSlot->WindowHandle()) return static_cast<HWND>(gStageSlot->WindowHandle());
-    return DialogOwner() ? DialogOwner()->Handle() : nullptr;
+    return DialogOwner() ? ToHwnd(DialogOwner()->Handle()) : nullptr;
 }
 
 FormLayout KeyFormLayout(HWND timeline, int clickX) {
@@ -400,11 +400,11 @@ FormLayout KeyFormLayout(HWND timeline, int clickX) {
     l.y = strip.top - stage.top - 330;
     l.count = kKeyOptionLines;
     HWND owner = FormOwner();
-    TakeWindowSurface(owner);
+    TakeWindowSurface(FromHwnd(owner));
     SelectFont(kFont8);
     for (const FormLine& label : labels) l.widest = std::max(l.widest, TextWidth(label));
     SelectFont(kNoFont);
-    ReleaseWindowSurface(owner);
+    ReleaseWindowSurface(FromHwnd(owner));
     return l;
 }
 

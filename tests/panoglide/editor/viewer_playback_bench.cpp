@@ -1,7 +1,7 @@
 // Playback in the viewer at its default size inside the real editor: frames rendered and
 // frames skipped per second while a show plays in real time over a large picture, along a
 // pan-and-zoom path and the same path rotated, on one render thread and on two. Not a
-// test: scripts/bench-viewer.sh runs it.
+// test: scripts/bench-viewer.sh runs it, on Win32 under Wine and natively on Qt.
 //   panoglide_viewer_playback_bench PICTURE SCRATCH_FOLDER [SECONDS]
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     }
     const double seconds = argc > 3 ? std::atof(argv[3]) : 5.0;
     SetSettingsFolder(argv[2]);
-    StartPlatform(GetModuleHandleA(nullptr), "Panoglide", 101);
+    StartPlatform(nullptr, "Panoglide", 101);  // the program's own resources
     SetBeepFunction([] {});
 
     CDoc show;

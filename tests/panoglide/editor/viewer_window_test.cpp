@@ -121,9 +121,9 @@ protected:
         gStageSlot = &stage_;
         gTimelineSlot = timeline_.get();
         editor_test::Pump();
-        return TheViewerWindow() ? TheViewerWindow()->Handle() : nullptr;
+        return TheViewerWindow() ? ToHwnd(TheViewerWindow()->Handle()) : nullptr;
     }
-    static HWND MainHandle() { return TheMainWindow()->Handle(); }
+    static HWND MainHandle() { return ToHwnd(TheMainWindow()->Handle()); }
     static Rect WindowRect(HWND window) {
         RECT r;
         ::GetWindowRect(window, &r);
@@ -270,7 +270,7 @@ LRESULT CALLBACK OnBoxMessage(int code, WPARAM wparam, LPARAM lparam) {
         GetDlgItemTextA(gBox.box, 0xFFFF, text, sizeof text);  // the box's static text
         gBox.text = text;
         PostMessageA(gBox.box, WM_COMMAND, IDOK, 0);
-        PostMessageA(TheMainWindow()->Handle(), WM_COMMAND, kCmdQuitDiscard, 0);
+        PostMessageA(ToHwnd(TheMainWindow()->Handle()), WM_COMMAND, kCmdQuitDiscard, 0);
     }
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }

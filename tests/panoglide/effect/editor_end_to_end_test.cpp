@@ -1,8 +1,9 @@
 // The whole show editor as a user works it, by posted messages only: a picture loaded with
 // the main window's command, three keys set by dragging the camera frame on the stage at
 // times picked in the timeline, one key's ease changed in the key options form, the picture
-// prepared brighter in Prep Pictures, and the show applied. Its record is then rendered by
-// Panoglide.fex through the host stand-in, and the frames must follow the keys.
+// prepared brighter in Prep Pictures, the show saved, and the show applied. Its record is then
+// rendered by Panoglide.fex through the host stand-in, and the frames must follow the keys.
+// The Qt editor's test takes the same steps; the frei0r tests compare the two saved shows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -75,10 +76,14 @@ int PatchOf(const uint8_t* bgr) {
     return -1;
 }
 
-std::string gPicturePath;
+std::string gPicturePath, gShowPath;
 int gFileDialogs = 0;
-bool ChoosePicture(bool save, HWND, FileRef* result, const char* filter, const char*, const FileRef*) {
+bool ChoosePicture(bool save, WindowHandle, FileRef* result, const char* filter, const char*, const FileRef*) {
     ++gFileDialogs;
+    if (save && !gShowPath.empty()) {
+        *result = MakeFileRef(gShowPath.c_str());
+        return true;
+    }
     // The filter arrives as the dialog takes it, its parts separated by NULs.
     if (save || std::strcmp(filter, "All Graphics Files") != 0) return false;
     *result = MakeFileRef(gPicturePath.c_str());
@@ -249,7 +254,7 @@ TEST(EditorEndToEnd, FromAPictureThroughKeysEaseAndPrepToRenderedFrames) {
     Pump();
     ASSERT_EQ(gStageSlot->Scale(), 0.5);  // picture pixel p is at stage pixel p / 2
     ASSERT_EQ(gTimelineSlot->FramesPer60Pixels(), 10);
-    PostMessageA(main->Handle(), WM_COMMAND, kCmdLoadPicture, 0);
+    PostMessageA(ToHwnd(main->Handle()), WM_COMMAND, kCmdLoadPicture, 0);
     Pump();
     EXPECT_EQ(gFileDialogs, 1);
     EXPECT_STREQ(show->pictureFile.path, gPicturePath.c_str());
@@ -275,6 +280,12 @@ TEST(EditorEndToEnd, FromAPictureThroughKeysEaseAndPrepToRenderedFrames) {
     StageDrag(375, 150, 450, 300);
     const Key want[3] = {{450, 300, 600, 0}, {750, 300, 600, 30}, {900, 600, 400, 60}};
     ASSERT_EQ(show->keyCount, 3);
+    // Undo takes the last move back, redo brings it again.
+    PostMessageA(ToHwnd(main->Handle()), WM_COMMAND, kCmdUndo, 0);
+    Pump();
+    EXPECT_EQ(show->keys[2].x, 750);
+    PostMessageA(ToHwnd(main->Handle()), WM_COMMAND, kCmdRedo, 0);
+    Pump();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(show->keys[i].time, want[i].time);
@@ -306,11 +317,11 @@ TEST(EditorEndToEnd, FromAPictureThroughKeysEaseAndPrepToRenderedFrames) {
     const FormLayout prep = PrepLayout();
     {
         OnRetrieved see(OptionFormOwner(), kMarker, SeeAppliedPrep);
-        PostMessageA(main->Handle(), WM_COMMAND, kCmdPrepPicture, 0);
+        PostMessageA(ToHwnd(main->Handle()), WM_COMMAND, kCmdPrepPicture, 0);
         const POINT bright = SliderPoint(prep, 5, kBrightness), okPrep = Centre(prep.OkButton());
         PostClick(OptionFormOwner(), bright.x, bright.y);
         PostClick(OptionFormOwner(), prep.x + 10, okPrep.y);  // Apply
-        PostMessageA(OptionFormOwner(), kMarker, 0, 0);
+        PostMessageA(ToHwnd(OptionFormOwner()), kMarker, 0, 0);
         PostMouse(OptionFormOwner(), WM_LBUTTONDOWN, okPrep.x, okPrep.y);
         Pump();
     }
@@ -323,8 +334,15 @@ TEST(EditorEndToEnd, FromAPictureThroughKeysEaseAndPrepToRenderedFrames) {
     EXPECT_EQ(show->keys[2].width, 400);
     SaveScreenshot(CaptureClient(StageHandle()), "editor-e2e-stage");
 
+    // Save Show, into the scratch folder beside the picture.
+    gShowPath = Narrow(ScratchPath("e2e.pgx"));
+    DeleteFileA(gShowPath.c_str());
+    PostMessageA(ToHwnd(main->Handle()), WM_COMMAND, kCmdSaveShow, 0);
+    Pump();
+    EXPECT_EQ(GetFileAttributesA(gShowPath.c_str()) != INVALID_FILE_ATTRIBUTES, true);
+
     // 5. Apply Moves and Close; the show becomes the effect's record.
-    PostMessageA(main->Handle(), WM_COMMAND, kCmdApplyAndClose, 0);
+    PostMessageA(ToHwnd(main->Handle()), WM_COMMAND, kCmdApplyAndClose, 0);
     EXPECT_EQ(RunMainWindow(), kEditorApply);
     CloseMainWindow();
     EXPECT_EQ(gStageSlot, nullptr);

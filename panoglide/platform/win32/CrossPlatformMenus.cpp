@@ -1,7 +1,7 @@
 // The editor's menu bar: drop-down menus and items with their Ctrl-key texts.
 #include <string>
 
-#include "CrossPlatform.h"
+#include "Win32Layer.h"
 
 namespace {
 HMENU gMenuBar = nullptr;
@@ -23,11 +23,15 @@ void RewriteItem(int command, UINT state) {
 void CreateMenuBar(WindowObject* window) {
     gMenuBar = CreateMenu();
     gCurrentMenu = nullptr;
-    gMenuWindow = window ? window->Handle() : nullptr;
+    gMenuWindow = window ? ToHwnd(window->Handle()) : nullptr;
     if (gMenuWindow) SetMenu(gMenuWindow, gMenuBar);
 }
 
 HMENU MenuBar() { return gMenuBar; }
+
+void RedrawMenuBar(WindowObject* window) {
+    if (window && window->Handle()) DrawMenuBar(ToHwnd(window->Handle()));
+}
 
 void AddMenu(const char* title, int flags) {
     if (!gMenuBar) return;

@@ -1,4 +1,5 @@
 #include "Platform.h"
+#include "Win32Layer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +11,7 @@ namespace {
 
 int gResourceNumber = 0;
 HFONT gFonts[kFontCount] = {};
-HWND gWindows[kWindowListSize] = {};
+WindowHandle gWindows[kWindowListSize] = {};
 int gWindowCount = 0;
 
 // Every font is Arial, swiss family: the editor always asks for a sans-serif face.
@@ -21,7 +22,7 @@ HFONT MakeFont(int size, bool bold) {
 
 }  // namespace
 
-void StartPlatform(HINSTANCE module, const char* applicationName, int resourceNumber) {
+void StartPlatform(ModuleHandle module, const char* applicationName, int resourceNumber) {
     SetResourceModule(module);
     gResourceNumber = resourceNumber;
     gFonts[kFont8] = MakeFont(8, false);
@@ -42,23 +43,23 @@ void StopPlatform() {
     WriteSettingsFile();
 }
 
-HINSTANCE ResourceInstance() { return static_cast<HINSTANCE>(ResourceModule()); }
+ModuleHandle ResourceInstance() { return ResourceModule(); }
 int PlatformResourceNumber() { return gResourceNumber; }
 HFONT PlatformFont(EditorFont which) { return which >= 0 && which < kFontCount ? gFonts[which] : nullptr; }
 
-void AddToWindowList(HWND window) {
+void AddToWindowList(WindowHandle window) {
     if (gWindowCount < kWindowListSize) gWindows[gWindowCount++] = window;
 }
 
-void RemoveFromWindowList(HWND window) {
-    HWND* end = gWindows + gWindowCount;
-    HWND* at = std::find(gWindows, end, window);
+void RemoveFromWindowList(WindowHandle window) {
+    WindowHandle* end = gWindows + gWindowCount;
+    WindowHandle* at = std::find(gWindows, end, window);
     if (at == end) return;
     std::copy(at + 1, end, at);
     --gWindowCount;
 }
 
-bool IsInWindowList(HWND window) {
+bool IsInWindowList(WindowHandle window) {
     return std::find(gWindows, gWindows + gWindowCount, window) != gWindows + gWindowCount;
 }
 

@@ -1,25 +1,18 @@
-// The show editor's platform layer on Win32 and GDI: the window base class, menus, drawing
-// on the current surface, image buttons, fonts and text, the editor's modal loop, message
-// boxes, the text-entry dialog, file dialogs, cursors, edit boxes, clocks and help.
+// The show editor's window and drawing layer: the window base class, menus, drawing on the
+// current surface, image buttons, fonts and text, the editor's modal loop, message boxes, the
+// text-entry dialog, file dialogs, cursors, edit boxes, clocks and help. It names no window
+// system: platform/win32 implements it on Win32 and GDI, platform/qt on Qt Widgets.
 // Start-up, fonts and the window list live in Platform.h; file streams in
 // CrossPlatformFiles.h; ShowMessage in CrossPlatformMessages.h.
 #pragma once
-
-#include <windows.h>
 
 #include <cstdint>
 
 #include "CrossPlatformMessages.h"
 #include "EditorGeometry.h"
 #include "FileRef.h"
+#include "LayerTypes.h"
 #include "Platform.h"
-
-// The layer's own operations carry these names; Win32's macros of the same names would
-// rename them, so they are dropped here (the layer calls the W/A functions by full name).
-#undef DrawText
-#undef PeekMessage
-#undef GetMessage
-#undef DispatchMessage
 
 // ---- Windows -----------------------------------------------------------------------------
 
@@ -36,8 +29,14 @@ enum WindowStyleFlag {
     kOverlappedNoMinimise = 256,
 };
 
-// Window style for a combination of style flags.
-DWORD WindowStyleFor(int styleFlags);
+// What a kMsgGetMinMaxInfo handler may change (the layout of Win32's MINMAXINFO).
+struct SizeLimits {
+    Point reserved;
+    Point maxSize;
+    Point maxPosition;
+    Point minTrackSize;
+    Point maxTrackSize;
+};
 
 class WindowObject {
 public:
@@ -46,7 +45,7 @@ public:
     WindowObject& operator=(const WindowObject&) = delete;
 
     // Default: returns 1 and does nothing.
-    virtual int HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+    virtual int HandleMessage(MessageId message, MessageWord wparam, MessageLong lparam);
     // Repaints the whole window. Default: nothing.
     virtual void Paint();
     // Destroys a window still open.
@@ -54,7 +53,7 @@ public:
 
     // Registers a class "Win<number>" with the editor's icon and the arrow, creates the
     // window at (0, 0) with size 0 x 0 owned by owner's window, and lists it.
-    bool Create(WindowObject* owner, int styleFlags, WNDPROC windowProcedure);
+    bool Create(WindowObject* owner, int styleFlags, WindowProcedure windowProcedure);
     // Unlists, destroys the window and unregisters its class.
     void Destroy();
 
@@ -75,14 +74,14 @@ public:
     int GetHorizontalScrollPosition() const;
     int GetVerticalScrollPosition() const;
     // Line moves by +-step, page by +-client width/height, thumb tracking to its position.
-    void HandleScroll(UINT message, WPARAM wparam, int step);
+    void HandleScroll(MessageId message, MessageWord wparam, int step);
 
-    HWND Handle() const { return window_; }
+    WindowHandle Handle() const { return window_; }
     WindowObject* Owner() const { return owner_; }
     const char* ClassName() const { return className_; }
 
 protected:
-    HWND window_ = nullptr;
+    WindowHandle window_ = nullptr;
     WindowObject* owner_ = nullptr;
     char className_[32] = {};
 };
@@ -90,7 +89,21 @@ protected:
 int MenuBarHeight();
 int CaptionHeight();
 int ScrollArrowWidth();
-bool PostToWindow(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+bool PostToWindow(WindowHandle window, MessageId message, MessageWord wparam, MessageLong lparam);
+// Handles the message now, as the window's procedure does.
+void SendToWindow(WindowHandle window, MessageId message, MessageWord wparam, MessageLong lparam);
+// Ends the editor's loop: a quit message with `result` after what is queued already.
+void PostQuit(int result);
+// Ends the editor's loop once the queue has nothing else (Win32's PostQuitMessage).
+void PostQuitWhenIdle(int result);
+// The client area of any window (the system's rectangle, empty or not); false without one.
+bool WindowClientRect(WindowHandle window, Rect* rect);
+// The window's rectangle on the screen; false without one.
+bool WindowScreenRect(WindowHandle window, Rect* rect);
+// Asks for the whole client area to be painted again (without erasing it first).
+void InvalidateWindow(WindowHandle window);
+// Paints what is waiting to be painted now.
+void UpdateWindowNow(WindowHandle window);
 bool IsKeyDown(int virtualKey);
 void Beep();
 
@@ -106,43 +119,69 @@ void AddItem(int command, const char* text, int flags);
 void CheckItem(int command, bool checked);
 // Flags 1 checked, 2 greyed, 4 disabled.
 void SetItemState(int command, int flags);
-// The menu bar being built (null before CreateMenuBar).
-HMENU MenuBar();
+// Shows the menu bar again after changes.
+void RedrawMenuBar(WindowObject* window);
 
 // ---- The current drawing surface ------------------------------------------------------------
 
 // Every drawing and text operation draws on the current surface.
-void SetDrawingSurface(HDC surface);
-HDC DrawingSurface();
-// Takes the window's device context as the current surface; release it with the window.
-HDC TakeWindowSurface(HWND window);
-void ReleaseWindowSurface(HWND window);
+void SetDrawingSurface(Surface surface);
+Surface DrawingSurface();
+// Takes the window's surface as the current surface; release it with the window.
+Surface TakeWindowSurface(WindowHandle window);
+void ReleaseWindowSurface(WindowHandle window);
 void SetDrawingOrigin(int x, int y);
 
-// ---- Drawing (colours: red in the low byte; pen style 0 = solid, else PS_* values) -----------
+// A paint of a window's whole client area through a surface of its size, copied to the
+// window in one go when it ends, so nothing flickers. The current surface while it lives.
+class BufferedPaint {
+public:
+    BufferedPaint(WindowHandle window, int width, int height);
+    ~BufferedPaint();
+    BufferedPaint(const BufferedPaint&) = delete;
+    BufferedPaint& operator=(const BufferedPaint&) = delete;
+    // False when the window had no surface to give: nothing is drawn then.
+    bool IsOpen() const { return surface_ != nullptr; }
 
-void FrameRect(COLORREF colour, const Rect& rect, int width, int style);
-void FillRect(COLORREF colour, const Rect& rect);
-void Line(COLORREF colour, const Rect& rect, int width, int style);
-void Line(COLORREF colour, int x1, int y1, int x2, int y2, int width, int style);
-void FrameRoundRect(COLORREF colour, const Rect& rect, int corner, int width, int style);
-void FillRoundRect(COLORREF colour, const Rect& rect, int corner);
-void FrameEllipse(COLORREF colour, const Rect& rect, int width, int style);
-void FillEllipse(COLORREF colour, const Rect& rect);
-void Polyline(COLORREF colour, int width, int count, const Point* points, int style);
-void Triangle(COLORREF colour, int x, int y, int size, int direction);
+private:
+    WindowHandle window_;
+    int width_, height_;
+    Surface screen_ = nullptr;
+    Surface surface_ = nullptr;
+    void* buffer_[3] = {};
+};
+
+// Pictures held as device-independent bitmaps: `header` is the 40-byte header with its
+// palette, `rows` the rows bottom-up (or top-down for a negative height).
+// Draws the source rectangle of the picture scaled into the destination (nearest pixel).
+void DrawDibRect(const Rect& destination, const Rect& source, const void* header, const void* rows);
+// Copies the whole picture at its own size to (x, y).
+void CopyDib(int x, int y, int width, int height, const void* header, const void* rows);
+
+// ---- Drawing (colours: red in the low byte; pen style 0 = solid) ---------------------------
+
+void FrameRect(RgbColour colour, const Rect& rect, int width, int style);
+void FillRect(RgbColour colour, const Rect& rect);
+void Line(RgbColour colour, const Rect& rect, int width, int style);
+void Line(RgbColour colour, int x1, int y1, int x2, int y2, int width, int style);
+void FrameRoundRect(RgbColour colour, const Rect& rect, int corner, int width, int style);
+void FillRoundRect(RgbColour colour, const Rect& rect, int corner);
+void FrameEllipse(RgbColour colour, const Rect& rect, int width, int style);
+void FillEllipse(RgbColour colour, const Rect& rect);
+void Polyline(RgbColour colour, int width, int count, const Point* points, int style);
+void Triangle(RgbColour colour, int x, int y, int size, int direction);
 // The pen inverts what it covers: drawing the same figure twice restores the picture.
 void InvertFrameRect(const Rect& rect, int width, int style);
 void InvertEllipse(const Rect& rect, int width, int style);
 void InvertLine(const Rect& rect, int width, int style);
 void InvertPolyline(int count, const Point* points, int width, int style);
-void Bevel(COLORREF lightColour, COLORREF darkColour, const Rect& rect, int width);
-void RadioCircle(COLORREF colour, const Rect& rect, bool selected);
-void CheckBox(COLORREF colour, const Rect& rect, bool checked);
+void Bevel(RgbColour lightColour, RgbColour darkColour, const Rect& rect, int width);
+void RadioCircle(RgbColour colour, const Rect& rect, bool selected);
+void CheckBox(RgbColour colour, const Rect& rect, bool checked);
 // value 0..100; the number shown is SliderNumber(value, maximum).
-void Slider(COLORREF trackColour, COLORREF barColour, const Rect& rect, int value, int maximum, bool centredText);
-// Copies the bitmap resource at its own size to (left, top); SRCCOPY normally.
-void DrawBitmapResource(const Rect& rect, int resourceNumber, DWORD rasterOperation);
+void Slider(RgbColour trackColour, RgbColour barColour, const Rect& rect, int value, int maximum, bool centredText);
+// Copies the bitmap resource at its own size to (left, top); kCopyPixels normally.
+void DrawBitmapResource(const Rect& rect, int resourceNumber, uint32_t rasterOperation);
 
 // A bitmap button drawn by the editor on the current surface.
 class ImageButton {
@@ -175,8 +214,8 @@ private:
 // kNoFont restores it. A background colour or mode of -1 leaves it; mode 1 transparent,
 // 2 opaque.
 void SelectFont(EditorFont font, long backgroundColour = -1, int backgroundMode = -1);
-// Alignment: GDI text alignment (0 left and top, 6 centred on x).
-void DrawText(COLORREF colour, const char* text, int x, int y, int alignment);
+// Alignment: kAlignLeft (left and top), kAlignCentre (centred on x), kAlignRight.
+void DrawText(RgbColour colour, const char* text, int x, int y, int alignment);
 // Width in pixels with the selected font; 0 for an empty text.
 int TextWidth(const char* text);
 
@@ -186,11 +225,11 @@ int TextWidth(const char* text);
 // ownWindowsOnly, messages to windows outside the window list are dropped.
 int RunEditorLoop(bool ownWindowsOnly);
 // Removes and returns the next message if there is one.
-bool PeekMessage(MSG* message);
+bool PeekMessage(LayerMessage* message);
 // Blocks for the next message; false on the quit message.
-bool GetMessage(MSG* message);
+bool GetMessage(LayerMessage* message);
 // Translates and dispatches a message obtained by one of the two.
-void DispatchMessage(const MSG& message);
+void DispatchMessage(const LayerMessage& message);
 
 // ---- Boxes and dialogs -------------------------------------------------------------------
 
@@ -210,8 +249,10 @@ void AskText(char* text, const char* title, const char* line1, const char* line2
 // Open and save dialogs. `filter` uses "|" between the parts and is converted in place.
 // The initial folder is initial's path; the name field starts with result's path and
 // receives the chosen one. volumeRef and folderId of the result become 0.
-bool AskOpenFile(HWND owner, FileRef* result, char* filter, const char* defaultExtension, const FileRef* initial);
-bool AskSaveFile(HWND owner, FileRef* result, char* filter, const char* defaultExtension, const FileRef* initial);
+bool AskOpenFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension,
+                 const FileRef* initial);
+bool AskSaveFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension,
+                 const FileRef* initial);
 
 // The editor's shared file location: the file dialogs of forms start from it and leave the
 // chosen file in it.
@@ -220,12 +261,13 @@ extern FileRef gEditorFileLocation;
 // What the modal boxes and dialogs do, replaceable so tests can answer them. A null member
 // means the system's own.
 struct DialogSeams {
-    // Returns IDYES, IDNO or IDCANCEL; `type` is MB_YESNO or MB_YESNOCANCEL.
-    int (*question)(const char* text, const char* title, UINT type) = nullptr;
+    // Returns kAnswerYes, kAnswerNo or kAnswerCancel; `type` is kQuestionYesNo or
+    // kQuestionYesNoCancel.
+    int (*question)(const char* text, const char* title, unsigned type) = nullptr;
     // Edits `text` (kAskTextSize bytes) as the user would.
     void (*askText)(char* text, const char* title, const char* line1, const char* line2) = nullptr;
     // `filter` already NUL-separated; writes the chosen path into result->path.
-    bool (*fileDialog)(bool save, HWND owner, FileRef* result, const char* filter, const char* defaultExtension,
+    bool (*fileDialog)(bool save, WindowHandle owner, FileRef* result, const char* filter, const char* defaultExtension,
                        const FileRef* initial) = nullptr;
 };
 DialogSeams& PlatformDialogSeams();
@@ -247,7 +289,7 @@ public:
     EditBox& operator=(const EditBox&) = delete;
 
     // Bordered and horizontally scrolling; listed, shown, focused, with the font (or none).
-    bool CreateEditBox(HWND parentWindow, int x, int y, int width, int height, int controlId, EditorFont font);
+    bool CreateEditBox(WindowHandle parentWindow, int x, int y, int width, int height, int controlId, EditorFont font);
     void SetText(const char* text, bool selectAll);
     // Also gives the focus.
     void Select(int from, int to);
@@ -256,11 +298,11 @@ public:
     void Show();
     // Unlists the handle first.
     void DestroyEditBox();
-    HWND Handle() const { return edit_; }
+    WindowHandle Handle() const { return edit_; }
     bool IsOpen() const { return edit_ != nullptr; }
 
 private:
-    HWND edit_ = nullptr;
+    WindowHandle edit_ = nullptr;
 };
 
 // ---- Clocks and help -----------------------------------------------------------------------
@@ -270,5 +312,5 @@ int64_t CounterFrequency();
 int64_t Counter();
 void OpenHelp(WindowObject* window, const char* helpFile);
 // What opens help (for tests); null restores the help viewer. Returns the previous one.
-using HelpFunction = void (*)(HWND window, const char* helpFile);
+using HelpFunction = void (*)(WindowHandle window, const char* helpFile);
 HelpFunction SetHelpFunction(HelpFunction help);

@@ -1,11 +1,12 @@
 // Drawing on the current surface with GDI: figures, inverted outlines, the slider, bitmap
 // resources, image buttons, fonts and text.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "CrossPlatform.h"
 #include "PaintSurfaces.h"
+#include "Win32Layer.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ private:
     int old_;
 };
 
-HPEN MakePen(COLORREF colour, int width, int style) { return CreatePen(style, width, colour); }
+HPEN MakePen(RgbColour colour, int width, int style) { return CreatePen(style, width, colour); }
 
 std::vector<POINT> ToPoints(int count, const Point* points) {
     std::vector<POINT> out;
@@ -44,7 +45,7 @@ void Outline(HDC dc, int figure, const Rect& r, int corner) {
     }
 }
 
-void OutlineWithPen(COLORREF colour, int figure, const Rect& r, int corner, int width, int style) {
+void OutlineWithPen(RgbColour colour, int figure, const Rect& r, int corner, int width, int style) {
     if (!gSurface) return;
     GdiObject pen(MakePen(colour, width, style));
     Selected p(gSurface, pen.get());
@@ -53,7 +54,7 @@ void OutlineWithPen(COLORREF colour, int figure, const Rect& r, int corner, int 
 
 // A filled figure: the pen of the same colour keeps the right and bottom edges outside,
 // as for FillRect.
-void Filled(COLORREF colour, int figure, const Rect& r, int corner) {
+void Filled(RgbColour colour, int figure, const Rect& r, int corner) {
     if (!gSurface) return;
     GdiObject pen(MakePen(colour, 1, PS_SOLID));
     GdiObject brush(CreateSolidBrush(colour));
@@ -80,46 +81,89 @@ void Inverted(int figure, const Rect& r, int width, int style) {
 
 }  // namespace
 
-void SetDrawingSurface(HDC surface) {
-    gSurface = surface;
+void SetDrawingSurface(Surface surface) {
+    gSurface = ToHdc(surface);
     gPreviousFont = nullptr;
 }
 
-HDC DrawingSurface() { return gSurface; }
+Surface DrawingSurface() { return FromHdc(gSurface); }
 
-HDC TakeWindowSurface(HWND window) {
-    SetDrawingSurface(window ? GetDC(window) : nullptr);
-    return gSurface;
+Surface TakeWindowSurface(WindowHandle window) {
+    SetDrawingSurface(window ? FromHdc(GetDC(ToHwnd(window))) : nullptr);
+    return FromHdc(gSurface);
 }
 
-void ReleaseWindowSurface(HWND window) {
+void ReleaseWindowSurface(WindowHandle window) {
     if (gSurface) {
         if (gPreviousFont) SelectObject(gSurface, gPreviousFont);
-        ReleaseDC(window, gSurface);
+        ReleaseDC(ToHwnd(window), gSurface);
     }
     SetDrawingSurface(nullptr);
+}
+
+BufferedPaint::BufferedPaint(WindowHandle window, int width, int height)
+    : window_(window), width_(width), height_(height) {
+    HDC screen = window ? GetDC(ToHwnd(window)) : nullptr;
+    if (!screen) return;
+    screen_ = FromHdc(screen);
+    // A bitmap of the client's size to draw into; without one the paint goes to the window.
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = memory && bitmap ? SelectObject(memory, bitmap) : nullptr;
+    buffer_[0] = memory;
+    buffer_[1] = bitmap;
+    buffer_[2] = old;
+    surface_ = old ? FromHdc(memory) : screen_;
+    SetDrawingSurface(surface_);
+}
+
+BufferedPaint::~BufferedPaint() {
+    SetDrawingSurface(nullptr);
+    HDC memory = static_cast<HDC>(buffer_[0]);
+    HBITMAP bitmap = static_cast<HBITMAP>(buffer_[1]);
+    HGDIOBJ old = static_cast<HGDIOBJ>(buffer_[2]);
+    if (old) BitBlt(ToHdc(screen_), 0, 0, width_, height_, memory, 0, 0, SRCCOPY);
+    if (old) SelectObject(memory, old);
+    if (bitmap) DeleteObject(bitmap);
+    if (memory) DeleteDC(memory);
+    if (screen_) ReleaseDC(ToHwnd(window_), ToHdc(screen_));
+}
+
+void DrawDibRect(const Rect& destination, const Rect& source, const void* header, const void* rows) {
+    if (!gSurface || !header || !rows) return;
+    SetStretchBltMode(gSurface, COLORONCOLOR);
+    StretchDIBits(gSurface, destination.left, destination.top, std::abs(destination.right - destination.left),
+                  std::abs(destination.bottom - destination.top), source.left, source.top,
+                  std::abs(source.right - source.left), std::abs(source.bottom - source.top), rows,
+                  static_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS, SRCCOPY);
+}
+
+void CopyDib(int x, int y, int width, int height, const void* header, const void* rows) {
+    if (!gSurface || !header || !rows) return;
+    SetDIBitsToDevice(gSurface, x, y, width, height, 0, 0, 0, height, rows, static_cast<const BITMAPINFO*>(header),
+                      DIB_RGB_COLORS);
 }
 
 void SetDrawingOrigin(int x, int y) {
     if (gSurface) SetViewportOrgEx(gSurface, x, y, nullptr);
 }
 
-void FrameRect(COLORREF colour, const Rect& rect, int width, int style) {
+void FrameRect(RgbColour colour, const Rect& rect, int width, int style) {
     OutlineWithPen(colour, 0, rect, 0, width, style);
 }
 
-void FillRect(COLORREF colour, const Rect& rect) {
+void FillRect(RgbColour colour, const Rect& rect) {
     if (!gSurface) return;
     GdiObject brush(CreateSolidBrush(colour));
     RECT r = {rect.left, rect.top, rect.right, rect.bottom};
     ::FillRect(gSurface, &r, static_cast<HBRUSH>(brush.get()));
 }
 
-void Line(COLORREF colour, const Rect& rect, int width, int style) {
+void Line(RgbColour colour, const Rect& rect, int width, int style) {
     Line(colour, rect.left, rect.top, rect.right, rect.bottom, width, style);
 }
 
-void Line(COLORREF colour, int x1, int y1, int x2, int y2, int width, int style) {
+void Line(RgbColour colour, int x1, int y1, int x2, int y2, int width, int style) {
     if (!gSurface) return;
     GdiObject pen(MakePen(colour, width, style));
     Selected p(gSurface, pen.get());
@@ -127,19 +171,19 @@ void Line(COLORREF colour, int x1, int y1, int x2, int y2, int width, int style)
     LineTo(gSurface, x2, y2);
 }
 
-void FrameRoundRect(COLORREF colour, const Rect& rect, int corner, int width, int style) {
+void FrameRoundRect(RgbColour colour, const Rect& rect, int corner, int width, int style) {
     OutlineWithPen(colour, 1, rect, corner, width, style);
 }
 
-void FillRoundRect(COLORREF colour, const Rect& rect, int corner) { Filled(colour, 1, rect, corner); }
+void FillRoundRect(RgbColour colour, const Rect& rect, int corner) { Filled(colour, 1, rect, corner); }
 
-void FrameEllipse(COLORREF colour, const Rect& rect, int width, int style) {
+void FrameEllipse(RgbColour colour, const Rect& rect, int width, int style) {
     OutlineWithPen(colour, 2, rect, 0, width, style);
 }
 
-void FillEllipse(COLORREF colour, const Rect& rect) { Filled(colour, 2, rect, 0); }
+void FillEllipse(RgbColour colour, const Rect& rect) { Filled(colour, 2, rect, 0); }
 
-void Polyline(COLORREF colour, int width, int count, const Point* points, int style) {
+void Polyline(RgbColour colour, int width, int count, const Point* points, int style) {
     if (!gSurface) return;
     const std::vector<POINT> pts = ToPoints(count, points);
     if (pts.empty()) return;
@@ -148,7 +192,7 @@ void Polyline(COLORREF colour, int width, int count, const Point* points, int st
     ::Polyline(gSurface, pts.data(), static_cast<int>(pts.size()));
 }
 
-void Triangle(COLORREF colour, int x, int y, int size, int direction) {
+void Triangle(RgbColour colour, int x, int y, int size, int direction) {
     if (!gSurface) return;
     Point corners[3];
     TriangleCorners(x, y, size, direction, corners);
@@ -174,19 +218,19 @@ void InvertPolyline(int count, const Point* points, int width, int style) {
     ::Polyline(gSurface, pts.data(), static_cast<int>(pts.size()));
 }
 
-void Bevel(COLORREF light, COLORREF dark, const Rect& r, int width) {
+void Bevel(RgbColour light, RgbColour dark, const Rect& r, int width) {
     Line(light, r.left, r.bottom, r.left, r.top, width, 0);
     Line(light, r.left, r.top, r.right, r.top, width, 0);
     Line(dark, r.right, r.top, r.right, r.bottom, width, 0);
     Line(dark, r.right, r.bottom, r.left - 1, r.bottom, width, 0);
 }
 
-void RadioCircle(COLORREF colour, const Rect& rect, bool selected) {
+void RadioCircle(RgbColour colour, const Rect& rect, bool selected) {
     FrameEllipse(colour, rect, 1, 0);
     if (selected) FillEllipse(colour, {rect.left + 2, rect.top + 2, rect.right - 1, rect.bottom - 1});
 }
 
-void CheckBox(COLORREF colour, const Rect& rect, bool checked) {
+void CheckBox(RgbColour colour, const Rect& rect, bool checked) {
     FillRect(colour, rect);
     FrameRect(RGB(0, 0, 0), rect, 1, 0);
     if (!checked) return;
@@ -195,7 +239,7 @@ void CheckBox(COLORREF colour, const Rect& rect, bool checked) {
     Line(RGB(0, 0, 0), s.right - 1, s.top, s.left - 1, s.bottom, 1, 0);
 }
 
-void Slider(COLORREF trackColour, COLORREF barColour, const Rect& r, int value, int maximum, bool centredText) {
+void Slider(RgbColour trackColour, RgbColour barColour, const Rect& r, int value, int maximum, bool centredText) {
     Rect track = r;
     track.right += TextWidth("100") + 6;
     FillRect(trackColour, track);
@@ -210,10 +254,10 @@ void Slider(COLORREF trackColour, COLORREF barColour, const Rect& r, int value, 
     }
 }
 
-void DrawBitmapResource(const Rect& rect, int resourceNumber, DWORD rasterOperation) {
+void DrawBitmapResource(const Rect& rect, int resourceNumber, uint32_t rasterOperation) {
     if (!gSurface) return;
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageA(ResourceInstance(), MAKEINTRESOURCEA(resourceNumber), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(ToInstance(ResourceInstance()), MAKEINTRESOURCEA(resourceNumber),
+                                                     IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!bitmap) return;
     GdiObject owned(bitmap);
     BITMAP info = {};
@@ -269,7 +313,7 @@ void SelectFont(EditorFont font, long backgroundColour, int backgroundMode) {
     if (backgroundMode == 2) SetBkMode(gSurface, OPAQUE);
 }
 
-void DrawText(COLORREF colour, const char* text, int x, int y, int alignment) {
+void DrawText(RgbColour colour, const char* text, int x, int y, int alignment) {
     if (!gSurface || !text) return;
     SetTextColor(gSurface, colour);
     SetTextAlign(gSurface, static_cast<UINT>(alignment));

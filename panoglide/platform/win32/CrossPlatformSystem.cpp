@@ -1,17 +1,37 @@
 // Cursors, the edit box of the option forms, clocks and the help viewer.
-#include "CrossPlatform.h"
+#include <string>
+
+#include "Win32Layer.h"
+
+#include <shellapi.h>
 
 namespace {
 
 using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
 
-void SystemHelp(HWND window, const char* helpFile) {
+// The user guide (Guide.html) in the help file's folder, or empty when there is none there.
+std::string GuideBeside(const char* helpFile) {
+    if (!helpFile) return {};
+    std::string guide = helpFile;
+    const size_t slash = guide.find_last_of("\\/");
+    guide = (slash == std::string::npos ? std::string() : guide.substr(0, slash + 1)) + "Guide.html";
+    return GetFileAttributesA(guide.c_str()) != INVALID_FILE_ATTRIBUTES ? guide : std::string();
+}
+
+void SystemHelp(WindowHandle window, const char* helpFile) {
+    // The user guide, the same page the native editor opens, in the browser when it is
+    // installed beside the help file's name.
+    const std::string guide = GuideBeside(helpFile);
+    if (!guide.empty()) {
+        ShellExecuteA(ToHwnd(window), "open", guide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        return;
+    }
     // The help viewer lives in hhctrl.ocx, loaded only when help is asked for.
     static HMODULE viewer = LoadLibraryA("hhctrl.ocx");
     if (!viewer) return;
     auto htmlHelp = reinterpret_cast<HtmlHelpFunction>(reinterpret_cast<void*>(GetProcAddress(viewer, "HtmlHelpA")));
     const UINT kDisplayContents = 1;  // HH_DISPLAY_TOC
-    if (htmlHelp) htmlHelp(window, helpFile, kDisplayContents, 0);
+    if (htmlHelp) htmlHelp(ToHwnd(window), helpFile, kDisplayContents, 0);
 }
 
 HelpFunction gHelp = nullptr;
@@ -30,7 +50,7 @@ void SetCursorShape(int number) {
     if (number >= 1 && number <= 11) {
         cursor = LoadCursorA(nullptr, kSystem[number - 1]);
     } else if (number >= 12 && number <= 14) {
-        cursor = LoadCursorA(ResourceInstance(), MAKEINTRESOURCEA(kOwn[number - 12]));
+        cursor = LoadCursorA(ToInstance(ResourceInstance()), MAKEINTRESOURCEA(kOwn[number - 12]));
     } else {
         SetCursor(nullptr);  // no cursor: the pointer is hidden
         return;
@@ -40,49 +60,50 @@ void SetCursorShape(int number) {
 
 EditBox::~EditBox() { DestroyEditBox(); }
 
-bool EditBox::CreateEditBox(HWND parentWindow, int x, int y, int width, int height, int controlId, EditorFont font) {
+bool EditBox::CreateEditBox(WindowHandle parentWindow, int x, int y, int width, int height, int controlId,
+                            EditorFont font) {
     DestroyEditBox();
-    edit_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, x, y, width, height,
-                            parentWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), ResourceInstance(),
-                            nullptr);
+    edit_ = FromHwnd(CreateWindowExA(
+        0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, x, y, width, height, ToHwnd(parentWindow),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), ToInstance(ResourceInstance()), nullptr));
     if (!edit_) return false;
     AddToWindowList(edit_);
-    if (HFONT h = PlatformFont(font)) SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(h), TRUE);
-    ShowWindow(edit_, SW_SHOW);
-    SetFocus(edit_);
+    if (HFONT h = PlatformFont(font)) SendMessageA(ToHwnd(edit_), WM_SETFONT, reinterpret_cast<WPARAM>(h), TRUE);
+    ShowWindow(ToHwnd(edit_), SW_SHOW);
+    SetFocus(ToHwnd(edit_));
     return true;
 }
 
 void EditBox::SetText(const char* text, bool selectAll) {
     if (!edit_) return;
-    SetWindowTextA(edit_, text ? text : "");
-    if (selectAll) SendMessageA(edit_, EM_SETSEL, 0, -1);
+    SetWindowTextA(ToHwnd(edit_), text ? text : "");
+    if (selectAll) SendMessageA(ToHwnd(edit_), EM_SETSEL, 0, -1);
 }
 
 void EditBox::Select(int from, int to) {
     if (!edit_) return;
-    SendMessageA(edit_, EM_SETSEL, static_cast<WPARAM>(from), static_cast<LPARAM>(to));
-    SetFocus(edit_);
+    SendMessageA(ToHwnd(edit_), EM_SETSEL, static_cast<WPARAM>(from), static_cast<LPARAM>(to));
+    SetFocus(ToHwnd(edit_));
 }
 
 void EditBox::GetText(char* buffer, int size) const {
     if (!buffer || size <= 0) return;
     buffer[0] = '\0';
-    if (edit_) GetWindowTextA(edit_, buffer, size);
+    if (edit_) GetWindowTextA(ToHwnd(edit_), buffer, size);
 }
 
 void EditBox::Focus() {
-    if (edit_) SetFocus(edit_);
+    if (edit_) SetFocus(ToHwnd(edit_));
 }
 
 void EditBox::Show() {
-    if (edit_) ShowWindow(edit_, SW_SHOW);
+    if (edit_) ShowWindow(ToHwnd(edit_), SW_SHOW);
 }
 
 void EditBox::DestroyEditBox() {
     if (!edit_) return;
     RemoveFromWindowList(edit_);
-    HWND edit = edit_;
+    HWND edit = ToHwnd(edit_);
     edit_ = nullptr;
     DestroyWindow(edit);
 }
@@ -108,7 +129,7 @@ HelpFunction SetHelpFunction(HelpFunction help) {
 }
 
 void OpenHelp(WindowObject* window, const char* helpFile) {
-    HWND handle = window ? window->Handle() : nullptr;
+    WindowHandle handle = window ? window->Handle() : nullptr;
     if (gHelp) {
         gHelp(handle, helpFile);
     } else {

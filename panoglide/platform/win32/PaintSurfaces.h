@@ -3,9 +3,7 @@
 // layer's current surface, and the pens, brushes and bitmaps drawn with.
 #pragma once
 
-#include <windows.h>
-
-#include "CrossPlatform.h"
+#include "Win32Layer.h"
 
 // A window's device context for one paint.
 class WindowDc {
@@ -49,7 +47,7 @@ private:
 // Makes `surface` the drawing layer's current surface while alive.
 class CurrentSurface {
 public:
-    explicit CurrentSurface(HDC surface) { SetDrawingSurface(surface); }
+    explicit CurrentSurface(HDC surface) { SetDrawingSurface(FromHdc(surface)); }
     ~CurrentSurface() { SetDrawingSurface(nullptr); }
     CurrentSurface(const CurrentSurface&) = delete;
     CurrentSurface& operator=(const CurrentSurface&) = delete;

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "CrossPlatform.h"
 #include "EditorResourceIds.h"
+#include "Win32Layer.h"
 
 #include <commdlg.h>
 
@@ -15,14 +15,14 @@ namespace {
 DialogSeams gSeams;
 WindowObject* gDialogOwner = nullptr;
 
-int SystemQuestion(const char* text, const char* title, UINT type) {
+int SystemQuestion(const char* text, const char* title, unsigned type) {
     // Topmost and owned by the desktop, so no editor window needs to exist; above the
     // topmost editor window when there is one.
     return MessageBoxA(static_cast<HWND>(MessageBoxOwner()), text ? text : "", title ? title : "",
                        type | MB_ICONQUESTION | MB_TOPMOST);
 }
 
-int Question(const char* text, const char* title, UINT type) {
+int Question(const char* text, const char* title, unsigned type) {
     return gSeams.question ? gSeams.question(text, title, type) : SystemQuestion(text, title, type);
 }
 
@@ -61,18 +61,18 @@ INT_PTR CALLBACK AskTextProcedure(HWND dialog, UINT message, WPARAM wparam, LPAR
 
 void SystemAskText(char* text, const char* title, const char* line1, const char* line2) {
     AskTextState state = {text, title, line1, line2};
-    HWND owner = gDialogOwner ? gDialogOwner->Handle() : nullptr;
+    HWND owner = gDialogOwner ? ToHwnd(gDialogOwner->Handle()) : nullptr;
     const int number = PlatformResourceNumber() ? PlatformResourceNumber() : 101;
-    DialogBoxParamA(ResourceInstance(), MAKEINTRESOURCEA(number), owner, AskTextProcedure,
+    DialogBoxParamA(ToInstance(ResourceInstance()), MAKEINTRESOURCEA(number), owner, AskTextProcedure,
                     reinterpret_cast<LPARAM>(&state));
 }
 
-bool SystemFileDialog(bool save, HWND owner, FileRef* result, const char* filter, const char* defaultExtension,
+bool SystemFileDialog(bool save, WindowHandle owner, FileRef* result, const char* filter, const char* defaultExtension,
                       const FileRef* initial) {
     char path[256] = {};
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
+    ofn.hwndOwner = ToHwnd(owner);
     ofn.lpstrFilter = filter;
     ofn.lpstrFile = path;
     std::snprintf(path, sizeof path, "%s", result->path);
@@ -92,7 +92,7 @@ bool SystemFileDialog(bool save, HWND owner, FileRef* result, const char* filter
     return true;
 }
 
-bool AskFile(bool save, HWND owner, FileRef* result, char* filter, const char* defaultExtension,
+bool AskFile(bool save, WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension,
              const FileRef* initial) {
     if (!result) return false;
     // "a|b|" becomes "a\0b\0": with the string's own terminator the list ends in two NULs.
@@ -139,10 +139,12 @@ void AskText(char* text, const char* title, const char* line1, const char* line2
     text[kAskTextSize - 1] = '\0';
 }
 
-bool AskOpenFile(HWND owner, FileRef* result, char* filter, const char* defaultExtension, const FileRef* initial) {
+bool AskOpenFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension,
+                 const FileRef* initial) {
     return AskFile(false, owner, result, filter, defaultExtension, initial);
 }
 
-bool AskSaveFile(HWND owner, FileRef* result, char* filter, const char* defaultExtension, const FileRef* initial) {
+bool AskSaveFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension,
+                 const FileRef* initial) {
     return AskFile(true, owner, result, filter, defaultExtension, initial);
 }
