@@ -1,13 +1,13 @@
 // Drawing on the current surface with QPainter on the window's picture: figures in GDI's
 // conventions (right and bottom edges outside), inverted outlines by the raster operation
 // that inverts the destination (drawn twice, the picture is as before), pictures held as
-// device-independent bitmaps, bitmap resources, image buttons, fonts and text.
+// device-independent bitmaps, bitmap resources, fonts and text (the figures built from these
+// are in platform/layer/LayerFigures.cpp).
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -314,72 +314,12 @@ void InvertPolyline(int count, const Point* points, int width, int style) {
     Inverted(0, {}, width, style, count, points);
 }
 
-void Bevel(RgbColour light, RgbColour dark, const Rect& r, int width) {
-    Line(light, r.left, r.bottom, r.left, r.top, width, 0);
-    Line(light, r.left, r.top, r.right, r.top, width, 0);
-    Line(dark, r.right, r.top, r.right, r.bottom, width, 0);
-    Line(dark, r.right, r.bottom, r.left - 1, r.bottom, width, 0);
-}
-
-void RadioCircle(RgbColour colour, const Rect& rect, bool selected) {
-    FrameEllipse(colour, rect, 1, 0);
-    if (selected) FillEllipse(colour, {rect.left + 2, rect.top + 2, rect.right - 1, rect.bottom - 1});
-}
-
-void CheckBox(RgbColour colour, const Rect& rect, bool checked) {
-    FillRect(colour, rect);
-    FrameRect(MakeColour(0, 0, 0), rect, 1, 0);
-    if (!checked) return;
-    const Rect s = {rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2};
-    Line(MakeColour(0, 0, 0), s.left, s.top, s.right, s.bottom, 1, 0);
-    Line(MakeColour(0, 0, 0), s.right - 1, s.top, s.left - 1, s.bottom, 1, 0);
-}
-
-void Slider(RgbColour trackColour, RgbColour barColour, const Rect& r, int value, int maximum, bool centredText) {
-    Rect track = r;
-    track.right += TextWidth("100") + 6;
-    FillRect(trackColour, track);
-    FillRect(barColour, {r.left + 4, r.bottom - 3, r.right - 4, r.bottom});
-    Triangle(barColour, SliderMarkX(r, value), r.top + 3, 3, 180);
-    char number[24];
-    std::snprintf(number, sizeof number, "%ld", SliderNumber(value, maximum));
-    if (centredText)
-        DrawText(MakeColour(0, 0, 0), number, r.right + 12, r.top - 2, kAlignCentre);
-    else
-        DrawText(MakeColour(0, 0, 0), number, r.right + 2, r.top - 2, kAlignLeft);
-}
-
 void DrawBitmapResource(const Rect& rect, int resourceNumber, uint32_t) {
     if (!gSurface) return;
     const QImage* image = BitmapResource(resourceNumber);
     if (!image || image->isNull()) return;
     SurfacePainter p(gSurface);
     p.drawImage(rect.left, rect.top, *image);
-}
-
-void ImageButton::SetBitmaps(int normal, int pressed, int active, int disabled) {
-    bitmaps_[kNormal] = normal;
-    bitmaps_[kPressed] = pressed;
-    bitmaps_[kActive] = active;
-    bitmaps_[kDisabled] = disabled;
-}
-
-void ImageButton::SetRect(const Rect& rect) {
-    rect_ = rect;
-    Draw();
-}
-
-void ImageButton::Draw() const {
-    if (state_ < 0 || state_ > 3 || !bitmaps_[state_]) return;
-    DrawBitmapResource(rect_, bitmaps_[state_], kCopyPixels);
-}
-
-bool ImageButton::Press(int x, int y, int newState) {
-    if (state_ == kDisabled) return false;
-    if (x < rect_.left || x > rect_.right || y < rect_.top || y > rect_.bottom) return false;
-    state_ = newState;
-    Draw();
-    return true;
 }
 
 // ---- Fonts and text ---------------------------------------------------------------------------
