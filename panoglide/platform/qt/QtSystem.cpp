@@ -1,5 +1,5 @@
-// Start-up and the window list, question boxes, the text-entry dialog, file dialogs, cursors,
-// the option forms' edit box, clocks and help, on Qt Widgets.
+// Start-up, the system's question box, text-entry dialog, file dialogs and help viewer (for
+// platform/layer), cursors, the option forms' edit box and clocks, on Qt Widgets.
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -13,7 +13,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -22,18 +21,12 @@
 #include "CrossPlatformResources.h"
 #include "QtLayer.h"
 #include "Settings.h"
+#include "SystemSteps.h"
 #include "UserFeedback.h"
-
-FileRef gEditorFileLocation = {};
 
 namespace {
 
 int gResourceNumber = 0;
-WindowHandle gWindows[kWindowListSize] = {};
-int gWindowCount = 0;
-DialogSeams gSeams;
-WindowObject* gDialogOwner = nullptr;
-HelpFunction gHelp = nullptr;
 
 void QtMessageBox(const std::string& text) {
     QMessageBox box(QMessageBox::Information, "", QString::fromLocal8Bit(text.c_str()), QMessageBox::Ok);
@@ -48,6 +41,8 @@ void QtWaitCursor(bool wait) {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
+}  // namespace
+
 int SystemQuestion(const char* text, const char* title, unsigned type) {
     QMessageBox box(QMessageBox::Question, QString::fromLocal8Bit(title ? title : ""),
                     QString::fromLocal8Bit(text ? text : ""),
@@ -61,9 +56,7 @@ int SystemQuestion(const char* text, const char* title, unsigned type) {
     }
 }
 
-int Question(const char* text, const char* title, unsigned type) {
-    return gSeams.question ? gSeams.question(text, title, type) : SystemQuestion(text, title, type);
-}
+namespace {
 
 // The text-entry dialog: two centred lines, a centred field and OK; Escape keeps the field.
 class AskTextDialog : public QDialog {
@@ -91,12 +84,16 @@ public:
     QLineEdit* field;
 };
 
+}  // namespace
+
 void SystemAskText(char* text, const char* title, const char* line1, const char* line2) {
-    QWidget* owner = gDialogOwner ? LayerWindowOf(gDialogOwner->Handle()) : nullptr;
+    QWidget* owner = DialogOwner() ? LayerWindowOf(DialogOwner()->Handle()) : nullptr;
     AskTextDialog dialog(owner, title, line1, line2, text);
     dialog.exec();
     std::snprintf(text, kAskTextSize, "%s", dialog.field->text().toLocal8Bit().constData());
 }
+
+namespace {
 
 // "Pictures|*.bmp;*.tga|" (NUL-separated by now) as Qt's "Pictures (*.bmp *.tga)".
 QString QtFilter(const char* filter) {
@@ -112,6 +109,8 @@ QString QtFilter(const char* filter) {
     }
     return parts.join(";;");
 }
+
+}  // namespace
 
 bool SystemFileDialog(bool save, WindowHandle owner, FileRef* result, const char* filter, const char* defaultExtension,
                       const FileRef* initial) {
@@ -135,23 +134,7 @@ bool SystemFileDialog(bool save, WindowHandle owner, FileRef* result, const char
     return true;
 }
 
-bool AskFile(bool save, WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension,
-             const FileRef* initial) {
-    if (!result) return false;
-    if (filter)
-        for (char* p = filter; *p; ++p)
-            if (*p == '|') *p = '\0';
-    result->path[sizeof result->path - 1] = '\0';
-    const size_t length = std::strlen(result->path);
-    if (length > 0 && (result->path[length - 1] == '/' || result->path[length - 1] == '\\'))
-        result->path[length - 1] = '\0';
-    const bool chosen = gSeams.fileDialog ? gSeams.fileDialog(save, owner, result, filter, defaultExtension, initial)
-                                          : SystemFileDialog(save, owner, result, filter, defaultExtension, initial);
-    result->path[sizeof result->path - 1] = '\0';
-    result->volumeRef = 0;
-    result->folderId = 0;
-    return chosen;
-}
+namespace {
 
 // The option forms' edit box: its keys wait in the editor's queue like the other windows'.
 class FormEdit : public QLineEdit {
@@ -199,7 +182,7 @@ QCursor OwnCursor(int resource) {
 
 }  // namespace
 
-// ---- Start-up and the window list ------------------------------------------------------------
+// ---- Start-up ----------------------------------------------------------------------------------
 
 // The cursors and icon compiled in; a static library's resources are registered by hand.
 static void RegisterResources() { Q_INIT_RESOURCE(Resources); }
@@ -226,7 +209,7 @@ void StartPlatform(ModuleHandle module, const char* applicationName, int resourc
     SetResourceModule(module);
     gResourceNumber = resourceNumber;
     SetApplicationName(applicationName);
-    gWindowCount = 0;
+    ClearWindowList();
     SetMessageBoxFunction(QtMessageBox);
     SetCursorFunction(QtWaitCursor);
     ReadSettingsFile();
@@ -240,61 +223,6 @@ void StopPlatform() {
 
 ModuleHandle ResourceInstance() { return ResourceModule(); }
 int PlatformResourceNumber() { return gResourceNumber; }
-
-void AddToWindowList(WindowHandle window) {
-    if (gWindowCount < kWindowListSize) gWindows[gWindowCount++] = window;
-}
-
-void RemoveFromWindowList(WindowHandle window) {
-    WindowHandle* end = gWindows + gWindowCount;
-    WindowHandle* at = std::find(gWindows, end, window);
-    if (at == end) return;
-    std::copy(at + 1, end, at);
-    --gWindowCount;
-}
-
-bool IsInWindowList(WindowHandle window) {
-    return window && std::find(gWindows, gWindows + gWindowCount, window) != gWindows + gWindowCount;
-}
-
-int WindowListCount() { return gWindowCount; }
-
-// ---- Boxes and dialogs -------------------------------------------------------------------------
-
-DialogSeams& PlatformDialogSeams() { return gSeams; }
-
-int AskYesNoCancel(const char* text, const char* title) {
-    switch (Question(text, title, kQuestionYesNoCancel)) {
-        case kAnswerYes: return 1;
-        case kAnswerNo: return 0;
-        default: return -1;
-    }
-}
-
-bool AskYesNo(const char* text, const char* title) { return Question(text, title, kQuestionYesNo) == kAnswerYes; }
-
-void SetDialogOwner(WindowObject* owner) { gDialogOwner = owner; }
-WindowObject* DialogOwner() { return gDialogOwner; }
-
-void AskText(char* text, const char* title, const char* line1, const char* line2) {
-    if (!text) return;
-    text[kAskTextSize - 1] = '\0';
-    if (gSeams.askText)
-        gSeams.askText(text, title, line1, line2);
-    else
-        SystemAskText(text, title, line1, line2);
-    text[kAskTextSize - 1] = '\0';
-}
-
-bool AskOpenFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension,
-                 const FileRef* initial) {
-    return AskFile(false, owner, result, filter, defaultExtension, initial);
-}
-
-bool AskSaveFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension,
-                 const FileRef* initial) {
-    return AskFile(true, owner, result, filter, defaultExtension, initial);
-}
 
 // ---- Cursors -------------------------------------------------------------------------------
 
@@ -310,8 +238,8 @@ void SetCursorShape(int number) {
         cursor = kOwn[number - 12];
     }
     // The pointer is the one over the editor's windows, whichever it is over.
-    for (int i = 0; i < gWindowCount; ++i)
-        if (LayerWidget* w = LayerWindowOf(gWindows[i])) w->client->setCursor(cursor);
+    for (int i = 0; i < WindowListCount(); ++i)
+        if (LayerWidget* w = LayerWindowOf(WindowListEntry(i))) w->client->setCursor(cursor);
 }
 
 // ---- Edit box ----------------------------------------------------------------------------------
@@ -372,7 +300,7 @@ void EditBox::DestroyEditBox() {
     edit->deleteLater();
 }
 
-// ---- Clocks and help -------------------------------------------------------------------------
+// ---- Clocks and the help viewer ----------------------------------------------------------------
 
 uint32_t Milliseconds() {
     using namespace std::chrono;
@@ -386,18 +314,7 @@ int64_t Counter() {
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-HelpFunction SetHelpFunction(HelpFunction help) {
-    HelpFunction previous = gHelp;
-    gHelp = help;
-    return previous;
-}
-
-void OpenHelp(WindowObject* window, const char* helpFile) {
-    WindowHandle handle = window ? window->Handle() : nullptr;
-    if (gHelp) {
-        gHelp(handle, helpFile);
-        return;
-    }
+void SystemHelp(WindowHandle, const char* helpFile) {
     // The user guide is a web page beside the help file's name, opened in the user's browser.
     QString path = QString::fromLocal8Bit(helpFile ? helpFile : "");
     if (path.endsWith(".hlp", Qt::CaseInsensitive)) path = path.left(path.lastIndexOf('/') + 1) + "Guide.html";

@@ -1,19 +1,13 @@
-// Question boxes, the text-entry dialog and the file dialogs, each behind a seam.
+// The system's question box, text-entry dialog and file dialogs, for platform/layer/LayerDialogs.cpp.
 
 #include <cstdio>
 #include <cstring>
 
 #include "EditorResourceIds.h"
+#include "SystemSteps.h"
 #include "Win32Layer.h"
 
 #include <commdlg.h>
-
-FileRef gEditorFileLocation = {};
-
-namespace {
-
-DialogSeams gSeams;
-WindowObject* gDialogOwner = nullptr;
 
 int SystemQuestion(const char* text, const char* title, unsigned type) {
     // Topmost and owned by the desktop, so no editor window needs to exist; above the
@@ -22,9 +16,7 @@ int SystemQuestion(const char* text, const char* title, unsigned type) {
                        type | MB_ICONQUESTION | MB_TOPMOST);
 }
 
-int Question(const char* text, const char* title, unsigned type) {
-    return gSeams.question ? gSeams.question(text, title, type) : SystemQuestion(text, title, type);
-}
+namespace {
 
 struct AskTextState {
     char* text;
@@ -59,9 +51,11 @@ INT_PTR CALLBACK AskTextProcedure(HWND dialog, UINT message, WPARAM wparam, LPAR
     return FALSE;
 }
 
+}  // namespace
+
 void SystemAskText(char* text, const char* title, const char* line1, const char* line2) {
     AskTextState state = {text, title, line1, line2};
-    HWND owner = gDialogOwner ? ToHwnd(gDialogOwner->Handle()) : nullptr;
+    HWND owner = DialogOwner() ? ToHwnd(DialogOwner()->Handle()) : nullptr;
     const int number = PlatformResourceNumber() ? PlatformResourceNumber() : 101;
     DialogBoxParamA(ToInstance(ResourceInstance()), MAKEINTRESOURCEA(number), owner, AskTextProcedure,
                     reinterpret_cast<LPARAM>(&state));
@@ -90,61 +84,4 @@ bool SystemFileDialog(bool save, WindowHandle owner, FileRef* result, const char
     }
     std::snprintf(result->path, sizeof result->path, "%s", path);
     return true;
-}
-
-bool AskFile(bool save, WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension,
-             const FileRef* initial) {
-    if (!result) return false;
-    // "a|b|" becomes "a\0b\0": with the string's own terminator the list ends in two NULs.
-    if (filter)
-        for (char* p = filter; *p; ++p)
-            if (*p == '|') *p = '\0';
-    // The name field starts with the result's path without a trailing backslash.
-    result->path[sizeof result->path - 1] = '\0';
-    const size_t length = std::strlen(result->path);
-    if (length > 0 && result->path[length - 1] == '\\') result->path[length - 1] = '\0';
-    const bool chosen = gSeams.fileDialog ? gSeams.fileDialog(save, owner, result, filter, defaultExtension, initial)
-                                          : SystemFileDialog(save, owner, result, filter, defaultExtension, initial);
-    result->path[sizeof result->path - 1] = '\0';
-    result->volumeRef = 0;
-    result->folderId = 0;
-    return chosen;
-}
-
-}  // namespace
-
-DialogSeams& PlatformDialogSeams() { return gSeams; }
-
-int AskYesNoCancel(const char* text, const char* title) {
-    switch (Question(text, title, MB_YESNOCANCEL)) {
-        case IDYES: return 1;
-        case IDNO: return 0;
-        default: return -1;
-    }
-}
-
-bool AskYesNo(const char* text, const char* title) { return Question(text, title, MB_YESNO) == IDYES; }
-
-void SetDialogOwner(WindowObject* owner) { gDialogOwner = owner; }
-WindowObject* DialogOwner() { return gDialogOwner; }
-
-void AskText(char* text, const char* title, const char* line1, const char* line2) {
-    if (!text) return;
-    text[kAskTextSize - 1] = '\0';
-    if (gSeams.askText) {
-        gSeams.askText(text, title, line1, line2);
-    } else {
-        SystemAskText(text, title, line1, line2);
-    }
-    text[kAskTextSize - 1] = '\0';
-}
-
-bool AskOpenFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension,
-                 const FileRef* initial) {
-    return AskFile(false, owner, result, filter, defaultExtension, initial);
-}
-
-bool AskSaveFile(WindowHandle owner, FileRef* result, char* filter, const char* defaultExtension,
-                 const FileRef* initial) {
-    return AskFile(true, owner, result, filter, defaultExtension, initial);
 }

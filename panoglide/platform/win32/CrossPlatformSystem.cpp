@@ -1,6 +1,7 @@
 // Cursors, the edit box of the option forms, clocks and the help viewer.
 #include <string>
 
+#include "SystemSteps.h"
 #include "Win32Layer.h"
 
 #include <shellapi.h>
@@ -18,6 +19,8 @@ std::string GuideBeside(const char* helpFile) {
     return GetFileAttributesA(guide.c_str()) != INVALID_FILE_ATTRIBUTES ? guide : std::string();
 }
 
+}  // namespace
+
 void SystemHelp(WindowHandle window, const char* helpFile) {
     // The user guide, the same page the native editor opens, in the browser when it is
     // installed beside the help file's name.
@@ -33,10 +36,6 @@ void SystemHelp(WindowHandle window, const char* helpFile) {
     const UINT kDisplayContents = 1;  // HH_DISPLAY_TOC
     if (htmlHelp) htmlHelp(ToHwnd(window), helpFile, kDisplayContents, 0);
 }
-
-HelpFunction gHelp = nullptr;
-
-}  // namespace
 
 void SetCursorShape(int number) {
     static const LPCSTR kSystem[] = {reinterpret_cast<LPCSTR>(IDC_ARROW),   reinterpret_cast<LPCSTR>(IDC_CROSS),
@@ -120,19 +119,4 @@ int64_t Counter() {
     LARGE_INTEGER c = {};
     QueryPerformanceCounter(&c);
     return c.QuadPart;
-}
-
-HelpFunction SetHelpFunction(HelpFunction help) {
-    HelpFunction previous = gHelp;
-    gHelp = help;
-    return previous;
-}
-
-void OpenHelp(WindowObject* window, const char* helpFile) {
-    WindowHandle handle = window ? window->Handle() : nullptr;
-    if (gHelp) {
-        gHelp(handle, helpFile);
-    } else {
-        SystemHelp(handle, helpFile);
-    }
 }

@@ -1,18 +1,16 @@
 #include "Platform.h"
 #include "Win32Layer.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "CrossPlatformResources.h"
 #include "Settings.h"
+#include "SystemSteps.h"
 
 namespace {
 
 int gResourceNumber = 0;
 HFONT gFonts[kFontCount] = {};
-WindowHandle gWindows[kWindowListSize] = {};
-int gWindowCount = 0;
 
 // Every font is Arial, swiss family: the editor always asks for a sans-serif face.
 HFONT MakeFont(int size, bool bold) {
@@ -31,7 +29,7 @@ void StartPlatform(ModuleHandle module, const char* applicationName, int resourc
     gFonts[kFont13Bold] = MakeFont(13, true);
     gFonts[kFont20] = MakeFont(20, false);
     SetApplicationName(applicationName);
-    gWindowCount = 0;
+    ClearWindowList();
     ReadSettingsFile();
 }
 
@@ -47,20 +45,3 @@ ModuleHandle ResourceInstance() { return ResourceModule(); }
 int PlatformResourceNumber() { return gResourceNumber; }
 HFONT PlatformFont(EditorFont which) { return which >= 0 && which < kFontCount ? gFonts[which] : nullptr; }
 
-void AddToWindowList(WindowHandle window) {
-    if (gWindowCount < kWindowListSize) gWindows[gWindowCount++] = window;
-}
-
-void RemoveFromWindowList(WindowHandle window) {
-    WindowHandle* end = gWindows + gWindowCount;
-    WindowHandle* at = std::find(gWindows, end, window);
-    if (at == end) return;
-    std::copy(at + 1, end, at);
-    --gWindowCount;
-}
-
-bool IsInWindowList(WindowHandle window) {
-    return std::find(gWindows, gWindows + gWindowCount, window) != gWindows + gWindowCount;
-}
-
-int WindowListCount() { return gWindowCount; }
