@@ -203,6 +203,18 @@ TEST_F(EditorPlatform, WindowListKeepsCreationOrderAndClosesGaps) {
     EXPECT_FALSE(IsInWindowList(editHandle));
 }
 
+// A message without a window (a thread message) is never one of the editor's windows, even
+// when a caller listed a null handle.
+TEST_F(EditorPlatform, NoWindowIsNeverInTheWindowList) {
+    const int before = WindowListCount();
+    EXPECT_FALSE(IsInWindowList(nullptr));
+    AddToWindowList(nullptr);
+    EXPECT_EQ(WindowListCount(), before + 1);
+    EXPECT_FALSE(IsInWindowList(nullptr));
+    RemoveFromWindowList(nullptr);
+    EXPECT_EQ(WindowListCount(), before);
+}
+
 TEST_F(EditorPlatform, WindowStylesFollowTheFlags) {
     EXPECT_EQ(WindowStyleFor(kThinBorder | kPopup | kHorizontalScroll | kVerticalScroll),
               DWORD(WS_BORDER | WS_POPUP | WS_HSCROLL | WS_VSCROLL));
