@@ -46,7 +46,11 @@ public:
 
     // `caller` is where the host called from, for telling its time unit (HostTime.h).
     virtual void Update(double time, const void* caller, const uint32_t* in, uint32_t* out) {}
-    virtual void Update2(double time, const void* caller, const uint32_t* in1, const uint32_t* in2, uint32_t* out) {}
+    // GStreamer calls f0r_update2 for filters too, whenever a plug-in exports it: a filter
+    // gets its one input from there.
+    virtual void Update2(double time, const void* caller, const uint32_t* in1, const uint32_t* in2, uint32_t* out) {
+        Update(time, caller, in1, out);
+    }
 
 protected:
     // The first bad input of this instance, as one line on standard error; later ones
