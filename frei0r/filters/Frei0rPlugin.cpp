@@ -53,11 +53,11 @@ void EffectBase::ReportOnce(const std::string& why) {
     report_.Say(std::string(spec_.name) + ": " + why + "; the frames pass through unchanged");
 }
 
-void FillPluginInfo(const PluginSpec& spec, f0r_plugin_info_t* info) {
+void FillPluginInfo(const PluginSpec& spec, f0r_plugin_info_t* info, bool redFirst) {
     info->name = spec.name;
     info->author = "Nodera";
     info->plugin_type = spec.pluginType;
-    info->color_model = F0R_COLOR_MODEL_BGRA8888;
+    info->color_model = redFirst ? F0R_COLOR_MODEL_RGBA8888 : F0R_COLOR_MODEL_BGRA8888;
     info->frei0r_version = FREI0R_MAJOR_VERSION;
     info->major_version = 1;
     info->minor_version = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Frei0rApi.h"
+#include "HostColour.h"
 #include "OneLineReport.h"
 
 namespace frei0r_filters {
@@ -41,6 +42,9 @@ public:
     EffectBase(const PluginSpec& spec, unsigned width, unsigned height);
     virtual ~EffectBase() = default;
 
+    // Frames whose colour bytes run red, green, blue (the host was told RGBA8888).
+    void SetRedFirst(bool redFirst) { redFirst_ = redFirst; }
+
     void SetParam(f0r_param_t param, int index);
     void GetParam(f0r_param_t param, int index) const;
 
@@ -61,12 +65,14 @@ protected:
     int width_, height_;
     std::vector<ParamValue> values_;
     unsigned long changes_ = 0;
+    bool redFirst_ = false;
 
 private:
     OneLineReport report_;
 };
 
-void FillPluginInfo(const PluginSpec& spec, f0r_plugin_info_t* info);
+// `redFirst`: the host is told RGBA8888, else BGRA8888.
+void FillPluginInfo(const PluginSpec& spec, f0r_plugin_info_t* info, bool redFirst);
 void FillParamInfo(const PluginSpec& spec, f0r_param_info_t* info, int index);
 
 }  // namespace frei0r_filters
@@ -78,7 +84,7 @@ void FillParamInfo(const PluginSpec& spec, f0r_param_info_t* info, int index);
     __attribute__((visibility("default"))) int f0r_init() { return 1; }                                                \
     __attribute__((visibility("default"))) void f0r_deinit() {}                                                        \
     __attribute__((visibility("default"))) void f0r_get_plugin_info(f0r_plugin_info_t* info) {                         \
-        frei0r_filters::FillPluginInfo(spec, info);                                                                    \
+        frei0r_filters::FillPluginInfo(spec, info, HostWorksInRgba(__builtin_return_address(0)));                      \
     }                                                                                                                  \
     __attribute__((visibility("default"))) void f0r_get_param_info(f0r_param_info_t* info, int index) {                \
         frei0r_filters::FillParamInfo(spec, info, index);                                                              \
@@ -86,7 +92,9 @@ void FillParamInfo(const PluginSpec& spec, f0r_param_info_t* info, int index);
     __attribute__((visibility("default"))) f0r_instance_t f0r_construct(unsigned int w, unsigned int h) {              \
         try {                                                                                                          \
             if (w == 0 || h == 0 || w > 16384 || h > 16384) return nullptr;                                            \
-            return new Effect(w, h);                                                                                   \
+            Effect* effect = new Effect(w, h);                                                                         \
+            effect->SetRedFirst(HostWorksInRgba(__builtin_return_address(0)));                                         \
+            return effect;                                                                                             \
         } catch (...) {                                                                                                \
             return nullptr;                                                                                            \
         }                                                                                                              \

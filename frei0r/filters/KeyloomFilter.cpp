@@ -67,7 +67,8 @@ public:
         }
         if (!frame) return;
         const overlay::ImageView view{reinterpret_cast<uint8_t*>(out), width_, height_, width_ * 4, 4, false};
-        keyloom::BlendKeyedClip(view, *frame, settings_.at, *rule_);
+        keyloom::BlendKeyedClip(view, *frame, settings_.at, *rule_,
+                                redFirst_ ? keyloom::ChannelOrder::RedFirst : keyloom::ChannelOrder::BlueFirst);
     }
 
 private:

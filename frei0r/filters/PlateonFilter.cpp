@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "BlendPlan.h"
 #include "FrameCopy.h"
@@ -135,8 +136,13 @@ private:
         }
         if (!planValid_) {
             const int opacity = opacity_;
-            plan_ = overlay::MakeBlendPlan(layer_, width_, height_, 4, [opacity](uint32_t p) {
-                return overlay::SplitArgb(p, overlay::OpacityAlpha(static_cast<int>(p >> 24), opacity));
+            const bool redFirst = redFirst_;
+            // The plan's bytes in the frame's order: each byte blends on its own, so red and
+            // blue changing places gives the same bytes in the other places.
+            plan_ = overlay::MakeBlendPlan(layer_, width_, height_, 4, [opacity, redFirst](uint32_t p) {
+                overlay::BlendSource s = overlay::SplitArgb(p, overlay::OpacityAlpha(static_cast<int>(p >> 24), opacity));
+                if (redFirst) std::swap(s.red, s.blue);
+                return s;
             });
             planValid_ = true;
         }
