@@ -37,6 +37,7 @@ import tempfile
 import time
 
 SIZES = ["720x480", "1920x1080", "3840x2160"]
+CLIP_FRAMES = 30
 SINGLE = ["-threads", "1", "-filter_threads", "1", "-filter_complex_threads", "1"]
 
 
@@ -45,7 +46,8 @@ def frames_at(size, quick):
     kernel's accounting step, fewer for larger frames."""
     w, h = map(int, size.split("x"))
     base = 20 if quick else 60
-    return max(base, int(base * 3840 * 2160 / (w * h)))
+    # Whole loops of the 30-frame clip, which melt plays as a playlist of repeats.
+    return -(-max(base, int(base * 3840 * 2160 / (w * h))) // CLIP_FRAMES) * CLIP_FRAMES
 
 
 class Bench:
@@ -242,6 +244,11 @@ def table(b, sizes, quick):
         return ["melt", "-silent", *args, "-profile", write_profile(work, size), "-consumer", "avformat:/dev/null",
                 "f=rawvideo", "pix_fmt=rgba", "real_time=%d" % real_time]
 
+    def clip_track(frames):
+        # The clip looping over FRAMES frames (a whole number of loops): each loop decoded
+        # again, as Keyloom does.
+        return ["-track", "clip.avi", "-repeat", str(frames // CLIP_FRAMES)]
+
     def mlt_panoglide(frames, size, real_time=-1):
         show = write_show(work, 2 * frames if frames in half else frames)
         return melt(size, "frei0r.panoglide", "show=" + show, "out=%d" % (frames - 1), real_time=real_time)
@@ -276,16 +283,14 @@ def table(b, sizes, quick):
         def case(frames, size):
             w, h = map(int, size.split("x"))
             x, y, pw, ph = (0, 0, w, h) if whole else px(size, keyloom_at)
-            return melt(size, "color:0x808080ff", "out=%d" % (frames - 1), "-track", "clip.avi", "eof=loop",
-                        "out=%d" % (frames - 1), "-attach-track", "chroma", "key=0x00c800ff", "variance=0.15",
+            return melt(size, "color:0x808080ff", "out=%d" % (frames - 1), *clip_track(frames), "-attach-track", "chroma", "key=0x00c800ff", "variance=0.15",
                         "-transition", "composite", "in=0", "out=%d" % (frames - 1), "a_track=0", "b_track=1",
                         "geometry=%d/%d:%dx%d" % (x, y, pw, ph))
         return case
 
     def mlt_mix(frames, size, real_time=-1):
         # The clip track over the whole frame: MLT hands it already at the frame's size.
-        return melt(size, "color:0x808080ff", "out=%d" % (frames - 1), "-track", "clip.avi", "eof=loop",
-                    "out=%d" % (frames - 1), "-transition", "frei0r.keyloom-mix", "in=0", "out=%d" % (frames - 1),
+        return melt(size, "color:0x808080ff", "out=%d" % (frames - 1), *clip_track(frames), "-transition", "frei0r.keyloom-mix", "in=0", "out=%d" % (frames - 1),
                     "a_track=0", "b_track=1", "key=0x00c800ff", "tolerance=0.1", "smoothing=0.2", "loop=1",
                     real_time=real_time)
 
@@ -347,7 +352,7 @@ def table(b, sizes, quick):
 
     # --- threads in melt ------------------------------------------------------------------
     size = "1920x1080"
-    n = max(2 * frames_at(size, quick), 40)
+    n = 2 * frames_at(size, quick)
     print()
     print("Render threads in melt (real_time=-T, wall clock, steady state over frames %d..%d, %s, "
           "median of %d rounds; fps):" % (n, 2 * n - 1, size, b.rounds))
