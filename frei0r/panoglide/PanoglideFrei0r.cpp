@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "HostColour.h"
 #include "HostTime.h"
 #include "ShowSource.h"
 
@@ -41,7 +42,8 @@ void f0r_get_plugin_info(f0r_plugin_info_t* info) {
     info->name = "panoglide";
     info->author = "Tarnwick";
     info->plugin_type = F0R_PLUGIN_TYPE_SOURCE;
-    info->color_model = F0R_COLOR_MODEL_BGRA8888;
+    info->color_model =
+        HostWorksInRgba(__builtin_return_address(0)) ? F0R_COLOR_MODEL_RGBA8888 : F0R_COLOR_MODEL_BGRA8888;
     info->frei0r_version = FREI0R_MAJOR_VERSION;
     info->major_version = 1;
     info->minor_version = 0;
@@ -55,7 +57,9 @@ void f0r_get_param_info(f0r_param_info_t* info, int index) {
 
 f0r_instance_t f0r_construct(unsigned int width, unsigned int height) {
     try {
-        return new Instance(static_cast<int>(width), static_cast<int>(height));
+        Instance* instance = new Instance(static_cast<int>(width), static_cast<int>(height));
+        instance->source.SetRedFirst(HostWorksInRgba(__builtin_return_address(0)));
+        return instance;
     } catch (...) {
         return nullptr;
     }

@@ -229,8 +229,22 @@ void ShowSource::Render(double seconds, uint32_t* out) {
     show_->RenderFrame(ShowFrameAt(seconds, rate_), 0, true, width_, height_, &frame_, false);
     // The buffer's row 0 is the bottom line.
     uint8_t* to = reinterpret_cast<uint8_t*>(out);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(to + static_cast<size_t>(y) * rowBytes, frame_.RowPtr(height_ - 1 - y), rowBytes);
+    for (int y = 0; y < height_; ++y) {
+        uint8_t* row = to + static_cast<size_t>(y) * rowBytes;
+        const uint8_t* from = frame_.RowPtr(height_ - 1 - y);
+        if (!redFirst_) {
+            std::memcpy(row, from, rowBytes);
+            continue;
+        }
+        // Red and blue change places in the copy, which costs what the copy costs, rather
+        // than in a pass of the host's own over the frame.
+        for (size_t x = 0; x < rowBytes; x += 4) {
+            uint32_t p;
+            std::memcpy(&p, from + x, 4);
+            p = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+            std::memcpy(row + x, &p, 4);
+        }
+    }
     // The placeholder is drawn without alpha; a source's frame is opaque, or an editor
     // would lay nothing over the tracks below.
     if (show_->loadStatus == kLoadPlaceholder) {

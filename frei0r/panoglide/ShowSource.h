@@ -23,13 +23,15 @@ public:
     void SetFrameRate(const std::string& text);
     void SetMotionBlur(bool on) { motionBlur_ = on; }
     void SetDraft(bool on) { draft_ = on; }
+    // Frames with red, green, blue in memory (a host told RGBA8888), else blue first.
+    void SetRedFirst(bool on) { redFirst_ = on; }
 
     const std::string& Show() const { return showPath_; }
     const std::string& FrameRateText() const { return rateText_; }
     bool MotionBlur() const { return motionBlur_; }
     bool Draft() const { return draft_; }
 
-    // The frame at `seconds` of host time as width × height BGRA pixels, top line first.
+    // The frame at `seconds` of host time as width × height BGRA (or RGBA) pixels, top line first.
     void Render(double seconds, uint32_t* out);
 
 private:
@@ -46,6 +48,7 @@ private:
     double rate_;
     bool motionBlur_;
     bool draft_;
+    bool redFirst_ = false;
     bool showChanged_ = true;
     OneLineReport report_;
 };
