@@ -286,8 +286,8 @@ class Frei0rFilters(unittest.TestCase):
     def test_frames_are_the_same_whatever_the_threads_simd_level_and_host(self):
         # A clip whose header claims ten frames and holds seven, looping: the loop must start
         # again at frame 7 in every instance, though MLT makes one per render thread and each
-        # sees other frames. Frames from melt (1, 2, 4 threads, several runs) and from ffmpeg,
-        # at each vector level, compared by hash; ffmpeg's BGRA against melt's RGBA.
+        # sees other frames. Frames from melt (1, 2, 4 threads, several runs), ffmpeg and
+        # GStreamer, at each vector level, compared by hash; ffmpeg's BGRA against melt's RGBA.
         w = self.work
         with open(CLIP, "rb") as f:
             avi = f.read()
@@ -301,13 +301,16 @@ class Frei0rFilters(unittest.TestCase):
         run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-i", "pattern.bmp", "pattern.png"], w).check_returncode()
         count = 24
         rgba = W * H * 4
+        place = ["left=%s", "top=%s", "right=%s", "bottom=%s"]
         cases = {
             "plateon": ("alpha.png|0.03|0.08|0.5|0.6|0.37",
-                        ["picture=alpha.png", "left=0.03", "top=0.08", "right=0.5", "bottom=0.6", "opacity=0.37"]),
+                        ["picture=alpha.png", *[f % v for f, v in zip(place, (0.03, 0.08, 0.5, 0.6))], "opacity=0.37"],
+                        []),
             "keyloom": ("short.avi|0.1|0.05|0.9|0.7|0/0.784/0|0.1|1|0.2|y|n",
-                        ["clip=short.avi", "left=0.1", "top=0.05", "right=0.9", "bottom=0.7", "key=0x00c800ff",
-                         "tolerance=0.1", "smoothing=0.2", "loop=1"]),
+                        ["clip=short.avi", *[f % v for f, v in zip(place, (0.1, 0.05, 0.9, 0.7))], "tolerance=0.1",
+                         "smoothing=0.2", "loop=1"], ["key=0x00c800ff"]),
         }
+        gst_key = ["key-r=0", "key-g=0.784", "key-b=0"]
 
         def hashes(data, size):
             self.assertEqual(len(data), count * size)
@@ -319,7 +322,8 @@ class Frei0rFilters(unittest.TestCase):
             out[0::3], out[1::3], out[2::3] = data[first::4], data[1::4], data[2 - first::4]
             return bytes(out)
 
-        for plugin, (params, melt_params) in cases.items():
+        for plugin, (params, shared, melt_key) in cases.items():
+            melt_params = shared + melt_key
             with self.subTest(plugin=plugin):
                 env = dict(os.environ, FREI0R_PATH=PLUGINS)
                 by_simd = {}
@@ -339,6 +343,15 @@ class Frei0rFilters(unittest.TestCase):
                 self.assertNotEqual(first, self.pattern)
                 if plugin == "keyloom":
                     self.assertNotEqual(ffmpeg_frames[:rgba], ffmpeg_frames[rgba:2 * rgba])
+                # GStreamer, which hands BGRA at 25 frames a second as ffmpeg does.
+                r = run(["gst-launch-1.0", "-q", "filesrc", "location=pattern.png", "!", "pngdec", "!", "imagefreeze",
+                         "num-buffers=%d" % count, "!", "video/x-raw,framerate=25/1", "!", "videoconvert", "!",
+                         "video/x-raw,format=BGRA", "!", "frei0r-filter-" + plugin,
+                         *[p.replace("loop=1", "loop=true") for p in shared], *(gst_key if melt_key else []), "!",
+                         "filesink", "location=gst.raw"], w, env=dict(os.environ, FREI0R_PATH=PLUGINS))
+                self.assertEqual(r.returncode, 0, r.stderr)
+                with open(os.path.join(w, "gst.raw"), "rb") as f:
+                    self.assertEqual(hashes(f.read(), rgba), hashes(ffmpeg_frames, rgba), "GStreamer")
                 producers = ["pattern.png", "out=%d" % (count - 1), "-filter", "frei0r." + plugin, *melt_params]
                 one = self.melt_frames(producers, "flat.profile", "melt.raw", -1)
                 self.assertEqual(hashes(rgb_of(one, 0), W * H * 3), hashes(rgb_of(ffmpeg_frames, 2), W * H * 3))
