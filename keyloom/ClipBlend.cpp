@@ -73,7 +73,8 @@ void BlendFrom(const overlay::ImageView& out, Source& source, const KeyRule& rul
 void BlendKeyedClip(const overlay::ImageView& out, const ClipFrame& clip, const overlay::PlacedRect& placement,
                     const KeyRule& rule, ChannelOrder order) {
     if (!out.Valid() || clip.width <= 0 || clip.height <= 0) return;
-    const bool whole = clip.stride >= clip.width * 3 && clip.rows.size() >= static_cast<size_t>(clip.stride) * clip.height;
+    const bool whole =
+        clip.stride >= clip.width * 3 && clip.rows.size() >= static_cast<size_t>(clip.stride) * clip.height;
     if (whole && placement.width == clip.width && placement.height == clip.height) {
         SameSizeRows rows(clip, placement, out.width, out.height);
         return BlendFrom(out, rows, rule, order);

@@ -140,7 +140,8 @@ private:
             // The plan's bytes in the frame's order: each byte blends on its own, so red and
             // blue changing places gives the same bytes in the other places.
             plan_ = overlay::MakeBlendPlan(layer_, width_, height_, 4, [opacity, redFirst](uint32_t p) {
-                overlay::BlendSource s = overlay::SplitArgb(p, overlay::OpacityAlpha(static_cast<int>(p >> 24), opacity));
+                overlay::BlendSource s =
+                    overlay::SplitArgb(p, overlay::OpacityAlpha(static_cast<int>(p >> 24), opacity));
                 if (redFirst) std::swap(s.red, s.blue);
                 return s;
             });

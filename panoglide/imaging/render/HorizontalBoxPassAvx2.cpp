@@ -56,10 +56,11 @@ inline void ShortPair(uint8_t* out, const ColumnTap& a, const ColumnTap& b, cons
     const char z = -128;
     const __m256i pairs = _mm256_setr_epi8(0, z, Bpp, z, 1, z, Bpp + 1, z, 2, z, Bpp + 2, z, 3, z, Bpp + 3, z,  //
                                            0, z, Bpp, z, 1, z, Bpp + 1, z, 2, z, Bpp + 2, z, 3, z, Bpp + 3, z);
-    const __m256i bytes =
-        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(scratch + a.offset))),
-                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(scratch + b.offset)), 1);
-    const __m256i weights = _mm256_setr_epi32(a.pair01, a.pair01, a.pair01, a.pair01, b.pair01, b.pair01, b.pair01, b.pair01);
+    const __m256i bytes = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(scratch + a.offset))),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(scratch + b.offset)), 1);
+    const __m256i weights =
+        _mm256_setr_epi32(a.pair01, a.pair01, a.pair01, a.pair01, b.pair01, b.pair01, b.pair01, b.pair01);
     const __m256i reciprocals = _mm256_setr_epi32(a.reciprocal, a.reciprocal, a.reciprocal, a.reciprocal, b.reciprocal,
                                                   b.reciprocal, b.reciprocal, b.reciprocal);
     const __m256i sums = _mm256_madd_epi16(_mm256_shuffle_epi8(bytes, pairs), weights);
@@ -67,7 +68,8 @@ inline void ShortPair(uint8_t* out, const ColumnTap& a, const ColumnTap& b, cons
     // The low byte of each channel's sum, the two pixels side by side.
     const __m256i gather = _mm256_setr_epi8(0, 4, 8, 12, z, z, z, z, z, z, z, z, z, z, z, z,  //
                                             0, 4, 8, 12, z, z, z, z, z, z, z, z, z, z, z, z);
-    const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(scaled, gather), _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
+    const __m256i packed =
+        _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(scaled, gather), _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
     __m128i two = _mm256_castsi256_si128(packed);
     if (Bpp == 3) {
         two = _mm_or_si128(two, _mm_set1_epi32(static_cast<int32_t>(0xFF000000u)));
