@@ -52,6 +52,9 @@ struct WindowCase {
 const WindowCase kWindows[] = {
     {"pan, about one to one", 301, 203, 24, {20.5f, 10.25f, 150, 100}, 151, 99, 100, 0},
     {"zoom in", 301, 203, 24, {100.3f, 50.7f, 37, 25}, 131, 89, 100, 0},
+    // Cells of one or two pixels, two columns at a time, beside guard columns and an odd last one.
+    {"zoom in, 32 bits, partly off the picture", 301, 203, 32, {-12.7f, 170.3f, 61, 41}, 133, 91, 100, 0},
+    {"zoom in less than twice", 301, 203, 24, {200.1f, 20.9f, 120, 80}, 187, 125, 100, 0},
     {"zoom out, cells of three", 301, 203, 32, {7.1f, 3.9f, 280, 190}, 103, 69, 100, 0},
     {"zoom out, long cells", 401, 263, 24, {0, 0, 401, 263}, 41, 27, 100, 0},
     {"zoom out, long cells, 32 bits", 401, 263, 32, {3.3f, 1.1f, 390, 250}, 57, 29, 100, 0},
