@@ -306,7 +306,7 @@ def table(b, sizes, quick):
         ("keyloom-mix (melt) vs chroma + composite", mlt_mix, mlt_chroma(True), 1.5),
     ]
 
-    print(__doc__.split("How both sides")[0].strip().splitlines()[0])
+    print("The plug-ins in ffmpeg and melt beside each host's own filters doing the same work.")
     print("Steady state (CPU of a 2N-frame run less an N-frame run), one thread each side, %d interleaved "
           "rounds, medians; ratio = the peer's time / ours (range over the rounds)." % b.rounds)
     print("Peers see the same input and do the same composition; what differs: ffmpeg's overlay composes "
