@@ -51,11 +51,16 @@ int64_t OldIndexBytes(int64_t frames) { return kChunkHeader + kOldEntry * frames
 
 }  // namespace
 
+// The stream list: its header, format and super index of `superEntries_` entries.
+int64_t AviWriter::StreamListBytes() const {
+    return kListHeader + kChunkHeader + kStreamHeader + kChunkHeader + kFormat + kChunkHeader + kIndexHeader +
+           kSuperEntry * int64_t(superEntries_);
+}
+
+int64_t AviWriter::OdmlListBytes() { return kListHeader + kChunkHeader + kExtendedHeader; }
+
 int64_t AviWriter::HeaderBytes() const {
-    const int64_t strl = kListHeader + kChunkHeader + kStreamHeader + kChunkHeader + kFormat + kChunkHeader +
-                         kIndexHeader + kSuperEntry * int64_t(superEntries_);
-    const int64_t odml = kListHeader + kChunkHeader + kExtendedHeader;
-    const int64_t hdrl = kListHeader + kChunkHeader + kMainHeader + strl + odml;
+    const int64_t hdrl = kListHeader + kChunkHeader + kMainHeader + StreamListBytes() + OdmlListBytes();
     return kListHeader + hdrl + kListHeader;  // RIFF 'AVI ', hdrl, LIST 'movi'
 }
 
@@ -115,32 +120,60 @@ bool AviWriter::Open(ByteSink& sink, int width, int height, int bits, int64_t ra
     rate_ = uint32_t(rateNumerator > 0 ? rateNumerator : 25);
     scale_ = uint32_t(rateDenominator > 0 ? rateDenominator : 1);
     if (!Plan(error)) return false;
+    if (!WriteHeaders(error)) return false;
+    frame_.assign(size_t(kChunkHeader) + frameBytes_, 0);
+    std::memcpy(frame_.data(), "00db", 4);
+    std::memcpy(frame_.data() + 4, &frameBytes_, 4);  // little-endian, as Windows is
+    if (frames_ == 0) return EndSegment(error);
+    return true;
+}
 
+bool AviWriter::WriteHeaders(std::string& error) {
     const Segment& first = segments_.front();
     const int64_t firstEnd = segments_.size() > 1
                                  ? segments_[1].start
                                  : first.indexOffset + StandardIndexBytes(first.count) + OldIndexBytes(first.count);
-    const int64_t strlBytes = kListHeader + kChunkHeader + kStreamHeader + kChunkHeader + kFormat + kChunkHeader +
-                              kIndexHeader + kSuperEntry * int64_t(superEntries_);
-    const int64_t odmlBytes = kListHeader + kChunkHeader + kExtendedHeader;
     Bytes b;
     b.Tag("RIFF");
     b.U32(uint32_t(firstEnd - kChunkHeader));
     b.Tag("AVI ");
-    b.List("hdrl", uint32_t(4 + kChunkHeader + kMainHeader + strlBytes + odmlBytes));
+    b.List("hdrl", uint32_t(4 + kChunkHeader + kMainHeader + StreamListBytes() + OdmlListBytes()));
+    AppendMainHeader(b.v);
+    AppendStreamList(b.v);
+    b.List("odml", uint32_t(4 + kChunkHeader + kExtendedHeader));
+    b.Chunk("dmlh", kExtendedHeader);
+    b.U32(uint32_t(frames_));
+    b.Zeros(kExtendedHeader - 4);
+    b.List("movi", uint32_t(4 + first.count * (kChunkHeader + frameBytes_) + StandardIndexBytes(first.count)));
+    if (int64_t(b.v.size()) != HeaderBytes()) {
+        error = "internal error: AVI header of unexpected size";
+        return false;
+    }
+    return sink_->Put(b.v.data(), b.v.size(), error);
+}
+
+void AviWriter::AppendMainHeader(std::vector<uint8_t>& out) const {
+    Bytes b;
     b.Chunk("avih", kMainHeader);
     b.U32(uint32_t((uint64_t(scale_) * 1000000 + rate_ / 2) / rate_));  // microseconds per frame
     b.U32(uint32_t(std::min<uint64_t>(uint64_t(frameBytes_ + kChunkHeader) * rate_ / scale_, 0xFFFFFFFFu)));
     b.U32(0);  // padding granularity
     b.U32(kHasIndex);
-    b.U32(uint32_t(first.count));  // frames of the first part; the extended header has them all
-    b.U32(0);                      // initial frames
-    b.U32(1);                      // streams
+    b.U32(uint32_t(segments_.front().count));  // frames of the first part; the extended header has them all
+    b.U32(0);                                  // initial frames
+    b.U32(1);                                  // streams
     b.U32(frameBytes_ + uint32_t(kChunkHeader));
-    b.U32(uint32_t(width));
-    b.U32(uint32_t(height));
+    b.U32(uint32_t(width_));
+    b.U32(uint32_t(height_));
     b.Zeros(16);
-    b.List("strl", uint32_t(strlBytes - kChunkHeader));
+    out.insert(out.end(), b.v.begin(), b.v.end());
+}
+
+// The stream's header, its format (bottom-up rows of the bit depth) and the super index of
+// the parts' standard indexes.
+void AviWriter::AppendStreamList(std::vector<uint8_t>& out) const {
+    Bytes b;
+    b.List("strl", uint32_t(StreamListBytes() - kChunkHeader));
     b.Chunk("strh", kStreamHeader);
     b.Tag("vids");
     b.U32(0);  // uncompressed
@@ -151,20 +184,20 @@ bool AviWriter::Open(ByteSink& sink, int width, int height, int bits, int64_t ra
     b.U32(scale_);
     b.U32(rate_);
     b.U32(0);  // start
-    b.U32(uint32_t(frames));
+    b.U32(uint32_t(frames_));
     b.U32(frameBytes_);
     b.U32(0xFFFFFFFFu);  // quality: default
     b.U32(0);            // sample size: one frame per chunk
     b.U16(0);
     b.U16(0);
-    b.U16(uint32_t(width));
-    b.U16(uint32_t(height));
+    b.U16(uint32_t(width_));
+    b.U16(uint32_t(height_));
     b.Chunk("strf", kFormat);
     b.U32(kFormat);
-    b.U32(uint32_t(width));
-    b.U32(uint32_t(height));  // positive: bottom-up rows
+    b.U32(uint32_t(width_));
+    b.U32(uint32_t(height_));  // positive: bottom-up rows
     b.U16(1);
-    b.U16(uint32_t(bits));
+    b.U16(uint32_t(bits_));
     b.U32(0);  // BI_RGB
     b.U32(frameBytes_);
     b.Zeros(16);
@@ -184,21 +217,7 @@ bool AviWriter::Open(ByteSink& sink, int width, int height, int bits, int64_t ra
             b.Zeros(kSuperEntry);
         }
     }
-    b.List("odml", uint32_t(4 + kChunkHeader + kExtendedHeader));
-    b.Chunk("dmlh", kExtendedHeader);
-    b.U32(uint32_t(frames));
-    b.Zeros(kExtendedHeader - 4);
-    b.List("movi", uint32_t(4 + first.count * (kChunkHeader + frameBytes_) + StandardIndexBytes(first.count)));
-    if (int64_t(b.v.size()) != HeaderBytes()) {
-        error = "internal error: AVI header of unexpected size";
-        return false;
-    }
-    if (!sink_->Put(b.v.data(), b.v.size(), error)) return false;
-    frame_.assign(size_t(kChunkHeader) + frameBytes_, 0);
-    std::memcpy(frame_.data(), "00db", 4);
-    std::memcpy(frame_.data() + 4, &frameBytes_, 4);  // little-endian, as Windows is
-    if (frames_ == 0) return EndSegment(error);
-    return true;
+    out.insert(out.end(), b.v.begin(), b.v.end());
 }
 
 bool AviWriter::StartSegment(std::string& error) {

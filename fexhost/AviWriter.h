@@ -38,9 +38,15 @@ private:
         int64_t indexOffset = 0;  // file offset of the part's standard index chunk
     };
     bool Plan(std::string& error);
+    bool WriteHeaders(std::string& error);
+    void AppendMainHeader(std::vector<uint8_t>& out) const;
+    void AppendStreamList(std::vector<uint8_t>& out) const;
     bool StartSegment(std::string& error);
     bool EndSegment(std::string& error);
+    // Bytes of the headers before the first frame, and of two of their lists.
     int64_t HeaderBytes() const;
+    int64_t StreamListBytes() const;
+    static int64_t OdmlListBytes();
 
     ByteSink* sink_ = nullptr;
     int width_ = 0, height_ = 0, bits_ = 0;

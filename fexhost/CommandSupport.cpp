@@ -4,6 +4,8 @@
 #include "HostRegistry.h"
 #include "ImageFile.h"
 
+#include <ShowRecord.h>
+
 #include <cstdio>
 
 namespace fexhost {
@@ -34,8 +36,8 @@ int LoadEffect(const std::wstring& path, Loaded& out) {
 int ReadRecordFile(const std::wstring& path, size_t size, std::vector<uint8_t>& out) {
     std::string error;
     if (!ReadFileBytes(path, out, error)) return Fail(1, error);
-    const bool show = out.size() >= 2 && ((out[0] == 0x34 && out[1] == 0x12) || (out[0] == 0x12 && out[1] == 0x34));
-    if (show && out.size() < size) out.resize(size, 0);
+    // A show file is shorter than the parameter that holds it: the rest stays zero.
+    if (showrecord::HasMagic(out.data(), out.size()) && out.size() < size) out.resize(size, 0);
     if (out.size() != size)
         return Fail(1, "record file " + Utf8(path) + " is " + std::to_string(out.size()) +
                            " bytes; the module's record is " + std::to_string(size) + " bytes");

@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include <OverlayRecord.h>
+
 #include "CommandLine.h"
 #include "CommandSupport.h"
 #include "FrameSource.h"
@@ -58,7 +60,9 @@ const char* const kUiUsage =
     "      show record's 4096 bytes) with a sample frame: the picture, the 720x480 test\n"
     "      pattern when not given, or none; the position has the rate (default 30000/1001)\n"
     "      and the effect lasts FRAMES (default 300). Prints result: ok or result: cancel;\n"
-    "      on OK (Panoglide: apply) the record is written back to FILE.\n";
+    "      on OK the record is written back to FILE. Panoglide's show editor applies with\n"
+    "      Apply Moves and Close and when its main window is closed (without asking): the\n"
+    "      line then says 'result: ok \xE2\x80\x94 the show is in FILE', the file to render.\n";
 const char* const kCommonUsage =
     "A message box a module opens during info, render or record is answered with its default\n"
     "button and printed on stderr as 'Title: text'; --interactive leaves it to a person.\n"
@@ -162,7 +166,8 @@ int Record(const std::vector<std::wstring>& args) {
         kindSet = kindSet || name == "kind";
     }
     // Choosing a file in Keyloom's settings window opens it with the media graph reader.
-    if (kind == RecordKind::Keyloom && pathSet && !kindSet && !SetRecordField(record, "kind", L"2", error))
+    if (kind == RecordKind::Keyloom && pathSet && !kindSet &&
+        !SetRecordField(record, "kind", std::to_wstring(overlay::kMediaGraphReader), error))
         return Fail(2, error);
     if (!out.empty() && !WriteFileBytes(out, record, error)) return Fail(1, error);
     if (print) std::fputs(PrintRecord(record).c_str(), stdout);
@@ -226,7 +231,11 @@ int Ui(const std::vector<std::wstring>& args) {
     const BOOL ok =
         l.effect->customUI->ShowCustomUI(l.effect->parameters.get(), position.get(), services.get(), callback.get());
     if (ok && !WriteFileBytes(recordPath, l.effect->Record(), error)) return Fail(1, error);
-    std::printf("result: %s\n", ok ? "ok" : "cancel");
+    // A show editor writes two files a user may render: name the one this run wrote.
+    if (ok && l.effect->Record().size() == kShowRecordSize)
+        std::printf("result: ok \xE2\x80\x94 the show is in %s\n", Utf8(recordFile).c_str());
+    else
+        std::printf("result: %s\n", ok ? "ok" : "cancel");
     return 0;
 }
 

@@ -1,10 +1,11 @@
 #include "ImageFile.h"
 
-#include "ByteCursor.h"
 #include "HostImage.h"
 #include "HostPath.h"
 #include "Module.h"
 #include "OutputFile.h"
+
+#include <ByteCursor.h>
 
 #include <algorithm>
 #include <cwctype>
@@ -39,24 +40,25 @@ std::wstring Extension(const std::wstring& path) {
 }  // namespace
 
 bool DecodeBmp(const std::vector<uint8_t>& bytes, Picture& out, std::string& error) {
-    ByteCursor c(bytes);
-    if (c.Get8() != 'B' || c.Get8() != 'M') {
+    MemoryBytes source(bytes);
+    ByteCursor c(source);
+    if (c.U8() != 'B' || c.U8() != 'M') {
         error = "not a BMP file";
         return false;
     }
     c.Skip(8);
-    const uint32_t dataOffset = c.Get32le();
-    const uint32_t headerSize = c.Get32le();
+    const uint32_t dataOffset = c.U32LE();
+    const uint32_t headerSize = c.U32LE();
     if (headerSize < 40) {
         error = "unsupported BMP header (only Windows BMP headers are read)";
         return false;
     }
-    const int32_t width = int32_t(c.Get32le());
-    const int32_t rawHeight = int32_t(c.Get32le());
+    const int32_t width = int32_t(c.U32LE());
+    const int32_t rawHeight = int32_t(c.U32LE());
     c.Skip(2);  // planes
-    const uint16_t bits = c.Get16le();
-    const uint32_t compression = c.Get32le();
-    if (c.Overrun()) {
+    const uint16_t bits = c.U16LE();
+    const uint32_t compression = c.U32LE();
+    if (c.CameShort()) {
         error = "truncated BMP header";
         return false;
     }
@@ -86,30 +88,31 @@ bool DecodeBmp(const std::vector<uint8_t>& bytes, Picture& out, std::string& err
     out.bgra.assign(size_t(width) * size_t(height) * 4, 255);
     for (int32_t y = 0; y < out.height; ++y) {
         const int32_t row = topDown ? y : out.height - 1 - y;
-        c.Seek(dataOffset + size_t(row) * stride);
+        c.SeekTo(dataOffset + size_t(row) * stride);
         uint8_t* p = out.At(0, y);
         for (int32_t x = 0; x < width; ++x, p += 4) {
-            p[0] = c.Get8();
-            p[1] = c.Get8();
-            p[2] = c.Get8();
-            p[3] = bits == 32 ? c.Get8() : 255;
+            p[0] = c.U8();
+            p[1] = c.U8();
+            p[2] = c.U8();
+            p[3] = bits == 32 ? c.U8() : 255;
         }
     }
     return true;
 }
 
 bool DecodeTga(const std::vector<uint8_t>& bytes, Picture& out, std::string& error) {
-    ByteCursor c(bytes);
-    const uint8_t idLength = c.Get8();
-    const uint8_t colourMapType = c.Get8();
-    const uint8_t imageType = c.Get8();
+    MemoryBytes source(bytes);
+    ByteCursor c(source);
+    const uint8_t idLength = c.U8();
+    const uint8_t colourMapType = c.U8();
+    const uint8_t imageType = c.U8();
     c.Skip(5);  // colour map fields (first entry, length, entry size)
     c.Skip(4);  // origin
-    const int32_t width = c.Get16le();
-    const int32_t height = c.Get16le();
-    const uint8_t bits = c.Get8();
-    const uint8_t descriptor = c.Get8();
-    if (c.Overrun()) {
+    const int32_t width = c.U16LE();
+    const int32_t height = c.U16LE();
+    const uint8_t bits = c.U8();
+    const uint8_t descriptor = c.U8();
+    if (c.CameShort()) {
         error = "truncated Targa header";
         return false;
     }
@@ -141,10 +144,10 @@ bool DecodeTga(const std::vector<uint8_t>& bytes, Picture& out, std::string& err
         for (int32_t i = 0; i < width; ++i) {
             const int32_t x = rightToLeft ? width - 1 - i : i;
             uint8_t* p = out.At(x, y);
-            p[0] = c.Get8();
-            p[1] = c.Get8();
-            p[2] = c.Get8();
-            p[3] = bits == 32 ? c.Get8() : 255;
+            p[0] = c.U8();
+            p[1] = c.U8();
+            p[2] = c.U8();
+            p[3] = bits == 32 ? c.U8() : 255;
         }
     }
     return true;

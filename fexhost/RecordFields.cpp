@@ -3,6 +3,7 @@
 #include "HostPath.h"
 
 #include <OverlayRecord.h>
+#include <ShowRecord.h>
 
 #include <windows.h>
 
@@ -119,7 +120,7 @@ bool SetKeyloom(overlay::KeyloomRecord& r, const std::string& name, const std::w
     if (handled) return true;
     if (name == "kind") {
         int32_t kind = 0;
-        if (!ParseInt(value, 1, 2, kind)) {
+        if (!ParseInt(value, overlay::kAviFileReader, overlay::kMediaGraphReader, kind)) {
             error = "kind must be 1 (AVI file reader) or 2 (media graph reader), not '" + Utf8(value) + "'";
             return false;
         }
@@ -187,29 +188,8 @@ bool RecordKindOfSize(size_t size, RecordKind& kind, std::string& error) {
     return false;
 }
 
-namespace {
-uint32_t Get32(const std::vector<uint8_t>& b, size_t at, bool swapped) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(b[at + (swapped ? 3 - i : i)]) << (8 * i);
-    return v;
-}
-}  // namespace
-
 bool ShowLength(const std::vector<uint8_t>& record, int64_t& frames) {
-    // Header 8 bytes, then the picture item: a 262-byte file reference, the key count and the
-    // 56-byte keys; key 0's float at 44 holds the show length in frames.
-    constexpr size_t kKeyCount = 8 + 262, kShowLength = kKeyCount + 4 + 44;
-    if (record.size() < kShowLength + 4) return false;
-    const bool little = record[0] == 0x34 && record[1] == 0x12, big = record[0] == 0x12 && record[1] == 0x34;
-    if (!little && !big) return false;
-    const uint32_t keys = Get32(record, kKeyCount, big);
-    if (keys < 1 || keys > 64) return false;
-    const uint32_t bits = Get32(record, kShowLength, big);
-    float length;
-    std::memcpy(&length, &bits, sizeof length);
-    if (!(length >= 1.0f && length < 1e8f)) return false;
-    frames = int64_t(length);
-    return true;
+    return showrecord::SavedShowLength(record.data(), record.size(), &frames);
 }
 
 std::string LikelyCauseOfNoChange(const std::vector<uint8_t>& record) {
@@ -227,7 +207,7 @@ std::string LikelyCauseOfNoChange(const std::vector<uint8_t>& record) {
         const auto r = Load<overlay::KeyloomRecord>(record);
         placement = r.placement;
         path = overlay::PathText(r.path);
-        if (!path.empty() && r.kind != 1 && r.kind != 2)
+        if (!path.empty() && !overlay::IsMovieReader(r.kind))
             return "; the record's kind is " + std::to_string(r.kind) + " (1 AVI file reader, 2 media graph)";
     }
     if (path.empty()) return "; the record names no file (--set path=FILE)";

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <ShowRecord.h>
+
 namespace fexhost {
 
 enum class RecordKind { Plateon, Keyloom };
@@ -20,7 +22,7 @@ bool SetRecordField(std::vector<uint8_t>& record, const std::string& name, const
                     std::string& error);
 
 // The show effect's record, which the record command does not edit.
-constexpr size_t kShowRecordSize = 4096;
+constexpr size_t kShowRecordSize = showrecord::kParameterBytes;
 
 // The length in frames a show record (a .pgx show file) was saved with; false for other records.
 bool ShowLength(const std::vector<uint8_t>& record, int64_t& frames);

@@ -7,6 +7,7 @@
 #include "ImageFile.h"
 #include "OutputFile.h"
 #include "RecordFields.h"
+#include "ShowRate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +24,7 @@ enum class OutKind { Bench, Pictures, Avi, Stream };
 
 struct RenderOptions {
     std::wstring module, recordFile, saveRecord, input = L"pattern", out;
-    bool bench = false, sizeGiven = false, topDown = false, framesGiven = false;
+    bool bench = false, sizeGiven = false, topDown = false, framesGiven = false, rateGiven = false;
     int32_t width = 720, height = 480, bits = 24, first = 0, last = 0, field = -1;
     int64_t rateNum = 30000, rateDen = 1001, duration = -1, warmup = 10;
     OutKind kind = OutKind::Bench;
@@ -38,74 +39,102 @@ std::string SizeLimitText() {
     return "each 1 to " + std::to_string(kMaxFrameSide) + ", the largest frame the effects render";
 }
 
-int ParseRender(const std::vector<std::wstring>& args, RenderOptions& o) {
-    if (args.size() < 2 || args[1].compare(0, 2, L"--") == 0) return Fail(2, "render needs a MODULE");
-    o.module = args[1];
+// The options of render, each writing into `o`.
+std::vector<Option> RenderOptionTable(RenderOptions& o) {
     auto text = [](std::wstring& field) {
         return [&field](const std::wstring& v) {
             field = v;
             return std::string();
         };
     };
-    const std::vector<Option> options = {
+    auto flag = [](bool& field) {
+        return [&field](const std::wstring&) {
+            field = true;
+            return std::string();
+        };
+    };
+    return {
         {L"--record", true, text(o.recordFile)},
         {L"--save-record", true, text(o.saveRecord)},
         {L"--input", true, text(o.input)},
         {L"--out", true, text(o.out)},
-        {L"--top-down", false,
-         [&](const std::wstring&) {
-             o.topDown = true;
-             return std::string();
-         }},
-        {L"--bench", false,
-         [&](const std::wstring&) {
-             o.bench = true;
-             return std::string();
-         }},
+        {L"--top-down", false, flag(o.topDown)},
+        {L"--bench", false, flag(o.bench)},
         {L"--size", true,
-         [&](const std::wstring& v) {
+         [&o](const std::wstring& v) {
              if (!ParseSize(v, o.width, o.height)) return "bad size '" + Utf8(v) + "' (WxH, " + SizeLimitText() + ")";
              o.sizeGiven = true;
              return std::string();
          }},
         {L"--bits", true,
-         [&](const std::wstring& v) {
+         [&o](const std::wstring& v) {
              int64_t n = 0;
              if (!ParseInteger(v, 24, 32, n) || (n != 24 && n != 32)) return "bad bits '" + Utf8(v) + "' (24 or 32)";
              o.bits = int32_t(n);
              return std::string();
          }},
         {L"--frames", true,
-         [&](const std::wstring& v) {
+         [&o](const std::wstring& v) {
              if (!ParseFrames(v, o.first, o.last)) return "bad frame range '" + Utf8(v) + "' (A or A-B, 0 <= A <= B)";
              o.framesGiven = true;
              return std::string();
          }},
         {L"--field", true,
-         [&](const std::wstring& v) {
+         [&o](const std::wstring& v) {
              int64_t n = 0;
              if (!ParseInteger(v, -1, 2, n)) return "bad field '" + Utf8(v) + "' (-1, 0, 1 or 2)";
              o.field = int32_t(n);
              return std::string();
          }},
         {L"--rate", true,
-         [&](const std::wstring& v) {
+         [&o](const std::wstring& v) {
              if (!ParseRate(v, o.rateNum, o.rateDen)) return "bad rate '" + Utf8(v) + "' (NUM/DEN, both positive)";
+             o.rateGiven = true;
              return std::string();
          }},
         {L"--duration", true,
-         [&](const std::wstring& v) {
+         [&o](const std::wstring& v) {
              if (!ParseInteger(v, 0, 100000000, o.duration))
                  return "bad duration '" + Utf8(v) + "' (frames, 0 or more)";
              return std::string();
          }},
         {L"--warmup", true,
-         [&](const std::wstring& v) {
+         [&o](const std::wstring& v) {
              if (!ParseInteger(v, 0, 100000, o.warmup)) return "bad warm-up count '" + Utf8(v) + "'";
              return std::string();
          }},
     };
-    const std::string error = ApplyOptions(args, 2, options, "render");
+}
+
+// What --out names: one video stream or file, or numbered pictures.
+int ChooseOutput(RenderOptions& o) {
+    if (o.out == L"-") {
+        o.kind = OutKind::Stream;
+        return 0;
+    }
+    if (EndsWith(o.out, L".avi")) {
+        o.kind = OutKind::Avi;
+        return 0;
+    }
+    if (EndsWith(o.out, L".mp4") || EndsWith(o.out, L".mkv") || EndsWith(o.out, L".mov")) {
+        // Under Wine this is a Windows program; the launcher bin/fexhost runs the Linux ffmpeg.
+        return Fail(2, "--out " + Utf8(o.out) +
+                           ": video files are encoded by ffmpeg through the bin/fexhost "
+                           "launcher; fexhost.exe itself writes .avi, or an AVI stream with --out -");
+    }
+    o.kind = OutKind::Pictures;
+    std::wstring path;
+    bool numbered = false;
+    if (!FramePath(o.out, o.first, path, numbered)) return Fail(2, "bad output pattern '" + Utf8(o.out) + "'");
+    if (!numbered && o.last != o.first) return Fail(2, "--out needs %04d in its name for more than one frame");
+    if (!KnownPictureExtension(path)) return Fail(2, "--out must name a .bmp, .tga or .avi file");
+    return 0;
+}
+
+int ParseRender(const std::vector<std::wstring>& args, RenderOptions& o) {
+    if (args.size() < 2 || args[1].compare(0, 2, L"--") == 0) return Fail(2, "render needs a MODULE");
+    o.module = args[1];
+    const std::string error = ApplyOptions(args, 2, RenderOptionTable(o), "render");
     if (!error.empty()) return Fail(2, error);
     if (o.bench == !o.out.empty()) return Fail(2, "render needs exactly one of --out PATTERN and --bench");
     if (o.bench && !o.framesGiven) {
@@ -114,25 +143,7 @@ int ParseRender(const std::vector<std::wstring>& args, RenderOptions& o) {
     }
     if (o.bench && int64_t(o.last) - o.first + 1 <= o.warmup)
         return Fail(2, "--bench needs more frames than the " + std::to_string(o.warmup) + " warm-up frames");
-    if (o.bench) return 0;
-    if (o.out == L"-") {
-        o.kind = OutKind::Stream;
-    } else if (EndsWith(o.out, L".avi")) {
-        o.kind = OutKind::Avi;
-    } else if (EndsWith(o.out, L".mp4") || EndsWith(o.out, L".mkv") || EndsWith(o.out, L".mov")) {
-        // Under Wine this is a Windows program; the launcher bin/fexhost runs the Linux ffmpeg.
-        return Fail(2, "--out " + Utf8(o.out) +
-                           ": video files are encoded by ffmpeg through the bin/fexhost "
-                           "launcher; fexhost.exe itself writes .avi, or an AVI stream with --out -");
-    } else {
-        o.kind = OutKind::Pictures;
-        std::wstring path;
-        bool numbered = false;
-        if (!FramePath(o.out, o.first, path, numbered)) return Fail(2, "bad output pattern '" + Utf8(o.out) + "'");
-        if (!numbered && o.last != o.first) return Fail(2, "--out needs %04d in its name for more than one frame");
-        if (!KnownPictureExtension(path)) return Fail(2, "--out must name a .bmp, .tga or .avi file");
-    }
-    return 0;
+    return o.bench ? 0 : ChooseOutput(o);
 }
 
 // Fills the input image as --input asks; may set the frame size from a picture file.
@@ -240,6 +251,172 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Reads --record into the effect; a show rendered into one video without --frames is
+// rendered whole, and a show told another rate than it was made at says what that does.
+int PrepareRecord(RenderOptions& o, Effect& effect) {
+    if (!o.recordFile.empty()) {
+        std::vector<uint8_t> record;
+        if (int rc = ReadRecordFile(o.recordFile, effect.Record().size(), record)) return rc;
+        if (!effect.SetRecord(record)) return Fail(1, "the module declared no parameter to hold a record");
+    }
+    int64_t showFrames = 0;
+    const bool show = ShowLength(effect.Record(), showFrames) && showFrames > 0;
+    const bool video = o.kind == OutKind::Avi || o.kind == OutKind::Stream;
+    if (show && video && !o.framesGiven) {
+        o.first = 0;
+        o.last = int32_t(std::min<int64_t>(showFrames, 10000000) - 1);
+        if (o.duration < 0) o.duration = showFrames;
+    }
+    if (o.duration < 0) o.duration = int64_t(o.last) + 1;
+    if (show && !o.bench) {
+        const std::string note =
+            OtherRateNote(SettingsFrameRate(ReadShowSettingsText()), o.rateNum, o.rateDen, showFrames);
+        if (!note.empty()) std::fprintf(stderr, "fexhost: note: %s\n", note.c_str());
+    }
+    return 0;
+}
+
+// The input and target frames of the render's shape, the input drawn as --input asks.
+struct Frames {
+    Ref<HostFrame> input, target;
+};
+Frames MakeFrames(const RenderOptions& o, const Picture& picture, bool isPicture, const uint8_t rgb[3]) {
+    ImageShape shape;
+    shape.width = o.width;
+    shape.height = o.height;
+    shape.bits = o.bits;
+    shape.bottomUp = !o.topDown;
+    Frames f{MakeHost<HostFrame>(MakeHost<HostImage>(shape)), MakeHost<HostFrame>(MakeHost<HostImage>(shape))};
+    if (isPicture)
+        PutPicture(f.input->Image(), picture);
+    else if (o.input == L"pattern")
+        DrawTestPattern(f.input->Image());
+    else
+        FillColour(f.input->Image(), rgb[0], rgb[1], rgb[2]);
+    return f;
+}
+
+// Where the rendered frames go: numbered picture files, or one AVI into a file or stdout.
+class FrameOutput {
+public:
+    int Open(const RenderOptions& o, int32_t count) {
+        o_ = &o;
+        video_ = o.kind == OutKind::Avi || o.kind == OutKind::Stream;
+        std::string error;
+        if (o.kind == OutKind::Avi && !aviFile_.Create(o.out, error)) return Fail(1, error);
+        if (!video_) return 0;
+        if (o.kind == OutKind::Stream) _setmode(_fileno(stdout), _O_BINARY);
+        ByteSink& sink = o.kind == OutKind::Avi ? static_cast<ByteSink&>(aviFile_) : standardOutput_;
+        if (!avi_.Open(sink, o.width, o.height, o.bits, o.rateNum, o.rateDen, count, error)) return Fail(1, error);
+        return 0;
+    }
+    int Write(int32_t frame, RTFx::IImage* image) {
+        std::string error;
+        if (video_) return avi_.Write(image, error) ? 0 : Fail(1, error);
+        std::wstring path;
+        bool numbered;
+        FramePath(o_->out, frame, path, numbered);
+        if (!WritePictureFile(path, image, error)) return Fail(1, error);
+        pictures_.Add(path);
+        return 0;
+    }
+    int Complete() {
+        std::string error;
+        if (video_ && !avi_.Complete()) return Fail(1, "internal error: the AVI file was not completed");
+        if (o_->kind == OutKind::Avi && !aviFile_.Commit(error)) return Fail(1, error);
+        return 0;
+    }
+    // The picture files stay; until then a failure removes them.
+    void Keep() { pictures_.Keep(); }
+
+private:
+    const RenderOptions* o_ = nullptr;
+    bool video_ = false;
+    OutputFile aviFile_;
+    StandardOutput standardOutput_;
+    AviWriter avi_;
+    WrittenFrames pictures_;
+};
+
+// The bench's clocks: each Render call, and the steady part of the run.
+class BenchClock {
+public:
+    BenchClock(const RenderOptions& o, int32_t count, const Frames& frames) : o_(o), frames_(frames) {
+        steady_.frames = o.bench ? count / 2 : 0;
+        count_ = count;
+    }
+    void BeforeFrame(int32_t frame) {
+        if (steady_.frames > 0 && frame - o_.first == count_ - steady_.frames) {
+            steadyStart_ = Now();
+            CopyCounters(*frames_.input->Image(), *frames_.target->Image(), copyCallsStart_, copyStart_);
+        }
+    }
+    void RenderCall(int32_t frame, LONGLONG ticks) {
+        if (frame - o_.first >= o_.warmup) times_.push_back(Milliseconds(ticks));
+    }
+    void Print() {
+        steady_.ticks = Now() - steadyStart_;
+        CopyCounters(*frames_.input->Image(), *frames_.target->Image(), steady_.copyCalls, steady_.copyTicks);
+        steady_.copyCalls -= copyCallsStart_;
+        steady_.copyTicks -= copyStart_;
+        PrintBench(times_, steady_, o_);
+    }
+    static LONGLONG Now() {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        return now.QuadPart;
+    }
+
+private:
+    const RenderOptions& o_;
+    const Frames& frames_;
+    int32_t count_ = 0;
+    std::vector<double> times_;
+    SteadyPart steady_;
+    LONGLONG steadyStart_ = 0, copyStart_ = 0;
+    int copyCallsStart_ = 0;
+};
+
+// Renders frames first..last into the output (or, benching, only times them); `unchanged`
+// tells whether every frame came back exactly as its input.
+int RenderFrames(const RenderOptions& o, Effect& effect, const Frames& frames, FrameOutput& output, BenchClock& clock,
+                 bool& unchanged) {
+    auto position = MakeHost<HostPosition>();
+    position->rateNumerator = o.rateNum;
+    position->rateDenominator = o.rateDen;
+    position->fieldMode = o.field;
+    const int32_t count = o.last - o.first + 1;
+    const bool progress = !o.bench && o.kind != OutKind::Stream && _isatty(_fileno(stdout));
+    unchanged = true;
+    for (int32_t frame = o.first; frame <= o.last; ++frame) {
+        if (Interrupted()) return Fail(kInterruptedExitCode, "interrupted; partial output removed");
+        clock.BeforeFrame(frame);
+        position->frameNumber = frame;
+        const LONGLONG t0 = BenchClock::Now();
+        const RTFx::Code code = effect.Render(*frames.target.get(), frames.input.get(), *position.get());
+        const LONGLONG t1 = BenchClock::Now();
+        if (code != RTFx::kOk)
+            return Fail(1, "Render failed with code " + std::to_string(code) + " at frame " + std::to_string(frame));
+        if (o.bench) {
+            clock.RenderCall(frame, t1 - t0);
+            continue;
+        }
+        if (unchanged) unchanged = SamePixels(frames.target->Image(), frames.input->Image());
+        if (int rc = output.Write(frame, frames.target->Image())) return rc;
+        if (progress) {
+            std::printf("\rframe %d (%d of %d)", frame, frame - o.first + 1, count);
+            std::fflush(stdout);
+        }
+    }
+    if (Interrupted()) return Fail(kInterruptedExitCode, "interrupted; partial output removed");
+    if (progress) std::printf("\n");
+    return 0;
+}
+
+}  // namespace
+
 int Render(const std::vector<std::wstring>& args) {
     RenderOptions o;
     if (int rc = ParseRender(args, o)) return rc;
@@ -251,111 +428,22 @@ int Render(const std::vector<std::wstring>& args) {
     Loaded l;
     if (int rc = LoadEffect(o.module, l)) return rc;
     Effect& effect = *l.effect;
-    if (!o.recordFile.empty()) {
-        std::vector<uint8_t> record;
-        if (int rc = ReadRecordFile(o.recordFile, effect.Record().size(), record)) return rc;
-        if (!effect.SetRecord(record)) return Fail(1, "the module declared no parameter to hold a record");
-    }
-    // A show rendered into one video without --frames is rendered whole.
-    int64_t showFrames = 0;
-    const bool video = o.kind == OutKind::Avi || o.kind == OutKind::Stream;
-    if (video && !o.framesGiven && ShowLength(effect.Record(), showFrames) && showFrames > 0) {
-        o.first = 0;
-        o.last = int32_t(std::min<int64_t>(showFrames, 10000000) - 1);
-        if (o.duration < 0) o.duration = showFrames;
-    }
-    if (o.duration < 0) o.duration = int64_t(o.last) + 1;
-
-    ImageShape shape;
-    shape.width = o.width;
-    shape.height = o.height;
-    shape.bits = o.bits;
-    shape.bottomUp = !o.topDown;
-    auto input = MakeHost<HostFrame>(MakeHost<HostImage>(shape));
-    auto target = MakeHost<HostFrame>(MakeHost<HostImage>(shape));
-    if (isPicture)
-        PutPicture(input->Image(), picture);
-    else if (o.input == L"pattern")
-        DrawTestPattern(input->Image());
-    else
-        FillColour(input->Image(), rgb[0], rgb[1], rgb[2]);
-
-    auto position = MakeHost<HostPosition>();
-    position->rateNumerator = o.rateNum;
-    position->rateDenominator = o.rateDen;
-    position->fieldMode = o.field;
+    if (int rc = PrepareRecord(o, effect)) return rc;
     effect.parameters->duration = FramesDuration(o.duration, o.rateNum, o.rateDen);
 
+    const Frames frames = MakeFrames(o, picture, isPicture, rgb);
     const int32_t count = o.last - o.first + 1;
-    std::string error;
-    OutputFile aviFile;
-    StandardOutput standardOutput;
-    AviWriter avi;
-    if (o.kind == OutKind::Avi && !aviFile.Create(o.out, error)) return Fail(1, error);
-    if (video) {
-        if (o.kind == OutKind::Stream) _setmode(_fileno(stdout), _O_BINARY);
-        ByteSink& sink = o.kind == OutKind::Avi ? static_cast<ByteSink&>(aviFile) : standardOutput;
-        if (!avi.Open(sink, o.width, o.height, o.bits, o.rateNum, o.rateDen, count, error)) return Fail(1, error);
-    }
-    WrittenFrames frames;
+    FrameOutput output;
+    if (int rc = output.Open(o, count)) return rc;
     WatchForInterrupt();
-
-    const bool progress = !o.bench && o.kind != OutKind::Stream && _isatty(_fileno(stdout));
-    std::vector<double> times;
-    SteadyPart steady;
-    steady.frames = o.bench ? count / 2 : 0;
-    LONGLONG steadyStart = 0, copyStart = 0;
-    int copyCallsStart = 0;
+    BenchClock clock(o, count, frames);
     bool unchanged = true;
-    for (int32_t frame = o.first; frame <= o.last; ++frame) {
-        if (Interrupted()) return Fail(kInterruptedExitCode, "interrupted; partial output removed");
-        if (steady.frames > 0 && frame - o.first == count - steady.frames) {
-            LARGE_INTEGER now;
-            QueryPerformanceCounter(&now);
-            steadyStart = now.QuadPart;
-            CopyCounters(*input->Image(), *target->Image(), copyCallsStart, copyStart);
-        }
-        position->frameNumber = frame;
-        LARGE_INTEGER t0, t1;
-        QueryPerformanceCounter(&t0);
-        const RTFx::Code code = effect.Render(*target.get(), input.get(), *position.get());
-        QueryPerformanceCounter(&t1);
-        if (code != RTFx::kOk)
-            return Fail(1, "Render failed with code " + std::to_string(code) + " at frame " + std::to_string(frame));
-        if (o.bench) {
-            if (frame - o.first >= o.warmup) times.push_back(Milliseconds(t1.QuadPart - t0.QuadPart));
-            continue;
-        }
-        if (unchanged) unchanged = SamePixels(target->Image(), input->Image());
-        if (video) {
-            if (!avi.Write(target->Image(), error)) return Fail(1, error);
-        } else {
-            std::wstring path;
-            bool numbered;
-            FramePath(o.out, frame, path, numbered);
-            if (!WritePictureFile(path, target->Image(), error)) return Fail(1, error);
-            frames.Add(path);
-        }
-        if (progress) {
-            std::printf("\rframe %d (%d of %d)", frame, frame - o.first + 1, count);
-            std::fflush(stdout);
-        }
-    }
-    if (Interrupted()) return Fail(kInterruptedExitCode, "interrupted; partial output removed");
-    if (progress) std::printf("\n");
-    if (o.bench) {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        steady.ticks = now.QuadPart - steadyStart;
-        CopyCounters(*input->Image(), *target->Image(), steady.copyCalls, steady.copyTicks);
-        steady.copyCalls -= copyCallsStart;
-        steady.copyTicks -= copyStart;
-        PrintBench(times, steady, o);
-    }
-    if (video && !avi.Complete()) return Fail(1, "internal error: the AVI file was not completed");
-    if (o.kind == OutKind::Avi && !aviFile.Commit(error)) return Fail(1, error);
+    if (int rc = RenderFrames(o, effect, frames, output, clock, unchanged)) return rc;
+    if (o.bench) clock.Print();
+    if (int rc = output.Complete()) return rc;
+    std::string error;
     if (!o.saveRecord.empty() && !WriteFileBytes(o.saveRecord, effect.Record(), error)) return Fail(1, error);
-    frames.Keep();
+    output.Keep();
     if (!o.bench && unchanged)
         Warn("the effect left every frame exactly as its input" + LikelyCauseOfNoChange(effect.Record()));
     if (o.kind == OutKind::Pictures || o.kind == OutKind::Avi) {

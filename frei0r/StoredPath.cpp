@@ -34,7 +34,11 @@ std::string FolderOf(const std::string& path) {
 
 bool IsRegularFile(const std::string& path) {
     std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
+    if (path.empty()) return false;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::is_regular_file(status)) return false;
+    const auto size = std::filesystem::file_size(path, error);
+    return !error && size > 0;
 }
 
 std::string FindStoredFile(const std::string& storedPath, const std::string& folder, const std::string& altFolder,
@@ -56,6 +60,9 @@ std::string FindStoredFile(const std::string& storedPath, const std::string& fol
         if (exists(candidates[i])) return candidates[i];
         if (i > 0 && candidates[i] == candidates[i - 1]) continue;
         looked += (looked.empty() ? "'" : " or '") + candidates[i] + "'";
+        // Something by that name that is no plain file: a pipe, a device, a file of the system's.
+        std::error_code error;
+        if (std::filesystem::exists(candidates[i], error)) looked += " (not a plain file)";
     }
     if (tried) *tried = looked.empty() ? "no file" : looked;
     return std::string();

@@ -3,14 +3,31 @@
 ; Panoglide with the JPEG library it loads from beside itself into Plugins\RTFx\Tarnwick, the
 ; plug-in folder the show editor names as its own.
 ;
-; makensis -DVERSION=1.0 -DVERSION_QUAD=1.0.0.0 -DMODULES=<folder of the built modules>
-;          -DOUTFILE=<setup program> NoderaEffects.nsi
+; make-release.sh builds it in two passes, with the files of Layout.txt in LAYOUT (the
+; Layout.nsh make-layout.py makes) and the licence in LICENSE:
+;   makensis -DVERSION=1.0 -DVERSION_QUAD=1.0.0.0 -DMODULES=<folder of the built modules>
+;            -DLAYOUT=<Layout.nsh> -DLICENSE=<licence text> -DOUTFILE=<setup program>
+;            (-DUNINSTALLER_OUT=<file> | -DREMOVER=<file>) NoderaEffects.nsi
+; The first pass (UNINSTALLER_OUT) leaves the uninstaller proper in that file; Remover.nsi
+; wraps it into the program setup installs as the uninstaller (REMOVER, the second pass),
+; which runs it and returns only when it has finished.
 ;
 ; Silent: /S installs every effect into the editor's folder, or with /D=FOLDER into FOLDER
 ; (given last, unquoted). Exit code 2: silent, no /D= and the editor is not installed.
 
-!ifndef VERSION | VERSION_QUAD | MODULES | OUTFILE
-  !error "define VERSION, VERSION_QUAD, MODULES and OUTFILE"
+!ifndef VERSION | VERSION_QUAD | MODULES | OUTFILE | LAYOUT | LICENSE
+  !error "define VERSION, VERSION_QUAD, MODULES, LAYOUT, LICENSE and OUTFILE"
+!endif
+!ifndef UNINSTALLER_OUT
+  !ifndef REMOVER
+    !error "define UNINSTALLER_OUT (first pass) or REMOVER (second pass)"
+  !endif
+!endif
+!ifdef UNINSTALLER_OUT
+  !uninstfinalize 'cp "%1" "${UNINSTALLER_OUT}"'
+!else
+  ; The uninstaller's code is in the first pass's uninstaller, inside REMOVER.
+  !pragma warning disable 6020
 !endif
 
 Unicode true
@@ -22,19 +39,24 @@ RequestExecutionLevel admin
 !include LogicLib.nsh
 !include FileFunc.nsh
 !include Sections.nsh
+!include WordFunc.nsh
 
 !define PRODUCT "Nodera Effects"
 !define PUBLISHER "Nodera"
-!define ABOUT_URL "https://www.nodera.example/effects/"
+; The project has no web address of its own yet: the list entry names none.
 !define HOST "Pinnacle Studio 9"
 ; Where the editor records its installation folder; the overlay effects' Help reads the same
 ; value. A 32-bit installer reads the 32-bit view, where a 32-bit editor writes it.
 !define HOST_KEY "Software\Pinnacle Systems\Studio 9"
 !define HOST_VALUE "Main path"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\NoderaEffects"
-!define NODERA_DIR "Plugins\RTFx\Nodera"
-!define TARNWICK_DIR "Plugins\RTFx\Tarnwick"
 !define UNINSTALLER "Uninstall Nodera Effects.exe"
+
+!include "${LAYOUT}"
+; The uninstaller sits beside Keyloom; the texts name the overlay effects' folder and
+; Panoglide's.
+!define NODERA_DIR "${KEYLOOM_DIR}"
+!define TARNWICK_DIR "${PANOGLIDE_DIR}"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -51,14 +73,27 @@ VIAddVersionKey "FileDescription" "${PRODUCT} ${VERSION} Setup"
 VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 
 Var DirIntro
+Var UninstallFrom
 
 !define MUI_ABORTWARNING
+!define MUI_ICON "${NSISDIR}\Contrib\Graphics\Icons\modern-install.ico"
+!define MUI_UNICON "${NSISDIR}\Contrib\Graphics\Icons\modern-uninstall.ico"
+!define MUI_WELCOMEPAGE_TITLE "Welcome to ${PRODUCT} ${VERSION}"
+!define MUI_WELCOMEPAGE_TEXT "Setup installs three video effects for ${HOST}:$\r$\n$\r$\n\
+Keyloom lays a movie clip over the video and keys it by colour.$\r$\n\
+Plateon lays a still picture over the video with an opacity.$\r$\n\
+Panoglide turns one still picture into moving video, with its own show editor.$\r$\n$\r$\n\
+Close ${HOST} before you go on.$\r$\n$\r$\nClick Next to continue."
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !define MUI_COMPONENTSPAGE_SMALLDESC
 !insertmacro MUI_PAGE_COMPONENTS
 !define MUI_DIRECTORYPAGE_TEXT_TOP "$DirIntro"
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "${HOST} folder"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "$UninstallFrom"
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Uninstalling from:"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
@@ -67,10 +102,7 @@ Var DirIntro
 ; folders that setup made there (listed innermost first in the uninstall entry) when they are
 ; empty: folders the user had stay, and so does anything the user put in ours.
 !macro RemoveInstallation ROOT
-  Delete "${ROOT}\${NODERA_DIR}\Keyloom.fex"
-  Delete "${ROOT}\${NODERA_DIR}\Plateon.fex"
-  Delete "${ROOT}\${TARNWICK_DIR}\Panoglide.fex"
-  Delete "${ROOT}\${TARNWICK_DIR}\TarnwickJpeg.dll"
+  !insertmacro DeleteInstalledFiles "${ROOT}"
   Delete "${ROOT}\${NODERA_DIR}\${UNINSTALLER}"
   StrCpy $R1 1
   ${Do}
@@ -119,70 +151,63 @@ FunctionEnd
   ${EndIf}
 !macroend
 
+; Notes FOLDER as one setup makes (the next MadeFolder value) when it does not exist yet.
+!macro NoteMadeFolder FOLDER
+  ${IfNot} ${FileExists} "${FOLDER}\*.*"
+    IntOp $R3 $R3 + 1
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "MadeFolder$R3" "${FOLDER}"
+  ${EndIf}
+!macroend
+
 Section "-previous installation"
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 != ""
     !insertmacro RemoveInstallation $0
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
   ${EndIf}
-  ; The folders that do not exist yet are setup's to remove again, innermost first.
+  ; The folders that do not exist yet are setup's to remove again, innermost first: the
+  ; layout's, then the chosen folder and its missing parents.
   StrCpy $R3 0
-  ${ForEach} $R4 1 5 + 1
-    ${Select} $R4
-      ${Case} 1
-        StrCpy $R5 "$INSTDIR\${NODERA_DIR}"
-      ${Case} 2
-        StrCpy $R5 "$INSTDIR\${TARNWICK_DIR}"
-      ${Case} 3
-        StrCpy $R5 "$INSTDIR\Plugins\RTFx"
-      ${Case} 4
-        StrCpy $R5 "$INSTDIR\Plugins"
-      ${Case} 5
-        StrCpy $R5 "$INSTDIR"
-    ${EndSelect}
-    ${Do}
-      ${IfThen} ${FileExists} "$R5\*.*" ${|} ${ExitDo} ${|}
-      IntOp $R3 $R3 + 1
-      WriteRegStr HKLM "${UNINSTALL_KEY}" "MadeFolder$R3" "$R5"
-      ; Above the chosen folder, its missing parents too.
-      ${IfThen} $R4 != 5 ${|} ${ExitDo} ${|}
-      ${GetParent} $R5 $R5
-      ${IfThen} $R5 == "" ${|} ${ExitDo} ${|}
-    ${Loop}
-  ${Next}
+  !insertmacro NoteLayoutFolders
+  StrCpy $R5 "$INSTDIR"
+  ${Do}
+    ${IfThen} ${FileExists} "$R5\*.*" ${|} ${ExitDo} ${|}
+    IntOp $R3 $R3 + 1
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "MadeFolder$R3" "$R5"
+    ${GetParent} $R5 $R5
+    ${IfThen} $R5 == "" ${|} ${ExitDo} ${|}
+  ${Loop}
 SectionEnd
 
 Section "Keyloom" SecKeyloom
-  SetOutPath "$INSTDIR\${NODERA_DIR}"
-  File "${MODULES}/Keyloom.fex"
+  !insertmacro Install_Keyloom
 SectionEnd
 
 Section "Plateon" SecPlateon
-  SetOutPath "$INSTDIR\${NODERA_DIR}"
-  File "${MODULES}/Plateon.fex"
+  !insertmacro Install_Plateon
 SectionEnd
 
 Section "Panoglide" SecPanoglide
-  SetOutPath "$INSTDIR\${TARNWICK_DIR}"
-  File "${MODULES}/Panoglide.fex"
-  File "${MODULES}/TarnwickJpeg.dll"
+  !insertmacro Install_Panoglide
 SectionEnd
 
 Section "-uninstaller and list entry"
   SetOutPath "$INSTDIR\${NODERA_DIR}"
-  WriteUninstaller "$INSTDIR\${NODERA_DIR}\${UNINSTALLER}"
+!ifdef REMOVER
+  File "/oname=${UNINSTALLER}" "${REMOVER}"
+!else
+  ; Only for makensis to make the uninstaller; this pass's setup program is not used.
+  WriteUninstaller "$TEMP\uninstaller.exe"
+!endif
   StrCpy $R9 0
-  !insertmacro AddFileSize "$INSTDIR\${NODERA_DIR}\Keyloom.fex"
-  !insertmacro AddFileSize "$INSTDIR\${NODERA_DIR}\Plateon.fex"
-  !insertmacro AddFileSize "$INSTDIR\${TARNWICK_DIR}\Panoglide.fex"
-  !insertmacro AddFileSize "$INSTDIR\${TARNWICK_DIR}\TarnwickJpeg.dll"
+  !insertmacro AddInstalledSizes "$INSTDIR"
   !insertmacro AddFileSize "$INSTDIR\${NODERA_DIR}\${UNINSTALLER}"
   IntOp $R9 $R9 + 1023
   IntOp $R9 $R9 / 1024
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "${ABOUT_URL}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" '"$INSTDIR\${NODERA_DIR}\${UNINSTALLER}",0'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${NODERA_DIR}\${UNINSTALLER}"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${NODERA_DIR}\${UNINSTALLER}" /S'
@@ -198,18 +223,18 @@ Function ChooseInstalledEffects
   ${If} $0 == ""
     Return
   ${EndIf}
-  ${IfNot} ${FileExists} "$0\${NODERA_DIR}\Keyloom.fex"
-  ${AndIfNot} ${FileExists} "$0\${NODERA_DIR}\Plateon.fex"
-  ${AndIfNot} ${FileExists} "$0\${TARNWICK_DIR}\Panoglide.fex"
+  ${IfNot} ${FileExists} "$0\${KEYLOOM_FILE}"
+  ${AndIfNot} ${FileExists} "$0\${PLATEON_FILE}"
+  ${AndIfNot} ${FileExists} "$0\${PANOGLIDE_FILE}"
     Return
   ${EndIf}
-  ${IfNot} ${FileExists} "$0\${NODERA_DIR}\Keyloom.fex"
+  ${IfNot} ${FileExists} "$0\${KEYLOOM_FILE}"
     !insertmacro UnselectSection ${SecKeyloom}
   ${EndIf}
-  ${IfNot} ${FileExists} "$0\${NODERA_DIR}\Plateon.fex"
+  ${IfNot} ${FileExists} "$0\${PLATEON_FILE}"
     !insertmacro UnselectSection ${SecPlateon}
   ${EndIf}
-  ${IfNot} ${FileExists} "$0\${TARNWICK_DIR}\Panoglide.fex"
+  ${IfNot} ${FileExists} "$0\${PANOGLIDE_FILE}"
     !insertmacro UnselectSection ${SecPanoglide}
   ${EndIf}
 FunctionEnd
@@ -232,11 +257,63 @@ FunctionEnd
   !insertmacro MUI_DESCRIPTION_TEXT ${SecPanoglide} "Turns one still picture into moving video along keyframes, with its own show editor."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
+; The uninstaller runs for the folder it sits in, ${NODERA_DIR} below the installation
+; folder.
+Function un.onInit
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/LATER=" $R3
+  ${IfNot} ${Errors}
+    Call un.RemoveRemover
+    Quit
+  ${EndIf}
+  StrCpy $0 $INSTDIR
+  ${For} $1 1 ${KEYLOOM_DIR_DEPTH}
+    ${GetParent} $0 $0
+  ${Next}
+  StrCpy $UninstallFrom "${PRODUCT} will be removed from $0:$\r$\n\
+Keyloom and Plateon from $0\${NODERA_DIR},$\r$\n\
+Panoglide and its JPEG library from $0\${TARNWICK_DIR}."
+  StrCpy $INSTDIR $0
+FunctionEnd
+
+; The remover (Remover.nsi) that started this uninstaller moves itself out of its folder
+; first, so that everything is gone when it returns. Where a running program's file cannot
+; be moved (under Wine), it is still there now: once it has ended, a copy of this
+; uninstaller (/LATER=the folders setup made, each followed by "|") removes it and the
+; folders it kept.
+Function un.RemoveRemover
+  StrCpy $R4 "$INSTDIR\${NODERA_DIR}\${UNINSTALLER}"
+  ${For} $R1 1 300
+    ${IfNot} ${FileExists} $R4
+      ${Break}
+    ${EndIf}
+    Delete $R4
+    Sleep 100
+  ${Next}
+  StrCpy $R1 1
+  ${Do}
+    ClearErrors
+    ${WordFind} $R3 "|" "E+$R1" $R2
+    ${IfThen} ${Errors} ${|} ${ExitDo} ${|}
+    RMDir $R2
+    IntOp $R1 $R1 + 1
+  ${Loop}
+FunctionEnd
+
 Section "Uninstall"
-  ; The uninstaller sits in <folder>\Plugins\RTFx\Nodera.
-  ${GetParent} $INSTDIR $0
-  ${GetParent} $0 $0
-  ${GetParent} $0 $0
-  !insertmacro RemoveInstallation $0
+  !insertmacro RemoveInstallation $INSTDIR
+  ${If} ${FileExists} "$INSTDIR\${NODERA_DIR}\${UNINSTALLER}"
+    StrCpy $R1 1
+    StrCpy $R3 ""
+    ${Do}
+      ReadRegStr $R2 HKLM "${UNINSTALL_KEY}" "MadeFolder$R1"
+      ${IfThen} $R2 == "" ${|} ${ExitDo} ${|}
+      StrCpy $R3 "$R3$R2|"
+      IntOp $R1 $R1 + 1
+    ${Loop}
+    CopyFiles /SILENT "$EXEPATH" "$TEMP\Nodera Effects cleanup.exe"
+    Exec '"$TEMP\Nodera Effects cleanup.exe" /S /LATER=$R3 _?=$INSTDIR'
+  ${EndIf}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

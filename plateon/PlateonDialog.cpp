@@ -9,8 +9,9 @@
 #include "DialogSeams.h"
 #include "PixelEdit.h"
 #include "PixelRules.h"
-#include "PlateonEffect.h"
+#include "PlateonDialog.h"
 #include "PlateonResources.h"
+#include "SettingsDialog.h"
 
 namespace plateon {
 
@@ -42,19 +43,32 @@ constexpr UINT kEditDelay = 1000;
 
 }  // namespace
 
-const overlay::DialogLayout& PlateonEffect::Layout() const { return kLayout; }
+BOOL PlateonEffect::RunSettingsWindow(RTFx::IParameterSet* parameters, RTFx::IServices* services,
+                                      RTFx::ICustomUICallback* callback) {
+    PlateonDialog page(*this);
+    return overlay::SettingsDialog::Run(*this, page, parameters, services, callback);
+}
 
-bool PlateonEffect::OpenSettings() {
+PlateonDialog::PlateonDialog(PlateonEffect& effect)
+    : effect_(effect), record_(effect.record()), settings_(effect.settings()) {}
+
+const overlay::DialogLayout& PlateonDialog::Layout() const { return kLayout; }
+
+void PlateonDialog::Repaint(HWND dialog) { overlay::RepaintPreview(effect_, dialog); }
+
+void PlateonDialog::LoadRecord(RTFx::IParameterSet* parameters) { effect_.ReadStoredRecord(parameters, &record_); }
+
+bool PlateonDialog::Open() {
     settings_.sampleBitmap.reset();  // this window's sample frame, not the last one's
     return true;
 }
 
-void PlateonEffect::EnablePictureControls(HWND dialog, bool enable) {
+void PlateonDialog::EnablePictureControls(HWND dialog, bool enable) {
     for (int id : {IDC_PLATEON_OPACITY, IDC_PLATEON_OPACITY_LABEL, IDC_PLATEON_LOCK_ASPECT})
         EnableWindow(GetDlgItem(dialog, id), enable);
 }
 
-void PlateonEffect::InitControls(HWND dialog) {
+void PlateonDialog::InitControls(HWND dialog) {
     previewPicture_.reset();  // decoded again from the record's path at the first paint
     const bool picture = !overlay::PathText(record_.path).empty();
     settings_.editMode = picture ? 1 : 0;
@@ -64,13 +78,13 @@ void PlateonEffect::InitControls(HWND dialog) {
     Repaint(dialog);
 }
 
-bool PlateonEffect::OnCommand(HWND dialog, int id) {
+bool PlateonDialog::OnCommand(HWND dialog, int id) {
     if (id != IDC_PLATEON_CHOOSE) return false;
     Choose(dialog);
     return true;
 }
 
-void PlateonEffect::Choose(HWND dialog) {
+void PlateonDialog::Choose(HWND dialog) {
     std::wstring path;
     if (!overlay::Seams().openFile(dialog, kFilter, path)) return;
     settings_.editMode = 0;
@@ -88,31 +102,31 @@ void PlateonEffect::Choose(HWND dialog) {
     previewPicture_ = std::move(picture);
     overlay::SetPathText(record_.path, std::u16string(path.begin(), path.end()));
     EnablePictureControls(dialog, true);
-    record_.placement = overlay::InitialPlacement(w, h, overlay::PreviewSizeAt(previewScale_));
+    record_.placement = overlay::InitialPlacement(w, h, overlay::PreviewSizeAt(effect_.previewScale()));
     Repaint(dialog);
     SetTimer(dialog, kEditTimer, kEditDelay, nullptr);
 }
 
-void PlateonEffect::OnTimer(HWND, UINT_PTR id) {
+void PlateonDialog::OnTimer(HWND, UINT_PTR id) {
     if (id == kEditTimer) settings_.editMode = 1;
 }
 
-bool PlateonEffect::SliderValue(int id, int& value) const {
+bool PlateonDialog::SliderValue(int id, int& value) const {
     if (id != IDC_PLATEON_OPACITY) return false;
     value = record_.opacity;
     return true;
 }
 
-void PlateonEffect::StoreSliderValue(HWND, int id, int value) {
+void PlateonDialog::StoreSliderValue(HWND, int id, int value) {
     if (id == IDC_PLATEON_OPACITY) record_.opacity = std::clamp(value, 0, 100);
 }
 
-const int* PlateonEffect::SliderIds(int& count) const {
+const int* PlateonDialog::SliderIds(int& count) const {
     count = static_cast<int>(std::size(kSliders));
     return kSliders;
 }
 
-void PlateonEffect::PreparePreview(HWND) {
+void PlateonDialog::PreparePreview(HWND) {
     if (previewPicture_) return;
     const std::u16string path = overlay::PathText(record_.path);
     if (path.empty()) return;
@@ -120,7 +134,7 @@ void PlateonEffect::PreparePreview(HWND) {
     settings_.dirty = true;
 }
 
-overlay::BitmapPtr PlateonEffect::ProcessedOverlay(int w, int h) {
+overlay::BitmapPtr PlateonDialog::ProcessedOverlay(int w, int h) {
     if (!previewPicture_ || !*previewPicture_) return nullptr;
     overlay::BitmapPtr copy = overlay::ScaledCopy(previewPicture_.get(), w, h);
     const int opacity = std::clamp<int32_t>(record_.opacity, 0, 100);
@@ -131,10 +145,10 @@ overlay::BitmapPtr PlateonEffect::ProcessedOverlay(int w, int h) {
     return copy;
 }
 
-overlay::PreviewMode PlateonEffect::MouseMode() const {
+overlay::PreviewMode PlateonDialog::MouseMode() const {
     return settings_.editMode == 1 ? overlay::PreviewMode::Editing : overlay::PreviewMode::Other;
 }
 
-void PlateonEffect::ClosePreview() { previewPicture_.reset(); }
+void PlateonDialog::Close() { previewPicture_.reset(); }
 
 }  // namespace plateon

@@ -16,6 +16,7 @@ class PlateonEffect final : public overlay::EffectObject {
 public:
     PlateonEffect();
     const overlay::PlateonRecord& record() const { return record_; }
+    overlay::PlateonRecord& record() { return record_; }
 
 private:
     void ResetToDefaults() override;
@@ -23,26 +24,8 @@ private:
     // The picture's pixels at the placement in the frame.
     const overlay::LayerPixels& PlacedPicture(int frameWidth, int frameHeight, const overlay::PlacedRect& at);
 
-    // The settings dialog (PlateonDialog.cpp).
-    const overlay::DialogLayout& Layout() const override;
-    overlay::Placement& EditedPlacement() override { return record_.placement; }
-    bool OpenSettings() override;
-    void InitControls(HWND dialog) override;
-    bool OnCommand(HWND dialog, int id) override;
-    void OnTimer(HWND dialog, UINT_PTR id) override;
-    bool SliderValue(int id, int& value) const override;
-    void StoreSliderValue(HWND dialog, int id, int value) override;
-    const int* SliderIds(int& count) const override;
-    void PreparePreview(HWND dialog) override;
-    overlay::BitmapPtr ProcessedOverlay(int w, int h) override;
-    bool FrameShown() const override { return true; }
-    overlay::PreviewMode MouseMode() const override;
-    void ClosePreview() override;
-    void Choose(HWND dialog);
-    void EnablePictureControls(HWND dialog, bool enable);
-
-    // The chosen picture as decoded, for the preview; its opacity preview is made from it.
-    overlay::BitmapPtr previewPicture_;
+    BOOL RunSettingsWindow(RTFx::IParameterSet* parameters, RTFx::IServices* services,
+                           RTFx::ICustomUICallback* callback) override;
 
     overlay::PlateonRecord record_;
     // The picture scaled to the placement in frame pixels; kept while path and placement stay

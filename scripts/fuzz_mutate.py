@@ -740,6 +740,10 @@ def overlay_common(r, case, rec):
     return True
 
 
+# Keyloom's movie readers as its record names them (the field at 528).
+AVI_FILE_READER, MEDIA_GRAPH_READER = 1, 2
+
+
 def keyloom_record(r, case, path, kind):
     rec = bytearray(utf16_path(path)) + struct.pack('<4ii4B4xiiiiBB2x', *placement(r), kind,
                                                    r.choice([0, 1]), 0, 200, 0, r.randint(0, 100),
@@ -926,7 +930,7 @@ def make_case(module, seed_dir, case_seed, out_dir):
     media_path = windows_path(os.path.join(out_dir, case.media_name))
     mutate_media_too = r.random() < 0.75
     if module == 'keyloom':
-        kind = r.choice([1, 2]) if ext == 'avi' else 2
+        kind = r.choice([AVI_FILE_READER, MEDIA_GRAPH_READER]) if ext == 'avi' else MEDIA_GRAPH_READER
         case.note('kind %d' % kind)
         rec = keyloom_record(r, case, media_path, kind)
         if not mutate_media_too or r.random() < 0.4:

@@ -28,8 +28,14 @@ command -v zip >/dev/null || need+=(zip)
 pkg-config --exists libavformat libavcodec libswscale libavutil 2>/dev/null || need+=(ffmpeg-dev)
 [ -e /usr/include/turbojpeg.h ] || need+=(turbojpeg)
 command -v melt >/dev/null || need+=(melt)
+# The stock frei0r plug-ins: Kdenlive's track compositing (cairoblend) in the saved projects
+# the host tests render, and the stock effects the install test expects melt to keep.
+[ -e /usr/lib/frei0r-1/cairoblend.so ] || need+=(frei0r-plugins)
 command -v pkg-config >/dev/null || need+=(pkg-config)
 command -v python3 >/dev/null || need+=(python3)
+# GStreamer's command-line tools and its frei0r element (in -bad), native, for the plug-ins' host tests.
+command -v gst-launch-1.0 >/dev/null || need+=(gst-tools)
+gst-inspect-1.0 frei0r >/dev/null 2>&1 || need+=(gst-frei0r)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 
@@ -51,4 +57,6 @@ apt-get install -y -qq wine wine32:i386 \
 apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/null
 apt-get install -y -qq --no-install-recommends nsis zip >/dev/null
 apt-get install -y -qq --no-install-recommends frei0r-plugins-dev libavformat-dev libavcodec-dev \
-  libswscale-dev libavutil-dev libturbojpeg0-dev libjpeg62-turbo-dev melt pkg-config python3 >/dev/null
+  libswscale-dev libavutil-dev libturbojpeg0-dev libjpeg62-turbo-dev melt frei0r-plugins pkg-config python3 >/dev/null
+apt-get install -y -qq --no-install-recommends gstreamer1.0-tools gstreamer1.0-plugins-base \
+  gstreamer1.0-plugins-good gstreamer1.0-plugins-bad >/dev/null

@@ -2,7 +2,7 @@
 """Draws the overlay effects' two hand cursors (open hand, closed hand) as 32 x 32
 monochrome .cur files. '#' is black, '.' white, anything else transparent.
 
-    scripts/make-cursors.py overlay/res
+    scripts/make-cursors.py overlay/dialog/res
 """
 import sys
 

@@ -91,9 +91,9 @@ bool ClipDecoder::Seek(long long n) {
     lastIndex_ = aheadIndex_ = -1;
     ended_ = false;
     const int64_t target = start_ + av_rescale_q(n, av_inv_q(rate_), timeBase_);
-    int r = av_seek_frame(file_.format(), file_.streamIndex(), target, AVSEEK_FLAG_BACKWARD);
-    if (r < 0) r = av_seek_frame(file_.format(), file_.streamIndex(), start_, AVSEEK_FLAG_BACKWARD);
-    if (r < 0) r = av_seek_frame(file_.format(), -1, 0, AVSEEK_FLAG_BYTE);
+    int r = file_.Seek(file_.streamIndex(), target, AVSEEK_FLAG_BACKWARD);
+    if (r < 0) r = file_.Seek(file_.streamIndex(), start_, AVSEEK_FLAG_BACKWARD);
+    if (r < 0) r = file_.Seek(-1, 0, AVSEEK_FLAG_BYTE);
     file_.Flush();
     return r >= 0;
 }

@@ -17,35 +17,49 @@ namespace frei0r_filters {
 
 namespace {
 
-// The clip, then the parameters keyloom-mix has too.
+// The clip, then the parameters keyloom-mix has too, then the clip's and the record's names
+// in MLT projects (Frei0rPlugin.h).
 constexpr int kClip = 0;
 constexpr int kFirstKey = 1;
-constexpr int kParamCount = kFirstKey + kKeyParamCount;
+constexpr int kClipInProject = kFirstKey + kKeyParamCount;
+constexpr int kRecordInProject = kClipInProject + 1;
+constexpr int kParamCount = kRecordInProject + 1;
 
 struct ParamTable {
-    ParamSpec specs[kParamCount];
+    frei0r_plugin::ParamSpec specs[kParamCount];
     ParamTable() {
-        specs[kClip] = {"clip", F0R_PARAM_STRING, "Movie clip laid over the video (any file FFmpeg reads)"};
+        specs[kClip] = frei0r_plugin::Text("clip", "", "Movie clip laid over the video (a video file FFmpeg reads)");
         for (int i = 0; i < kKeyParamCount; ++i) specs[kFirstKey + i] = kKeyParams[i];
+        specs[kClipInProject] = frei0r_plugin::SecondName(
+            "resource", kClip, "The clip, under the name MLT projects keep relative to the project");
+        specs[kRecordInProject] = frei0r_plugin::SecondName(
+            "filename", kFirstKey + kRecord, "The record, under the name MLT projects keep relative to the project");
     }
 };
 const ParamTable kTable;
 
-const PluginSpec kSpec = {"keyloom", "Lays a movie clip over the video and keys it by colour", F0R_PLUGIN_TYPE_FILTER,
-                          kTable.specs, kParamCount};
+const frei0r_plugin::PluginSpec kSpec = {"keyloom",
+                                         "Lays a movie clip over the video and keys it by colour",
+                                         F0R_PLUGIN_TYPE_FILTER,
+                                         F0R_COLOR_MODEL_BGRA8888,
+                                         F0R_COLOR_MODEL_RGBA8888,
+                                         kTable.specs,
+                                         kParamCount};
 
-class KeyloomFilter final : public EffectBase {
+constexpr const char* kPassedThrough = "; the frames pass through unchanged";
+
+class KeyloomFilter final : public frei0r_plugin::EffectBase {
 public:
-    KeyloomFilter(unsigned w, unsigned h) : EffectBase(kSpec, w, h) { SetKeyDefaults(&values_[kFirstKey]); }
+    KeyloomFilter(unsigned w, unsigned h) : EffectBase(kSpec, w, h) {}
 
     void Update(double time, const void* caller, const uint32_t* in, uint32_t* out) override {
         const long long asked = updates_++;
         if (in && in != out) std::memcpy(out, in, static_cast<size_t>(width_) * height_ * 4);
         if (applied_ != changes_) Resolve();
-        if (!ok_) return ReportOnce(why_);
+        if (!ok_) return Report(why_ + kPassedThrough);
         if (!clip_) {
             if (!clipTried_) OpenClip();
-            if (!clip_) return ReportOnce(why_);
+            if (!clip_) return Report(why_ + kPassedThrough);
         }
 
         // The clip runs on the host's clock: at time t its frame shown at t. When host and clip
@@ -77,11 +91,11 @@ private:
         ok_ = false;
         if (!ResolveKeyloom(&values_[kFirstKey], width_, height_, settings_, why_)) return;
         std::string path, tried;
-        const bool fromRecord = !values_[kFirstKey + kRecord].text.empty();
-        const std::string named = fromRecord ? settings_.recordPath : values_[kClip].text;
+        const std::string record = frei0r_plugin::GivenText(values_[kFirstKey + kRecord].text);
+        const bool fromRecord = !record.empty();
+        const std::string named = fromRecord ? settings_.recordPath : frei0r_plugin::GivenText(values_[kClip].text);
         if (named.empty()) {
-            why_ =
-                fromRecord ? "the record '" + values_[kFirstKey + kRecord].text + "' names no clip" : "no clip given";
+            why_ = fromRecord ? "the record '" + record + "' names no clip" : "no clip given";
             return;
         }
         path = FindStoredFile(named, fromRecord ? settings_.recordFolder : "", "", IsRegularFile, &tried);

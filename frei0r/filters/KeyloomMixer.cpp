@@ -11,13 +11,28 @@ namespace frei0r_filters {
 
 namespace {
 
-const PluginSpec kSpec = {"keyloom-mix", "Keys the second input by colour and lays it over the first",
-                          F0R_PLUGIN_TYPE_MIXER2, kKeyParams, kKeyParamCount};
+// Keyloom's parameters less the clip, then the record's name in MLT projects (Frei0rPlugin.h).
+struct ParamTable {
+    frei0r_plugin::ParamSpec specs[kKeyParamCount + 1];
+    ParamTable() {
+        for (int i = 0; i < kKeyParamCount; ++i) specs[i] = kKeyParams[i];
+        specs[kKeyParamCount] = frei0r_plugin::SecondName(
+            "resource", kRecord, "The record, under the name MLT projects keep relative to the project");
+    }
+};
+const ParamTable kTable;
 
-class KeyloomMixer final : public EffectBase {
+const frei0r_plugin::PluginSpec kSpec = {"keyloom-mix",
+                                         "Keys the second input by colour and lays it over the first",
+                                         F0R_PLUGIN_TYPE_MIXER2,
+                                         F0R_COLOR_MODEL_BGRA8888,
+                                         F0R_COLOR_MODEL_RGBA8888,
+                                         kTable.specs,
+                                         kKeyParamCount + 1};
+
+class KeyloomMixer final : public frei0r_plugin::EffectBase {
 public:
     KeyloomMixer(unsigned w, unsigned h) : EffectBase(kSpec, w, h) {
-        SetKeyDefaults(values_.data());
         clip_.width = width_;
         clip_.height = height_;
         clip_.stride = keyloom::Rows24Stride(width_);
@@ -32,7 +47,7 @@ public:
             ok_ = ResolveKeyloom(values_.data(), width_, height_, settings_, why_);
             if (ok_) rule_ = std::make_unique<keyloom::KeyRule>(settings_.key);
         }
-        if (!ok_) return ReportOnce(why_);
+        if (!ok_) return Report(why_ + "; the frames pass through unchanged");
         if (!in2) return;
         // The second input as the clip frame: rows of blue, green, red, whichever order the
         // host's frames have.

@@ -7,30 +7,29 @@
 
 namespace frei0r_filters {
 
-const ParamSpec kKeyParams[kKeyParamCount] = {
-    {"left", F0R_PARAM_DOUBLE, "Left edge of the clip, as a fraction of the frame's width"},
-    {"top", F0R_PARAM_DOUBLE, "Top edge of the clip, as a fraction of the frame's height"},
-    {"right", F0R_PARAM_DOUBLE, "Right edge of the clip, as a fraction of the frame's width"},
-    {"bottom", F0R_PARAM_DOUBLE, "Bottom edge of the clip, as a fraction of the frame's height"},
-    {"key", F0R_PARAM_COLOR, "Key colour: the clip's colour that becomes transparent"},
-    {"tolerance", F0R_PARAM_DOUBLE, "How far a colour may stray from the key and count as key, 0 to 1 for 0 to 100"},
-    {"transparency", F0R_PARAM_DOUBLE, "How transparent keyed pixels become, 0 to 1 for 0 to 100"},
-    {"smoothing", F0R_PARAM_DOUBLE, "Band around the key through which transparency fades, 0 to 1 for 0 to 100"},
-    {"loop", F0R_PARAM_BOOL, "Play the clip again from its start after its end"},
-    {"hold", F0R_PARAM_BOOL, "Hold the clip's last frame after its end"},
-    {"record", F0R_PARAM_STRING, "Keyloom record file (560 bytes); when given, its settings are used"},
+using frei0r_plugin::Bool;
+using frei0r_plugin::Colour;
+using frei0r_plugin::Double;
+using frei0r_plugin::kAnyNumber;
+using frei0r_plugin::Text;
+
+const frei0r_plugin::ParamSpec kKeyParams[kKeyParamCount] = {
+    Double("left", 0, -kAnyNumber, kAnyNumber, "Left edge of the clip, as a fraction of the frame's width"),
+    Double("top", 0, -kAnyNumber, kAnyNumber, "Top edge of the clip, as a fraction of the frame's height"),
+    Double("right", 1, -kAnyNumber, kAnyNumber, "Right edge of the clip, as a fraction of the frame's width"),
+    Double("bottom", 1, -kAnyNumber, kAnyNumber, "Bottom edge of the clip, as a fraction of the frame's height"),
+    Colour("key", {0.0f, 1.0f, 0.0f}, "Key colour: the clip's colour that becomes transparent"),
+    Double("tolerance", 0, 0, 1, "How far a colour may stray from the key and count as key, 0 to 1 for 0 to 100"),
+    Double("transparency", 1, 0, 1, "How transparent keyed pixels become, 0 to 1 for 0 to 100"),
+    Double("smoothing", 0, 0, 1, "Band around the key through which transparency fades, 0 to 1 for 0 to 100"),
+    Bool("loop", false, "Play the clip again from its start after its end"),
+    Bool("hold", false, "Hold the clip's last frame after its end"),
+    Text("record", "", "Keyloom record file (560 bytes); when given, its settings are used"),
 };
 
-void SetKeyDefaults(ParamValue* values) {
-    values[kRight].number = 1;
-    values[kBottom].number = 1;
-    values[kKey].colour = f0r_param_color_t{0.0f, 1.0f, 0.0f};
-    values[kTransparency].number = 1;
-}
-
-bool ResolveKeyloom(const ParamValue* values, int frameWidth, int frameHeight, KeyloomSettings& out, std::string& why) {
+bool ResolveKeyloom(const frei0r_plugin::ParamValue* values, int frameWidth, int frameHeight, KeyloomSettings& out, std::string& why) {
     out = KeyloomSettings{};
-    const std::string& recordFile = values[kRecord].text;
+    const std::string recordFile = frei0r_plugin::GivenText(values[kRecord].text);
     if (!recordFile.empty()) {
         overlay::KeyloomRecord r;
         if (!ReadRecordFile(recordFile, r, why)) return false;
@@ -46,9 +45,10 @@ bool ResolveKeyloom(const ParamValue* values, int frameWidth, int frameHeight, K
         out.loop = r.loop != 0;
         out.hold = r.hold != 0;
         // As the Windows module: a record of no known movie reader opens no clip.
-        if (r.kind == 1 || r.kind == 2) out.recordPath = Utf8Path(overlay::PathText(r.path));
+        if (overlay::IsMovieReader(r.kind)) out.recordPath = Utf8Path(overlay::PathText(r.path));
         out.recordFolder = FolderOf(recordFile);
     } else {
+        if (!frei0r_plugin::InRange(kKeyParams, values, kLeft, kRecord, why)) return false;
         if (!PlacementOf(values[kLeft].number, values[kTop].number, values[kRight].number, values[kBottom].number,
                          frameWidth, frameHeight, out.at, why))
             return false;

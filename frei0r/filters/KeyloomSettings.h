@@ -27,10 +27,8 @@ enum KeyParam {
     kKeyParamCount
 };
 
-extern const ParamSpec kKeyParams[kKeyParamCount];
-
-// Their defaults: the whole frame, pure green keyed fully transparent.
-void SetKeyDefaults(ParamValue* values);
+// Their rows; the defaults are the whole frame, pure green keyed fully transparent.
+extern const frei0r_plugin::ParamSpec kKeyParams[kKeyParamCount];
 
 struct KeyloomSettings {
     overlay::PlacedRect at;
@@ -41,6 +39,6 @@ struct KeyloomSettings {
 };
 
 // From `values` (the parameters above); a record, when named, wins. False, with the reason.
-bool ResolveKeyloom(const ParamValue* values, int frameWidth, int frameHeight, KeyloomSettings& out, std::string& why);
+bool ResolveKeyloom(const frei0r_plugin::ParamValue* values, int frameWidth, int frameHeight, KeyloomSettings& out, std::string& why);
 
 }  // namespace frei0r_filters

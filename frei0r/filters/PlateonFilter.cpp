@@ -17,35 +17,44 @@ namespace frei0r_filters {
 
 namespace {
 
-enum { kPicture, kLeft, kTop, kRight, kBottom, kOpacity, kRecord, kParamCount };
+enum { kPicture, kLeft, kTop, kRight, kBottom, kOpacity, kRecord, kPictureInProject, kRecordInProject, kParamCount };
 
-const ParamSpec kParams[kParamCount] = {
-    {"picture", F0R_PARAM_STRING, "Picture file (PNG, BMP, GIF, JPEG, TIFF or Targa)"},
-    {"left", F0R_PARAM_DOUBLE, "Left edge of the picture, as a fraction of the frame's width"},
-    {"top", F0R_PARAM_DOUBLE, "Top edge of the picture, as a fraction of the frame's height"},
-    {"right", F0R_PARAM_DOUBLE, "Right edge of the picture, as a fraction of the frame's width"},
-    {"bottom", F0R_PARAM_DOUBLE, "Bottom edge of the picture, as a fraction of the frame's height"},
-    {"opacity", F0R_PARAM_DOUBLE, "Opacity of the picture, 0 to 1 for 0 to 100 %"},
-    {"record", F0R_PARAM_STRING, "Plateon record file (532 bytes); when given, its settings are used"},
+using frei0r_plugin::Double;
+using frei0r_plugin::kAnyNumber;
+using frei0r_plugin::SecondName;
+using frei0r_plugin::Text;
+
+const frei0r_plugin::ParamSpec kParams[kParamCount] = {
+    Text("picture", "", "Picture file (PNG, BMP, GIF, JPEG, TIFF or Targa)"),
+    Double("left", 0, -kAnyNumber, kAnyNumber, "Left edge of the picture, as a fraction of the frame's width"),
+    Double("top", 0, -kAnyNumber, kAnyNumber, "Top edge of the picture, as a fraction of the frame's height"),
+    Double("right", 1, -kAnyNumber, kAnyNumber, "Right edge of the picture, as a fraction of the frame's width"),
+    Double("bottom", 1, -kAnyNumber, kAnyNumber, "Bottom edge of the picture, as a fraction of the frame's height"),
+    Double("opacity", 1, 0, 1, "Opacity of the picture, 0 to 1 for 0 to 100 %"),
+    Text("record", "", "Plateon record file (532 bytes); when given, its settings are used"),
+    // The picture's and the record's names in MLT projects (Frei0rPlugin.h).
+    SecondName("resource", kPicture, "The picture, under the name MLT projects keep relative to the project"),
+    SecondName("filename", kRecord, "The record, under the name MLT projects keep relative to the project"),
 };
 
-const PluginSpec kSpec = {"plateon", "Lays a still picture over the video with an opacity", F0R_PLUGIN_TYPE_FILTER,
-                          kParams, kParamCount};
+const frei0r_plugin::PluginSpec kSpec = {"plateon",
+                                         "Lays a still picture over the video with an opacity",
+                                         F0R_PLUGIN_TYPE_FILTER,
+                                         F0R_COLOR_MODEL_BGRA8888,
+                                         F0R_COLOR_MODEL_RGBA8888,
+                                         kParams,
+                                         kParamCount};
 
-class PlateonFilter final : public EffectBase {
+class PlateonFilter final : public frei0r_plugin::EffectBase {
 public:
-    PlateonFilter(unsigned w, unsigned h) : EffectBase(kSpec, w, h) {
-        values_[kRight].number = 1;
-        values_[kBottom].number = 1;
-        values_[kOpacity].number = 1;
-    }
+    PlateonFilter(unsigned w, unsigned h) : EffectBase(kSpec, w, h) {}
 
     void Update(double, const void*, const uint32_t* in, uint32_t* out) override {
         const size_t bytes = static_cast<size_t>(width_) * height_ * 4;
         if (applied_ != changes_) Resolve();
         if (!ok_ || !Prepare()) {
             if (in && in != out) std::memcpy(out, in, bytes);
-            return ReportOnce(why_);
+            return Report(why_ + "; the frames pass through unchanged");
         }
         const overlay::ImageView frame{reinterpret_cast<uint8_t*>(out), width_, height_, width_ * 4, 4, false};
         CopyWithPlan(in != out ? reinterpret_cast<const uint8_t*>(in) : nullptr, frame, plan_);
@@ -59,7 +68,7 @@ private:
         std::string path, tried;
         overlay::PlacedRect at;
         int opacity = 100;
-        const std::string& recordFile = values_[kRecord].text;
+        const std::string recordFile = frei0r_plugin::GivenText(values_[kRecord].text);
         if (!recordFile.empty()) {
             overlay::PlateonRecord record;
             if (!ReadRecordFile(recordFile, record, why_)) return;
@@ -77,7 +86,7 @@ private:
             // As the Windows module takes it: a stored opacity outside 0..100 is held there.
             opacity = std::clamp<int32_t>(record.opacity, 0, 100);
         } else {
-            const std::string& picture = values_[kPicture].text;
+            const std::string picture = frei0r_plugin::GivenText(values_[kPicture].text);
             if (picture.empty()) {
                 why_ = "no picture given";
                 return;
@@ -87,6 +96,7 @@ private:
                 why_ = "cannot find the picture '" + picture + "' (looked for " + tried + ")";
                 return;
             }
+            if (!frei0r_plugin::InRange(kParams, values_.data(), kLeft, kRecord, why_)) return;
             if (!PlacementOf(values_[kLeft].number, values_[kTop].number, values_[kRight].number,
                              values_[kBottom].number, width_, height_, at, why_))
                 return;

@@ -1,42 +1,27 @@
 #include "RecordFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
-#include "StoredPath.h"
+#include "PlainFile.h"
 
 namespace frei0r_filters {
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
-
 bool ReadRecordBytes(const std::string& file, void* record, size_t size, std::string& why) {
-    // A pipe or a device named as the record would hold the host's thread in fopen or fread.
-    if (!IsRegularFile(file)) {
-        why = "cannot open the record '" + file + "': not a file";
+    // One byte more than a record tells a longer file from a record. A pipe, a device or a
+    // file of the system's named as the record is refused unread: it could hold the host's
+    // thread for ever.
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!ReadPlainFile(file, size + 1, bytes, reason)) {
+        why = "cannot open the record '" + file + "': " + reason;
         return false;
     }
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
-    if (!f) {
-        why = "cannot open the record '" + file + "': " + std::strerror(errno);
-        return false;
-    }
-    // One byte more than a record tells a longer file from a record.
-    std::vector<unsigned char> bytes(size + 1);
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
-    if (got != size) {
+    if (bytes.size() != size) {
         why = "the record '" + file + "' is not a record of " + std::to_string(size) + " bytes";
         return false;
     }
-    overlay::OverlayStoredBytes(record, size, bytes.data(), got);
+    overlay::OverlayStoredBytes(record, size, bytes.data(), bytes.size());
     return true;
 }
 

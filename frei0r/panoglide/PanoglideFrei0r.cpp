@@ -1,125 +1,69 @@
-// The frei0r entry points of the Panoglide source. No exception may leave them:
-// the host is a C program.
-#include "Frei0rApi.h"
+// panoglide: a frei0r source rendering a Panoglide show's frames, on the entry points every
+// plug-in of this tree shares.
+#include <climits>
 
-#include <new>
-#include <string>
-
-#include "HostColour.h"
+#include "FrameRate.h"
+#include "Frei0rPlugin.h"
 #include "HostTime.h"
 #include "ShowSource.h"
 
 namespace {
 
-enum Parameter { kShow, kFrameRate, kMotionBlur, kDraft, kParameterCount };
+using frei0r_plugin::Bool;
+using frei0r_plugin::SecondName;
+using frei0r_plugin::Text;
 
-const f0r_param_info_t kParameters[kParameterCount] = {
-    {"show", F0R_PARAM_STRING, "The show: a .pgx show file or a 4096-byte record file"},
-    {"frame rate", F0R_PARAM_STRING, "Show frames per second of host time, as \"25\" or \"30000/1001\""},
-    {"motion blur", F0R_PARAM_BOOL, "Average each frame with the moment one field earlier"},
-    {"draft", F0R_PARAM_BOOL, "Nearest-pixel sampling: faster, with jagged edges"},
+enum Parameter { kShow, kFrameRate, kMotionBlur, kDraft, kShowInProject, kParameterCount };
+
+// Motion blur and draft start from the user's settings ("BlurFrames", "DraftRender"), which
+// each instance reads: the rows hold the values of empty settings.
+const frei0r_plugin::ParamSpec kParameters[kParameterCount] = {
+    Text("show", "", "The show: a .pgx show file or a 4096-byte record file"),
+    Text("frame rate", kDefaultShowRateText, "Show frames per second of host time, as \"25\" or \"30000/1001\""),
+    Bool("motion blur", false, "Average each frame with the moment one field earlier"),
+    Bool("draft", false, "Nearest-pixel sampling: faster, with jagged edges"),
+    // The show's name in MLT projects (Frei0rPlugin.h).
+    SecondName("resource", kShow, "The show, under the name MLT projects keep relative to the project"),
 };
 
-// The string handed out for a string parameter stays the instance's own.
-struct Instance {
-    ShowSource source;
-    std::string reported;
-    HostClock clock;
-    Instance(int w, int h) : source(w, h) {}
-};
+const frei0r_plugin::PluginSpec kSpec = {
+    "panoglide",
+    "Moves a view window over one still picture along the keyframes of a Panoglide show",
+    F0R_PLUGIN_TYPE_SOURCE,
+    F0R_COLOR_MODEL_BGRA8888,
+    F0R_COLOR_MODEL_RGBA8888,
+    kParameters,
+    kParameterCount};
 
-Instance* AsInstance(f0r_instance_t instance) { return static_cast<Instance*>(instance); }
+class PanoglideSource final : public frei0r_plugin::EffectBase {
+public:
+    PanoglideSource(unsigned w, unsigned h) : EffectBase(kSpec, w, h), source_(width_, height_) {
+        values_[kMotionBlur].number = source_.MotionBlur() ? 1.0 : 0.0;
+        values_[kDraft].number = source_.Draft() ? 1.0 : 0.0;
+    }
+
+    void Update(double time, const void* caller, const uint32_t*, uint32_t* out) override {
+        if (applied_ != changes_) {
+            applied_ = changes_;
+            // A show or a rate of "0" or nothing is not given: no show, the default rate.
+            source_.SetShow(frei0r_plugin::GivenText(values_[kShow].text));
+            const std::string rate = frei0r_plugin::GivenText(values_[kFrameRate].text);
+            source_.SetFrameRate(rate.empty() ? kDefaultShowRateText : rate);
+            source_.SetMotionBlur(values_[kMotionBlur].number >= 0.5);
+            source_.SetDraft(values_[kDraft].number >= 0.5);
+            // Red and blue change places in the copy into the host's frame, for a host told
+            // RGBA8888, rather than in a pass of the host's own over the frame.
+            source_.SetRedFirst(redFirst_);
+        }
+        source_.Render(clock_.Seconds(time, caller), out);
+    }
+
+private:
+    ShowSource source_;
+    HostClock clock_;
+    unsigned long applied_ = ULONG_MAX;
+};
 
 }  // namespace
 
-extern "C" {
-
-int f0r_init() { return 1; }
-
-void f0r_deinit() {}
-
-void f0r_get_plugin_info(f0r_plugin_info_t* info) {
-    info->name = "panoglide";
-    info->author = "Tarnwick";
-    info->plugin_type = F0R_PLUGIN_TYPE_SOURCE;
-    info->color_model =
-        HostWorksInRgba(__builtin_return_address(0)) ? F0R_COLOR_MODEL_RGBA8888 : F0R_COLOR_MODEL_BGRA8888;
-    info->frei0r_version = FREI0R_MAJOR_VERSION;
-    info->major_version = 1;
-    info->minor_version = 0;
-    info->num_params = kParameterCount;
-    info->explanation = "Moves a view window over one still picture along the keyframes of a Panoglide show";
-}
-
-void f0r_get_param_info(f0r_param_info_t* info, int index) {
-    if (index >= 0 && index < kParameterCount) *info = kParameters[index];
-}
-
-f0r_instance_t f0r_construct(unsigned int width, unsigned int height) {
-    try {
-        Instance* instance = new Instance(static_cast<int>(width), static_cast<int>(height));
-        instance->source.SetRedFirst(HostWorksInRgba(__builtin_return_address(0)));
-        return instance;
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-void f0r_destruct(f0r_instance_t instance) {
-    try {
-        delete AsInstance(instance);
-    } catch (...) {
-    }
-}
-
-void f0r_set_param_value(f0r_instance_t instance, f0r_param_t param, int index) {
-    if (!instance || !param) return;
-    try {
-        ShowSource& s = AsInstance(instance)->source;
-        switch (index) {
-            case kShow: {
-                const char* text = *static_cast<f0r_param_string*>(param);
-                s.SetShow(text ? text : "");
-                break;
-            }
-            case kFrameRate: {
-                const char* text = *static_cast<f0r_param_string*>(param);
-                s.SetFrameRate(text ? text : "");
-                break;
-            }
-            case kMotionBlur: s.SetMotionBlur(*static_cast<f0r_param_bool*>(param) >= 0.5); break;
-            case kDraft: s.SetDraft(*static_cast<f0r_param_bool*>(param) >= 0.5); break;
-            default: break;
-        }
-    } catch (...) {
-    }
-}
-
-void f0r_get_param_value(f0r_instance_t instance, f0r_param_t param, int index) {
-    if (!instance || !param) return;
-    try {
-        Instance& i = *AsInstance(instance);
-        switch (index) {
-            case kShow:
-            case kFrameRate:
-                i.reported = index == kShow ? i.source.Show() : i.source.FrameRateText();
-                *static_cast<f0r_param_string*>(param) = const_cast<char*>(i.reported.c_str());
-                break;
-            case kMotionBlur: *static_cast<f0r_param_bool*>(param) = i.source.MotionBlur() ? 1.0 : 0.0; break;
-            case kDraft: *static_cast<f0r_param_bool*>(param) = i.source.Draft() ? 1.0 : 0.0; break;
-            default: break;
-        }
-    } catch (...) {
-    }
-}
-
-void f0r_update(f0r_instance_t instance, double time, const uint32_t*, uint32_t* outframe) {
-    if (!instance || !outframe) return;
-    try {
-        Instance& i = *AsInstance(instance);
-        i.source.Render(i.clock.Seconds(time, __builtin_return_address(0)), outframe);
-    } catch (...) {
-    }
-}
-
-}  // extern "C"
+NODERA_FREI0R_PLUGIN(PanoglideSource, kSpec)

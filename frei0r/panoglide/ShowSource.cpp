@@ -4,45 +4,42 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <vector>
 
 #include "CrossPlatformMessages.h"
 #include "FrameRate.h"
+#include "PlainFile.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
+#include "ShowRecord.h"
 #include "StoredPath.h"
 
 namespace {
 
-// What the show files of the editor may hold, as its own show file command reads them.
-constexpr size_t kShowFileReadLimit = 32765;
-// The record's layout: header, then the first item's file reference and key count, then
-// its keys; key 0's float at 44 is the show length saved with the show.
-constexpr size_t kLengthAt = 4, kPathAt = 8 + 6, kPathBytes = 256, kKeyCountAt = 8 + 262;
-constexpr size_t kShowLengthAt = kKeyCountAt + 4 + 44;
-
-std::mutex& ShowLock() {
+// The settings store is the process's one: an instance reads it, and makes its show from
+// it, while no other instance is reading it. Rendering takes no lock; every instance has its
+// own show.
+std::mutex& SettingsLock() {
     static std::mutex lock;
     return lock;
 }
 
-// Messages the show would put in a box, for the instance's one line on standard error.
-std::string* gMessages = nullptr;
+// Messages the show would put in a box, for the instance's one line on standard error. Each
+// render thread collects its own.
+thread_local std::string* tMessages = nullptr;
 void CollectMessage(const std::string& text) {
-    if (gMessages && gMessages->empty()) *gMessages = text;
+    if (tMessages && tMessages->empty()) *tMessages = text;
 }
 
 class CollectedMessages {
 public:
-    explicit CollectedMessages(std::string* into) : previous_(SetMessageBoxFunction(CollectMessage)) {
-        gMessages = into;
+    explicit CollectedMessages(std::string* into) : previous_(SetThreadMessageBoxFunction(CollectMessage)) {
+        tMessages = into;
     }
     ~CollectedMessages() {
-        gMessages = nullptr;
-        SetMessageBoxFunction(previous_);
+        tMessages = nullptr;
+        SetThreadMessageBoxFunction(previous_);
     }
     CollectedMessages(const CollectedMessages&) = delete;
     CollectedMessages& operator=(const CollectedMessages&) = delete;
@@ -68,78 +65,59 @@ bool ReadShowBytes(const std::string& path, std::vector<uint8_t>* bytes, std::st
         *why = "the show is not a file";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *why = std::string("the show file cannot be opened (") + std::strerror(errno) + ")";
+    // Opened without waiting, and only a file with a size: /proc/kmsg is "regular" too.
+    std::string reason;
+    if (!ReadPlainFile(path, showrecord::kShowFileReadLimit, *bytes, reason)) {
+        *why = "the show file cannot be opened (" + reason + ")";
         return false;
     }
-    bytes->resize(kShowFileReadLimit);
-    in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    bytes->resize(static_cast<size_t>(in.gcount()));
     return true;
-}
-
-uint32_t Get32(const std::vector<uint8_t>& b, size_t at, bool reversed) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(b[at + (reversed ? 3 - i : i)]) << (8 * i);
-    return v;
-}
-
-// The record's own view of itself: its byte order and whether a first item follows the
-// header. False for bytes that are no show record.
-bool RecordHasItem(const std::vector<uint8_t>& b, bool* reversed) {
-    if (b.size() < kShowLengthAt + 4) return false;
-    const bool little = b[0] == 0x34 && b[1] == 0x12, big = b[0] == 0x12 && b[1] == 0x34;
-    if (!little && !big) return false;
-    *reversed = big;
-    const uint32_t length = Get32(b, kLengthAt, big);
-    return length > kKeyCountAt && length <= b.size();
 }
 
 // The show length saved with the show, or the editor's default length.
 int SavedShowLength(const std::vector<uint8_t>& b) {
-    bool reversed = false;
-    if (!RecordHasItem(b, &reversed)) return kDefaultShowLength;
-    const uint32_t keys = Get32(b, kKeyCountAt, reversed);
-    if (keys < 1 || keys > 64) return kDefaultShowLength;
-    const uint32_t bits = Get32(b, kShowLengthAt, reversed);
-    float length;
-    std::memcpy(&length, &bits, sizeof length);
-    return length >= 1.0f && length < 1e8f ? static_cast<int>(length) : kDefaultShowLength;
+    int64_t frames = 0;
+    if (!showrecord::HasFirstItem(b.data(), b.size()) || !showrecord::SavedShowLength(b.data(), b.size(), &frames))
+        return kDefaultShowLength;
+    return static_cast<int>(frames);
 }
 
 }  // namespace
 
-ShowSource::ShowSource(int width, int height) : width_(width), height_(height), frame_(16, 16, 32) {
-    std::lock_guard<std::mutex> lock(ShowLock());
-    // The user's settings as the editor left them, read afresh for every instance.
-    SetApplicationName("Panoglide");
-    ReadSettingsFile();
-    show_ = std::make_unique<CDoc>();
+ShowSource::ShowSource(int width, int height) : width_(width), height_(height) {
+    {
+        std::lock_guard<std::mutex> lock(SettingsLock());
+        // The user's settings as the editor left them, read afresh for every instance.
+        SetApplicationName("Panoglide");
+        ReadSettingsFile();
+        show_ = std::make_unique<CDoc>();
+    }
     rateText_ = kDefaultShowRateText;
     rate_ = kDefaultShowRate;
+    show_->frameRate = static_cast<int>(rate_ * 100.0);
     motionBlur_ = show_->BlurFrames != 0;
     draft_ = show_->DraftRender;
 }
 
-ShowSource::~ShowSource() {
-    std::lock_guard<std::mutex> lock(ShowLock());
-    show_.reset();
-}
+ShowSource::~ShowSource() = default;
 
 void ShowSource::SetShow(const std::string& path) {
+    std::lock_guard<std::mutex> hold(lock_);
     if (path == showPath_) return;
     showPath_ = path;
     showChanged_ = true;
 }
 
 void ShowSource::SetFrameRate(const std::string& text) {
+    std::lock_guard<std::mutex> hold(lock_);
     rateText_ = text;
     const double rate = ParseFrameRate(text);
     if (rate > 0) {
         rate_ = rate;
+        show_->frameRate = static_cast<int>(rate_ * 100.0);
     } else {
         rate_ = kDefaultShowRate;
+        show_->frameRate = static_cast<int>(rate_ * 100.0);
         Complain("frame rate \"" + text + "\" is no rate; using " + kDefaultShowRateText);
     }
 }
@@ -167,11 +145,13 @@ void ShowSource::LoadShow() {
     // Never a box: a picture that cannot be read gives the placeholder.
     show_->Reset();
     show_->ShowPicError = false;
-    bool reversed = false, pictureMissing = false;
+    bool pictureMissing = false;
+    constexpr size_t kPathBytes = showrecord::kFirstItemPathBytes;
     // A first item without keys is a sound track, which is never played.
-    if (RecordHasItem(bytes, &reversed) && Get32(bytes, kKeyCountAt, reversed) != 0) {
+    if (showrecord::HasFirstItem(bytes.data(), bytes.size()) &&
+        showrecord::FirstItemKeyCount(bytes.data(), bytes.size()) != 0) {
         // The picture is looked for where a show copied here with it would have it.
-        char* stored = reinterpret_cast<char*>(bytes.data() + kPathAt);
+        char* stored = reinterpret_cast<char*>(bytes.data() + showrecord::kFirstItemPathAt);
         const std::string storedPath(stored, strnlen(stored, kPathBytes));
         if (storedPath.size() >= 3) {
             const std::string found = FindStoredFile(storedPath, FolderOf(showPath_), show_->AltImageFolder.path);
@@ -209,29 +189,29 @@ void ShowSource::LoadShow() {
 }
 
 void ShowSource::Render(double seconds, uint32_t* out) {
-    std::lock_guard<std::mutex> lock(ShowLock());
+    std::lock_guard<std::mutex> hold(lock_);
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
     if (showChanged_) {
         showChanged_ = false;
         LoadShow();
     }
-    if (!frame_.Create(width_, height_, 32)) {
+    CDib& frame = show_->frameBuffer;
+    if (!frame.Create(width_, height_, 32)) {
         std::memset(out, 0, rowBytes * static_cast<size_t>(height_));
         Complain("a frame of " + std::to_string(width_) + " x " + std::to_string(height_) +
                  " pixels cannot be rendered (at most " + std::to_string(kMaxPictureSide) + " on a side)");
         return;
     }
-    gFrameRate = static_cast<int>(rate_ * 100.0);
     show_->BlurFrames = motionBlur_ ? 1 : 0;
     show_->DraftRender = draft_;
     // A progressive frame, as the host asks for one when it renders whole frames; a frame
     // that fails leaves what the buffer holds, as there.
-    show_->RenderFrame(ShowFrameAt(seconds, rate_), 0, true, width_, height_, &frame_, false);
+    show_->RenderFrame(ShowFrameAt(seconds, rate_), FrameMode::kWholeFrame, true, width_, height_, &frame, false);
     // The buffer's row 0 is the bottom line.
     uint8_t* to = reinterpret_cast<uint8_t*>(out);
     for (int y = 0; y < height_; ++y) {
         uint8_t* row = to + static_cast<size_t>(y) * rowBytes;
-        const uint8_t* from = frame_.RowPtr(height_ - 1 - y);
+        const uint8_t* from = frame.RowPtr(height_ - 1 - y);
         if (!redFirst_) {
             std::memcpy(row, from, rowBytes);
             continue;

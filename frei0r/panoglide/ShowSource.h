@@ -1,10 +1,13 @@
-// One instance of the source: its parameters, its own show and frame buffer, and the
-// frames it makes. The show code keeps process-wide values (the frame rate, the settings
-// text, the renderer's thread choice), so every call into a ShowSource holds one lock.
+// One instance of the source: its parameters, its own show (with its frame rate, render
+// choices and frame buffer), and the frames it makes. Instances render side by side on any
+// threads; only reading the settings at construction waits for another instance. A host
+// that hands one instance to several threads at once (MLT's slices) is taken one call at
+// a time by the instance's own lock, which nothing else ever waits for.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "CDib.h"
@@ -21,10 +24,19 @@ public:
     // A new show file is read at the next frame.
     void SetShow(const std::string& path);
     void SetFrameRate(const std::string& text);
-    void SetMotionBlur(bool on) { motionBlur_ = on; }
-    void SetDraft(bool on) { draft_ = on; }
+    void SetMotionBlur(bool on) {
+        std::lock_guard<std::mutex> hold(lock_);
+        motionBlur_ = on;
+    }
+    void SetDraft(bool on) {
+        std::lock_guard<std::mutex> hold(lock_);
+        draft_ = on;
+    }
     // Frames with red, green, blue in memory (a host told RGBA8888), else blue first.
-    void SetRedFirst(bool on) { redFirst_ = on; }
+    void SetRedFirst(bool on) {
+        std::lock_guard<std::mutex> hold(lock_);
+        redFirst_ = on;
+    }
 
     const std::string& Show() const { return showPath_; }
     const std::string& FrameRateText() const { return rateText_; }
@@ -40,9 +52,9 @@ private:
     // One line on standard error for the instance's first problem; later ones stay quiet.
     void Complain(const std::string& why);
 
+    std::mutex lock_;
     int width_, height_;
     std::unique_ptr<CDoc> show_;
-    CDib frame_;
     std::string showPath_;
     std::string rateText_;
     double rate_;

@@ -11,12 +11,13 @@
 #include "PTime.h"
 #include "RTFxHelpers.h"
 #include "Platform.h"
-#include "ShowGlobals.h"
+#include "ShowRecord.h"
 
 namespace {
 
+// The module's one show, for its one editor: made at load, destroyed at unload. Everything
+// below the module is handed this show.
 CDoc* gShow = nullptr;
-CDib* gFrameBuffer = nullptr;
 
 const char kCertificate[] = "<RTFx-Certificate>\"BC1E3122-0FFC-4592-9320-EA6DD491A707\"</RTFx-Certificate>";
 const char kPluginFolder[] = "C:\\Program Files\\Pinnacle\\Studio 9\\Plugins\\RTFx\\Tarnwick\\";
@@ -37,14 +38,10 @@ StoredRecord FetchRecord(RTFx::IParameterSet* parameters) {
     return r;
 }
 
-int16_t RecordTag(const StoredRecord& r) {
-    if (r.size < 4) return 0;
-    if (r.data[0] == 0x12 && r.data[1] == 0x34) return static_cast<int16_t>(r.data[2] << 8 | r.data[3]);
-    return static_cast<int16_t>(r.data[2] | r.data[3] << 8);
-}
+int16_t RecordTag(const StoredRecord& r) { return showrecord::ChangeTag(r.data, static_cast<size_t>(r.size)); }
 
 // The frame buffer's rows into the host's image: row 0 of the buffer is the bottom line.
-void CopyToHost(const CDib& frame, RTFx::IImage* image) {
+void CopyToHost(const CDib& frame, RTFx::IImage* image, bool twoThreads) {
     uint8_t* pixels = image->GetPixels();
     const int w = std::min(image->GetWidth(), frame.Width());
     const int h = std::min(image->GetHeight(), frame.Height());
@@ -53,7 +50,7 @@ void CopyToHost(const CDib& frame, RTFx::IImage* image) {
     if (!pixels || w <= 0 || h <= 0 || (bpp != 3 && bpp != 4) || stride < w * bpp) return;
     const bool bottomUp = image->IsBottomUp() != FALSE;
     uint8_t* first = bottomUp ? pixels : pixels + static_cast<intptr_t>(h - 1) * stride;
-    CopyFrameRows(frame, first, bottomUp ? stride : -static_cast<intptr_t>(stride), w, h, bpp, gMultiProcess);
+    CopyFrameRows(frame, first, bottomUp ? stride : -static_cast<intptr_t>(stride), w, h, bpp, twoThreads);
 }
 
 // Frame rate and show length from the host.
@@ -61,7 +58,7 @@ void TakeHostTime(RTFx::IParameterSet* parameters, RTFx::IPosition* position, CD
     if (position) {
         RTFx::TimeValue rate{};
         position->GetFrameRate(&rate);
-        if (const int r = RateTimes100(rate)) gFrameRate = r;
+        if (const int r = RateTimes100(rate)) show->frameRate = r;
     }
     if (parameters) {
         RTFx::TimeValue duration{};
@@ -73,34 +70,6 @@ void TakeHostTime(RTFx::IParameterSet* parameters, RTFx::IPosition* position, CD
 
 }  // namespace
 
-CDoc* TheShow() { return gShow; }
-CDib* TheFrameBuffer() { return gFrameBuffer; }
-
-RTFx::Code ShowEffect::QueryInterface(const GUID& iid, void** out) {
-    if (!out) return RTFx::kNoInterface;
-    if (RTFx::SameGuid(iid, RTFx::IID_IEffect) || RTFx::SameGuid(iid, RTFx::IID_IObject))
-        *out = static_cast<RTFx::IEffect*>(this);
-    else if (RTFx::SameGuid(iid, RTFx::IID_ICertified))
-        *out = static_cast<RTFx::ICertified*>(this);
-    else if (RTFx::SameGuid(iid, RTFx::IID_ICustomUI))
-        *out = static_cast<RTFx::ICustomUI*>(this);
-    else {
-        *out = nullptr;
-        return RTFx::kNoInterface;
-    }
-    AddRef();
-    return RTFx::kOk;
-}
-
-int32_t ShowEffect::AddRef() { return InterlockedIncrement(&refs_); }
-
-int32_t ShowEffect::Release() {
-    const LONG left = InterlockedDecrement(&refs_);
-    if (left == 0) delete this;
-    return left;
-}
-
-int32_t ShowEffect::GetRefCount() { return refs_; }
 
 RTFx::Code ShowEffect::Initialize() {
     std::memset(record_, 0, sizeof record_);
@@ -136,7 +105,7 @@ RTFx::Code ShowEffect::Render(RTFx::IFrame* target, RTFx::FrameList*, RTFx::IPar
 
 void ShowEffect::RenderShow(RTFx::IFrame* target, RTFx::IParameterSet* parameters, RTFx::IPosition* position) {
     CDoc* show = gShow;
-    if (!show || !gFrameBuffer) return;
+    if (!show) return;
     const StoredRecord record = FetchRecord(parameters);
     if (record.data) {
         const bool same =
@@ -146,14 +115,15 @@ void ShowEffect::RenderShow(RTFx::IFrame* target, RTFx::IParameterSet* parameter
     RTFx::IImage* image = target ? target->GetImage() : nullptr;
     if (!image || !image->GetPixels()) return;
     const int w = image->GetWidth(), h = image->GetHeight();
-    gFrameBuffer->Create(w, h, 32);
+    CDib& frame = show->frameBuffer;
+    frame.Create(w, h, 32);
     TakeHostTime(parameters, position, show);
     const int t = position ? position->GetFrameNumber() : 0;
     const int field = position ? position->GetFieldMode() : -1;
-    const int mode = std::clamp(field + 1, 0, 3);
-    show->RenderFrame(t, mode, mode != 2, w, h, gFrameBuffer, false);
-    if (gFrameBuffer->Width() == w && gFrameBuffer->Height() == h && gFrameBuffer->BitCount() == 32)
-        CopyToHost(*gFrameBuffer, image);
+    const auto mode = static_cast<FrameMode>(std::clamp(field + 1, 0, 3));
+    show->RenderFrame(t, mode, mode != FrameMode::kSecondField, w, h, &frame, false);
+    if (frame.Width() == w && frame.Height() == h && frame.BitCount() == 32)
+        CopyToHost(frame, image, show->MultiProcess);
 }
 
 const char* ShowEffect::GetCertificate() { return kCertificate; }
@@ -196,12 +166,9 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
             StartPlatform(instance, "Panoglide", 101);
             gShow = new CDoc;
             std::strncpy(gShow->pluginFolder, kPluginFolder, sizeof gShow->pluginFolder - 1);
-            gFrameBuffer = new CDib(16, 16, 32);
         } else if (reason == DLL_PROCESS_DETACH) {
             delete gShow;
             gShow = nullptr;
-            delete gFrameBuffer;
-            gFrameBuffer = nullptr;
             StopPlatform();
         }
     } catch (...) {

@@ -1,26 +1,15 @@
-// Panoglide as a host effect: the module-wide show and frame buffer, and the effect object
+// Panoglide as a host effect: the module's one show, and the effect object
 // that keeps its show in the "CustomUI-Parm" record and renders it into the host's frames.
 #pragma once
 
+#include "ComObject.h"
 #include "RTFx.h"
+#include "ShowRecord.h"
 
-class CDoc;
-class CDib;
+constexpr int kShowParameterBytes = static_cast<int>(showrecord::kParameterBytes);
 
-constexpr int kShowParameterBytes = 4096;
-
-// The one show of the process and the frame buffer every render goes through; both live
-// from module load to unload.
-CDoc* TheShow();
-CDib* TheFrameBuffer();
-
-class ShowEffect final : public RTFx::IEffect, public RTFx::ICertified, public RTFx::ICustomUI {
+class ShowEffect final : public RTFx::ComObject<ShowEffect, RTFx::IEffect, RTFx::ICertified, RTFx::ICustomUI> {
 public:
-    RTFx::Code RTFX_CALL QueryInterface(const GUID& iid, void** out) override;
-    int32_t RTFX_CALL AddRef() override;
-    int32_t RTFX_CALL Release() override;
-    int32_t RTFX_CALL GetRefCount() override;
-
     RTFx::Code RTFX_CALL Initialize() override;
     RTFx::Code RTFX_CALL DefineParameters(RTFx::IParameterList* list, RTFx::IParameterFactory* factory) override;
     RTFx::Code RTFX_CALL ForwardInputFormat(void* context, RTFx::FrameList* inputs, int32_t, int32_t,
@@ -37,6 +26,5 @@ private:
     bool EditShow(RTFx::IParameterSet* parameters, RTFx::IPosition* position);
     void RenderShow(RTFx::IFrame* target, RTFx::IParameterSet* parameters, RTFx::IPosition* position);
 
-    volatile LONG refs_ = 0;
     uint8_t record_[kShowParameterBytes] = {};
 };

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ByteCursor.h"
+#include "StreamBytes.h"
 #include "CDib.h"
 #include "CrossPlatformFiles.h"
 #include "CrossPlatformMessages.h"
@@ -72,7 +72,8 @@ int CDib::ReadFrom(Stream& stream) {
     if (!header_) {
         return kReadNoHeader;
     }
-    ByteCursor file(stream);
+    StreamBytes streamBytes(stream);
+    ByteCursor file(streamBytes);
     uint8_t start[14] = {};
     file.Read(start, sizeof start);
     TiffFindings tiff;

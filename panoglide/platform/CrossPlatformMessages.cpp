@@ -4,6 +4,7 @@
 
 namespace {
 MessageBoxFunction g_box = nullptr;
+thread_local MessageBoxFunction t_box = nullptr;
 void* g_topmostWindow = nullptr;
 }  // namespace
 
@@ -16,6 +17,12 @@ MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction box) {
     return previous;
 }
 
+MessageBoxFunction SetThreadMessageBoxFunction(MessageBoxFunction box) {
+    MessageBoxFunction previous = t_box;
+    t_box = box;
+    return previous;
+}
+
 void ShowMessage(const char* text, long code) {
     std::string shown = text ? text : "";
     if (code != kNoMessageCode) {
@@ -23,7 +30,9 @@ void ShowMessage(const char* text, long code) {
         std::snprintf(suffix, sizeof suffix, "  [ %ld ]", code);
         shown += suffix;
     }
-    if (g_box) {
+    if (t_box) {
+        t_box(shown);
+    } else if (g_box) {
         g_box(shown);
     } else {
         PlatformMessageBox(shown);

@@ -16,6 +16,10 @@ void ShowMessage(const char* text, long code);
 using MessageBoxFunction = void (*)(const std::string& text);
 MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction box);
 
+// A box for the calling thread only, tried before the one above; returns the previous one.
+// A caller that renders on several threads at once collects each thread's texts apart.
+MessageBoxFunction SetThreadMessageBoxFunction(MessageBoxFunction box);
+
 // The platform's own box (Win32 MessageBox; standard error elsewhere).
 void PlatformMessageBox(const std::string& text);
 

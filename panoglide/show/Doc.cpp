@@ -10,7 +10,6 @@
 #include "JpegDll.h"
 #include "Motion.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "UserFeedback.h"
 
 namespace {
@@ -33,7 +32,7 @@ struct WaitCursor {
 
 }  // namespace
 
-CDoc::CDoc() : CDib(16, 16, 8), preloadPicture(16, 16, 8) {
+CDoc::CDoc() : workingPicture(16, 16, 8), preloadPicture(16, 16, 8) {
     clipboardKey.time = kEmptyClipboardTime;
     borderSize = 0;
     contrastBrightness = kNeutralContrastBrightness;
@@ -47,8 +46,8 @@ CDoc::CDoc() : CDib(16, 16, 8), preloadPicture(16, 16, 8) {
 }
 
 void CDoc::ReadSettings() {
-    gMultiProcess = SettingFlag("MultiProcess", false);
-    gMultiProcOffset = SettingFlag("MultiProcOffset", false);
+    MultiProcess = SettingFlag("MultiProcess", false);
+    MultiProcOffset = SettingFlag("MultiProcOffset", false);
     EaseType = GetSettingInt("EaseType", 0);
     AlwaysUseRotation = SettingFlag("AlwaysUseRotation", false);
     SetAspectMode(GetSettingInt("AspectMode", 7500));
@@ -56,7 +55,7 @@ void CDoc::ReadSettings() {
     DraftRender = SettingFlag("DraftRender", false);
     RescaleShow = SettingFlag("RescaleShow", false);
     FlopTopField = SettingFlag("FlopTopField", false);
-    gFrameRate = GetSettingInt("FrameRate", 2997);
+    frameRate = GetSettingInt("FrameRate", 2997);
     BlurFrames = GetSettingInt("BlurFrames", 0);
     GetSettingText("AltImageFolder", "", AltImageFolder.path, 255);
     PreBlur = GetSettingInt("PreBlur", 0);
@@ -74,7 +73,9 @@ void CDoc::SetAspectMode(int mode) {
 
 void CDoc::Reset() {
     // A re-creation at the same geometry keeps the pixels, so clear them: a new show is black.
-    if (Create(8, 8, 24)) std::memset(RowPtr(0), 0, static_cast<size_t>(RowBytes()) * Height());
+    if (workingPicture.Create(8, 8, 24))
+        std::memset(workingPicture.RowPtr(0), 0,
+                    static_cast<size_t>(workingPicture.RowBytes()) * workingPicture.Height());
     keyCount = 1;
     std::memset(keys, 0, sizeof keys);
     keys[0].x = 200;
@@ -110,7 +111,7 @@ bool CDoc::CreateWorkingPicture(const CDib& loaded, int border, std::string* pro
     const long long w = static_cast<long long>(loaded.Width()) + 2LL * border;
     const long long h = static_cast<long long>(loaded.Height()) + 2LL * border;
     const bool tooLarge = w > kMaxPictureSide || h > kMaxPictureSide;
-    if (!tooLarge && Create(static_cast<int>(w), static_cast<int>(h), WorkingDepth(loaded))) return true;
+    if (!tooLarge && workingPicture.Create(static_cast<int>(w), static_cast<int>(h), WorkingDepth(loaded))) return true;
     if (problem) {
         // The text starts as it always did; what follows says which size could not be made.
         char text[160];
@@ -156,20 +157,20 @@ void CDoc::LoadPicture(const FileRef& file, int index, int start) {
         border = BorderPixels(loaded);
         if (!CreateWorkingPicture(loaded, border, nullptr)) return;
     }
-    loaded.ConvertInto(this, static_cast<uint32_t>(MatteColor), border);
-    if (PreBlur > 0) BlurInPlace();
-    if (borderSize < 0) TintWithColour(static_cast<uint32_t>(MatteColor));
+    loaded.ConvertInto(&workingPicture, static_cast<uint32_t>(MatteColor), border);
+    if (PreBlur > 0) workingPicture.BlurInPlace();
+    if (borderSize < 0) workingPicture.TintWithColour(static_cast<uint32_t>(MatteColor));
     const int contrast = contrastBrightness & 255;
     const int brightness = (contrastBrightness >> 8) & 255;
     const bool neutral = contrast >= 49 && contrast <= 51 && brightness >= 49 && brightness <= 51;
-    if (!neutral) AdjustContrastBrightness(contrast, brightness);
-    if (VideoColors) LimitToVideoLevels();
+    if (!neutral) workingPicture.AdjustContrastBrightness(contrast, brightness);
+    if (VideoColors) workingPicture.LimitToVideoLevels();
 
     // A show without moves starts with the whole picture in view.
     if (keyCount <= 1) {
-        keys[0].width = static_cast<float>(Width());
-        keys[0].x = static_cast<float>(Width() * 0.5);
-        keys[0].y = static_cast<float>(Height() * 0.5);
+        keys[0].width = static_cast<float>(workingPicture.Width());
+        keys[0].x = static_cast<float>(workingPicture.Width() * 0.5);
+        keys[0].y = static_cast<float>(workingPicture.Height() * 0.5);
         keys[0].rotZ = keys[0].rotX = keys[0].rotY = 0;
     }
     modified = true;
@@ -179,16 +180,16 @@ bool CDoc::MakePictureCurrent(int index, bool noPreload) {
     if (index == currentPicture) return true;
     if (index != 0) return false;  // the show has no other picture
     if (index == preloadedPicture) {
-        if (!preloadPicture.CopyTo(this, true)) return false;
+        if (!preloadPicture.CopyTo(&workingPicture, true)) return false;
     } else {
         CDib loaded(16, 16, 8);
         if (loaded.Load(pictureFile, &AltImageFolder, ShowPicError) == kLoadFailed) return false;
         const int border = BorderPixels(loaded);
         if (!CreateWorkingPicture(loaded, border, nullptr)) return false;
-        loaded.ConvertInto(this, static_cast<uint32_t>(MatteColor), border);
+        loaded.ConvertInto(&workingPicture, static_cast<uint32_t>(MatteColor), border);
     }
     currentPicture = index;
-    useGeneralTransform = NeedsGeneralTransform(index) ? 1 : 0;
+    workingPicture.useGeneralTransform = NeedsGeneralTransform(index) ? 1 : 0;
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The show: one still picture, its keyframes, the time base, the render settings and the
-// picture prepared for rendering. There is one show in the process; the CDib part is the
-// working picture (the loaded picture after border, filters and depth conversion) that
-// the renderer reads.
+// picture prepared for rendering (the working picture: the loaded picture after border,
+// filters and depth conversion, which the renderer reads). Each show is whole in itself;
+// a host's module that needs one show for its one editor makes that one.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +10,33 @@
 #include "CDib.h"
 #include "FileRef.h"
 #include "KeyFrame.h"
+#include "Renderers.h"
+#include "ShowObserver.h"
+#include "ShowRecord.h"
 #include "UndoRing.h"
 
-constexpr int kMaxKeys = 64;
+constexpr int kMaxKeys = showrecord::kMaxKeys;
 // Adding keys stops here; the last slot is never filled by "add key".
 constexpr int kAddKeyLimit = 63;
 // Time of an empty clipboard key.
 constexpr int kEmptyClipboardTime = -9999;
+// "Add key" replaces a key closer than this many frames to the current time.
+constexpr int kKeyReplaceFrames = 5;
 constexpr int kDefaultShowLength = 1800;
 constexpr int kNeutralContrastBrightness = 0x3232;
 // A record with one picture of 64 keys and a sound-track item.
-constexpr int kShowRecordMaxBytes = 4144;
-constexpr int kShowRecordMinBytes = 28;
+constexpr int kShowRecordMaxBytes = static_cast<int>(showrecord::kMaxBytes);
+constexpr int kShowRecordMinBytes = static_cast<int>(showrecord::kMinBytes);
 
-class CDoc : public CDib {
+// What RenderFrame makes of one frame. The host's field value is the mode minus one.
+enum class FrameMode {
+    kWholeFrame = 0,  // progressive
+    kFirstField = 1,
+    kSecondField = 2,
+    kBothFields = 3,  // interlaced, each field at its own time
+};
+
+class CDoc {
 public:
     // Creates the show and reads its settings (the settings text must be loaded already).
     CDoc();
@@ -47,17 +60,16 @@ public:
 
     // The interpolated view window at an absolute frame time.
     KeyFrame StateAt(int index, int time, bool secondField) const;
-    // Makes time current and hands its state to the stage; refresh repaints the editor.
+    // Makes time current and hands its state to the working key; refresh tells the observer.
     void GoToTime(int time, bool refresh);
 
-    // Renders the show at frame `time` into a target created at width × height × 32: mode 0
-    // a whole frame, 1 the first field, 2 the second, 3 both fields interlaced; flop places
-    // a single field (modes 1 and 2) at its own line position or not. False when nothing
-    // was rendered.
-    bool RenderFrame(int time, int mode, bool flop, int width, int height, CDib* target, bool holdPrevious);
+    // Renders the show at frame `time` into a target created at width × height × 32; flop
+    // places a single field at its own line position or not. False when nothing was rendered.
+    bool RenderFrame(int time, FrameMode mode, bool flop, int width, int height, CDib* target, bool holdPrevious);
 
-    // The "add key" of stage, timeline and commands; true when a key was added.
-    bool SetKeyAtCurrentTime();
+    // The "add key" of stage, timeline and commands; true when a key was added. A key closer
+    // than `tolerance` frames is replaced instead (the editor narrows it to its timeline scale).
+    bool SetKeyAtCurrentTime(int tolerance = kKeyReplaceFrames);
     void GetKey(int keyIndex, int index, KeyFrame* out) const;
     void SetKey(int keyIndex, int index, const KeyFrame& key);
     void DeleteKey(int keyIndex, int index);
@@ -87,7 +99,11 @@ public:
     // The ease code written for keys that use the show's default ease.
     float DefaultEaseCode() const;
 
+    // Who is told of changes (the editor while it is open); null for none.
+    void SetObserver(ShowObserver* observer) { observer_ = observer; }
+
     // --- state, in the plain style of the module: the editor reads and sets it directly ---
+    CDib workingPicture;
     CDib preloadPicture;
     bool modified = false;
     char pluginFolder[256] = {};
@@ -126,7 +142,26 @@ public:
     bool AutoAddKey = true;
     bool IgnoreAlpha = true;
 
+    // The show's time base and render choices: every show has its own, so two shows can
+    // render side by side.
+    int frameRate = 2997;          // frames per second × 100; the settings give the first value, a host replaces it
+    int currentTime = 0;           // the frame the editor shows and changes
+    bool MultiProcess = false;     // render on two threads
+    bool MultiProcOffset = false;  // and start the upper half one row later in field renders
+    // The frame a host's render goes through before its rows are copied out.
+    CDib frameBuffer{16, 16, 32};
+    // The view window at the current time as GoToTime last set it, edited by the stage and
+    // taken over by "add key". It lives on without a stage.
+    KeyFrame workingKey = {};
+
+    // Frames in one second at the show's rate, rounded.
+    int OneSecondFrames() const { return static_cast<int>((frameRate + 50LL) / 100); }
+    // The renderer's share of the settings, for each frame the show or the viewer renders.
+    RenderSettings Rendering() const { return RenderSettings{MultiProcess, MultiProcOffset}; }
+
 private:
+    ShowObserver* observer_ = nullptr;
+
     void ReadSettings();
     // Border in pixels and depth of the working picture for a loaded picture.
     int BorderPixels(const CDib& loaded) const;

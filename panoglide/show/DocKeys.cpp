@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "EditorSlots.h"
 #include "Motion.h"
-#include "ShowGlobals.h"
 #include "UserFeedback.h"
 
 namespace {
@@ -46,28 +44,18 @@ KeyFrame CDoc::StateAt(int index, int time, bool secondField) const {
 void CDoc::GoToTime(int time, bool refresh) {
     if (time < 0) time = 0;
     if (time > length) time = length;
-    gCurrentTime = time;
+    currentTime = time;
     const int picture = PictureAt(time);
     if (!MakePictureCurrent(picture, false)) return;
-    gWorkingKey = StateAt(picture, time, false);
-    if (!refresh) return;
-    if (gStageSlot) gStageSlot->Repaint();
-    if (gViewerSlot) gViewerSlot->RenderCurrentFrame();
-    if (gTimelineSlot) gTimelineSlot->KeepCursorVisible();
-    if (gViewerSlot) gViewerSlot->UpdateTimeCode();
+    workingKey = StateAt(picture, time, false);
+    if (refresh && observer_) observer_->TimeShown();
 }
 
-bool CDoc::SetKeyAtCurrentTime() {
-    if (static_cast<long long>(gCurrentTime) > static_cast<long long>(length) - 1)
-        gCurrentTime = SaturatingSub(length, 1);
+bool CDoc::SetKeyAtCurrentTime(int tolerance) {
+    if (static_cast<long long>(currentTime) > static_cast<long long>(length) - 1)
+        currentTime = SaturatingSub(length, 1);
 
-    // Within this many frames of an existing key, that key is replaced instead.
-    int tolerance = 5;
-    if (gTimelineSlot) {
-        const int half = gTimelineSlot->FramesPer60Pixels() / 2;
-        if (half < tolerance) tolerance = half;
-    }
-    const int relative = SaturatingSub(gCurrentTime, PictureStart(0));
+    const int relative = SaturatingSub(currentTime, PictureStart(0));
     int j = -1;
     for (int i = 0; i < keyCount; ++i) {
         if (Distance(keys[i].time, relative) < tolerance) {
@@ -83,7 +71,7 @@ bool CDoc::SetKeyAtCurrentTime() {
     if (!(AutoAddKey && !added)) SoundMessageBeep();
     if (!added) Snapshot(keys[j], j, 0);
 
-    KeyFrame key = gWorkingKey;
+    KeyFrame key = workingKey;
     key.time = j == 0 ? 0 : relative;
     key.start = keys[0].start;
     key.markerHigh = 0;
@@ -98,8 +86,8 @@ bool CDoc::SetKeyAtCurrentTime() {
 
     // Without auto-add the cursor moves on a second after a new key (or key 0), ready for
     // the next one.
-    int t = gCurrentTime;
-    if (!AutoAddKey && (added || wasKey0)) t = SaturatingSub(gCurrentTime, -OneSecondFrames());
+    int t = currentTime;
+    if (!AutoAddKey && (added || wasKey0)) t = SaturatingSub(currentTime, -OneSecondFrames());
     GoToTime(t, true);
     modified = true;
     return added;

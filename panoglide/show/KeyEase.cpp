@@ -23,6 +23,8 @@ EaseChoice DecodeEase(float ease) {
 }
 
 float EncodeEase(int type, int typedSpeed, bool noCurves) {
-    const int base = type >= 1 && type <= 4 ? 1000 * type : 0;
-    return static_cast<float>(base + (noCurves ? 1 : 0) + (typedSpeed & 0xfe));
+    const int speed = typedSpeed & 0xfe;
+    if (type >= 1 && type <= 4) return EaseCode(type - 1, speed, noCurves);
+    // The default ease keeps the speed and flag typed, below any ease type's thousands.
+    return static_cast<float>((noCurves ? 1 : 0) + speed);
 }

@@ -3,10 +3,15 @@
 // options form edits it.
 #pragma once
 
+#include "KeyFrame.h"
+
+// The form's choice of the show's default ease, before the choices 1 + EaseKind.
+constexpr int kDefaultEaseChoice = 0;
+
 // A key's ease code split for the key options form.
 struct EaseChoice {
-    int type = 0;   // 0 the show's default, 1 in and out, 2 in, 3 out, 4 none
-    int speed = 0;  // even, 0..254
+    int type = kDefaultEaseChoice;  // else 1 + EaseKind: 1 in and out, 2 in, 3 out, 4 none
+    int speed = 0;                  // even, 0..254
     bool noCurves = false;
 };
 EaseChoice DecodeEase(float ease);

@@ -6,7 +6,6 @@
 #include "Doc.h"
 #include "Motion.h"
 #include "RenderRows.h"
-#include "ShowGlobals.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ void PaintLetterbox(CDib* target, int width, int height) {
 
 }  // namespace
 
-bool CDoc::RenderFrame(int time, int mode, bool flop, int width, int height, CDib* target, bool holdPrevious) {
+bool CDoc::RenderFrame(int time, FrameMode mode, bool flop, int width, int height, CDib* target, bool holdPrevious) {
     // A frame size the target does not have is refused before anything is drawn: the rows
     // written below are the target's own.
     if (!IsFrameSide(width) || !IsFrameSide(height) || !target || target->Width() != width ||
@@ -55,14 +54,14 @@ bool CDoc::RenderFrame(int time, int mode, bool flop, int width, int height, CDi
     }
     const int picture = PictureAt(time);
     if (!MakePictureCurrent(picture, true)) return false;
-    bool second = mode == 2;
+    bool second = mode == FrameMode::kSecondField;
     if (FieldSwap) second = !second;
     if (time < 1) time = 0;
 
     const int quality = DraftRender ? 0 : 100;
     const double windowAspect = AspectMode == kLetterboxAspectMode ? 0.75 : aspect;
-    const double pictureHeight = Height();
-    auto render = [&](const KeyFrame& s, int fieldCode) {
+    const double pictureHeight = workingPicture.Height();
+    auto render = [&](const KeyFrame& s, FieldChoice field) {
         // y of a state counts from the top; the picture's rows count from the bottom.
         const double w = s.width;
         const double h = w * windowAspect;
@@ -73,14 +72,14 @@ bool CDoc::RenderFrame(int time, int mode, bool flop, int width, int height, CDi
                                 s.rotZ,
                                 s.rotX,
                                 s.rotY};
-        RenderTransformed(*this, target, window, quality, fieldCode, ShowRenderSettings());
+        RenderTransformed(workingPicture, target, window, quality, field, Rendering());
     };
-    if (mode == 3) {
-        render(StateAt(picture, time, second), 10);
-        render(StateAt(picture, time, !second), 11);
+    if (mode == FrameMode::kBothFields) {
+        render(StateAt(picture, time, second), FieldChoice::OneField(0));
+        render(StateAt(picture, time, !second), FieldChoice::OneField(1));
     } else {
         const bool effectiveFlop = FlopTopField ? !flop : flop;
-        render(StateAt(picture, time, second), mode != 0 && !effectiveFlop ? 1 : 0);
+        render(StateAt(picture, time, second), FieldChoice::WholeFrame(mode != FrameMode::kWholeFrame && !effectiveFlop));
     }
 
     if (BlurFrames != 0) {
@@ -88,12 +87,13 @@ bool CDoc::RenderFrame(int time, int mode, bool flop, int width, int height, CDi
         BlurFramesOff noNestedBlur(BlurFrames);
         CDib earlier(16, 16, 8);
         if (!earlier.Create(width, height, 32)) return false;
-        int earlierTime = time, earlierMode = 3;
-        if (mode == 0 || mode == 1) {
+        int earlierTime = time;
+        FrameMode earlierMode = FrameMode::kBothFields;
+        if (mode == FrameMode::kWholeFrame || mode == FrameMode::kFirstField) {
             earlierTime = time - 1;
-            earlierMode = 2;
-        } else if (mode == 2) {
-            earlierMode = 1;
+            earlierMode = FrameMode::kSecondField;
+        } else if (mode == FrameMode::kSecondField) {
+            earlierMode = FrameMode::kFirstField;
         }
         if (earlierTime < 1) earlierTime = 0;
         if (!RenderFrame(earlierTime, earlierMode, flop, width, height, &earlier, holdPrevious)) return false;

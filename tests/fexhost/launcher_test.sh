@@ -6,6 +6,7 @@ set -uo pipefail
 build=$1
 module=$2
 fexhost=$(dirname "$(readlink -f "$0")")/../../bin/fexhost
+prefix_script=$(dirname "$(readlink -f "$0")")/../../scripts/wine-prefix.sh
 export NODERA_BUILD_DIR=$build
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -85,6 +86,25 @@ NODERA_FFMPEG=/nonexistent/ffmpeg "$fexhost" render "$module" --out out/clip.mkv
 rc=$?
 check "without ffmpeg a video render fails (got $rc)" test $rc -eq 1
 check "without ffmpeg the error says so" grep -q 'needs ffmpeg, which is not installed' noff.err
+
+# The prefix `ui` opens its windows in: managed by the desktop's window manager (unmanaged
+# windows lose the editor's stacking at the first click on the main window); the tests'
+# prefix and a display run without a window manager stay unmanaged. A prefix configured
+# before (its marker says otherwise) is configured again without being remade.
+managed() {  # managed PREFIX -> the X11 driver's Managed value in the prefix's user registry
+  sed -n '/^\[Software\\\\Wine\\\\X11 Driver\]/,/^\[/s/^"Managed"="\(.*\)"/\1/p' "$1/user.reg"
+}
+NODERA_WINE_GRAPHICS=x11 "$prefix_script" "$work/x11-prefix" >/dev/null 2>&1
+check "the display prefix's windows are managed (got '$(managed "$work/x11-prefix")')" \
+  test "$(managed "$work/x11-prefix")" = Y
+NODERA_WINE_GRAPHICS=x11 NODERA_WINE_MANAGED=N "$prefix_script" "$work/x11-prefix" >/dev/null 2>&1
+check "NODERA_WINE_MANAGED=N makes them unmanaged (got '$(managed "$work/x11-prefix")')" \
+  test "$(managed "$work/x11-prefix")" = N
+touch "$work/x11-prefix/.nodera-ready"  # as a prefix made before the marker held its settings
+NODERA_WINE_GRAPHICS=x11 "$prefix_script" "$work/x11-prefix" >/dev/null 2>&1
+check "an older display prefix becomes managed (got '$(managed "$work/x11-prefix")')" \
+  test "$(managed "$work/x11-prefix")" = Y
+"$prefix_script" "$work/x11-prefix" --kill >/dev/null 2>&1
 
 [ $failures -eq 0 ] && echo "all launcher checks passed"
 exit $((failures > 0))

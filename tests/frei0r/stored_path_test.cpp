@@ -57,16 +57,21 @@ protected:
         mkdir((root_ + "/shows").c_str(), 0755);
         Touch(root_ + "/logo.png");
         Touch(root_ + "/shows/badge.png");
+        std::fclose(std::fopen((root_ + "/empty.png").c_str(), "wb"));
+        mkfifo((root_ + "/pipe.png").c_str(), 0600);
     }
     void TearDown() override {
         std::remove((root_ + "/shows/badge.png").c_str());
         std::remove((root_ + "/logo.png").c_str());
+        std::remove((root_ + "/empty.png").c_str());
+        std::remove((root_ + "/pipe.png").c_str());
         rmdir((root_ + "/shows").c_str());
         rmdir(root_.c_str());
     }
     static void Touch(const std::string& path) {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
+        std::fputc('x', f);
         std::fclose(f);
     }
     // The Windows spelling of a path below root_ as Wine shows it.
@@ -95,6 +100,11 @@ TEST_F(NamedFiles, RealFilesAreFoundHereOrBesideTheRecord) {
         {"badge.png", "/shows/badge.png"},    // relative: from the record's folder
         {"..\\logo.png", "/shows/../logo.png"},
         {"C:\\Pictures\\missing.png", ""},
+        // Nothing a reader could wait on or read nothing from: an empty file, a pipe, and a
+        // file of the system's, which tells no size (/proc/kmsg waits for the kernel's log).
+        {root_ + "/empty.png", ""},
+        {root_ + "/pipe.png", ""},
+        {"/proc/self/status", ""},
         {"", ""},
     };
     for (const Case& c : cases) {

@@ -22,14 +22,22 @@ VERSION = open(os.path.join(SOURCE, "installer", "VERSION")).read().strip()
 HOST_KEY = r"HKLM\Software\Pinnacle Systems\Studio 9"
 ENTRY_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\NoderaEffects"
 HOST_FOLDER = r"C:\Program Files\Pinnacle\Studio 9"
-UNINSTALLER = r"Plugins\RTFx\Nodera\Uninstall Nodera Effects.exe"
+
+def read_layout():
+    """installer/Layout.txt: (effect, folder, file) rows."""
+    rows = []
+    for line in open(os.path.join(SOURCE, "installer", "Layout.txt"), encoding="utf-8"):
+        line = line.split("#", 1)[0].strip()
+        if line:
+            rows.append(tuple(line.split()))
+    return rows
+
+
+LAYOUT = read_layout()
 # Installed path below the chosen folder → built file.
-MODULE_FILES = {
-    r"Plugins\RTFx\Nodera\Keyloom.fex": "Keyloom.fex",
-    r"Plugins\RTFx\Nodera\Plateon.fex": "Plateon.fex",
-    r"Plugins\RTFx\Tarnwick\Panoglide.fex": "Panoglide.fex",
-    r"Plugins\RTFx\Tarnwick\TarnwickJpeg.dll": "TarnwickJpeg.dll",
-}
+MODULE_FILES = {folder + "\\" + name: name for _, folder, name in LAYOUT}
+EFFECT_FOLDER = {effect: folder for effect, folder, _ in reversed(LAYOUT)}
+UNINSTALLER = EFFECT_FOLDER["Keyloom"] + r"\Uninstall Nodera Effects.exe"
 
 failures = []
 
@@ -125,12 +133,44 @@ def check_entry(root, what):
     check(int(entry.get("EstimatedSize", "0"), 0) == (size + 1023) // 1024, what + ": entry's size in KB")
     check(entry.get("InstallLocation") == root and entry.get("UninstallString") == '"%s\\%s"' % (root, UNINSTALLER),
           what + ": entry's folder and uninstaller")
+    # No web address: the project has none yet, and a made-up one would lead nowhere.
+    check("URLInfoAbout" not in entry, what + ": entry names no web address")
+    check(entry.get("DisplayIcon") == '"%s\\%s",0' % (root, UNINSTALLER), what + ": entry's icon, the uninstaller's")
 
 
-def uninstall(root):
+def uninstall(root, what):
+    """Runs the uninstaller silently, as a script that waits for it does: the effects and the
+    entry must be gone when it returns. The uninstaller's own file goes too on Windows, where
+    a running program can move itself away; under Wine it cannot, and a copy of the
+    uninstaller removes it, and the folders it kept, once it has ended."""
     code, out = wine(root + "\\" + UNINSTALLER, "/S")
+    left = {p for p in MODULE_FILES if os.path.exists(unix(root + "\\" + p))}
+    check(not left, what + ": every installed module gone when the uninstaller returns: %s" % sorted(left))
+    check(registry_values(ENTRY_KEY) is None, what + ": the entry gone when the uninstaller returns")
     wait_for_wine()
     return code
+
+
+def check_layout_in_code():
+    """The folders of Layout.txt are the ones the modules name: the overlay effects' Help
+    looks for its files in their folder, Panoglide's editor takes its own as its plug-in
+    folder."""
+    def sources_naming(top, text):
+        found = []
+        for folder, _, names in os.walk(os.path.join(SOURCE, top)):
+            for name in names:
+                if name.endswith((".cpp", ".h")):
+                    with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+                        if text in f.read():
+                            found.append(name)
+        return found
+    c_text = lambda folder: "\\\\" + folder.replace("\\", "\\\\") + "\\\\"
+    nodera = EFFECT_FOLDER["Keyloom"]
+    check(EFFECT_FOLDER["Plateon"] == nodera, "Keyloom and Plateon share one folder, where their Help looks")
+    check(sources_naming("overlay", c_text(nodera) + '" + name + L" Help'),
+          "the overlay effects' Help looks in the layout's %s" % nodera)
+    check(sources_naming("panoglide", "Studio 9" + c_text(EFFECT_FOLDER["Panoglide"])),
+          "Panoglide's plug-in folder is the layout's %s" % EFFECT_FOLDER["Panoglide"])
 
 
 def bmp_pixels(path):
@@ -220,6 +260,7 @@ def main():
                           stdout=subprocess.DEVNULL)
     setup = os.path.join(release, "NoderaEffects-%s-Setup.exe" % VERSION)
     check_release_zip(release)
+    check_layout_in_code()
 
     # A fresh prefix, whose wineserver then ends when the last program has (for the waits).
     ready = os.path.join(PREFIX, ".nodera-ready")
@@ -245,7 +286,7 @@ def main():
     check_entry(HOST_FOLDER, "editor's folder")
     render_installed(HOST_FOLDER)
 
-    check(uninstall(HOST_FOLDER) == 0, "silent uninstall")
+    check(uninstall(HOST_FOLDER, "silent uninstall") == 0, "silent uninstall")
     check(files_under(HOST_FOLDER) == set(user_files), "uninstall removes every installed file: %s" % sorted(files_under(HOST_FOLDER)))
     check(not os.path.exists(unix(HOST_FOLDER + r"\Plugins\RTFx\Nodera")) and os.path.isdir(unix(HOST_FOLDER + r"\Plugins\RTFx")),
           "uninstall removes the folder setup made and keeps the editor's")
@@ -278,7 +319,7 @@ def main():
     check_entry(chosen, "upgrade")
     check(not os.path.exists(unix(HOST_FOLDER + r"\Plugins\RTFx\Nodera")), "upgrade: nothing in the editor's usual folder")
 
-    check(uninstall(chosen) == 0, "silent uninstall of the upgraded copy")
+    check(uninstall(chosen, "silent uninstall of the upgraded copy") == 0, "silent uninstall of the upgraded copy")
     check(os.path.isdir(unix(r"C:\Chosen")) and os.listdir(unix(r"C:\Chosen")) == [],
           "uninstall removes the folders setup made and keeps the one the user had")
     check(registry_values(ENTRY_KEY) is None, "uninstall of the upgraded copy removes the entry")

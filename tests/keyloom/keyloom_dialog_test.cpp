@@ -37,7 +37,7 @@ const char kClip[] = "counter-cinepak.avi";
 KeyloomRecord Record(const std::wstring& path, Placement placement) {
     KeyloomRecord r;
     overlay::SetPathText(r.path, std::u16string(path.begin(), path.end()));
-    r.kind = 2;
+    r.kind = overlay::kMediaGraphReader;
     r.placement = placement;
     return r;
 }
@@ -252,7 +252,7 @@ TEST(KeyloomDialog, ChoosingAMovieAndTheFilesThatAreRefused) {
         } else {
             EXPECT_TRUE(fakes.messages.empty());
             EXPECT_EQ(w.Stored().placement, overlay::InitialPlacement(64, 48, w.Preview()));
-            EXPECT_EQ(w.Stored().kind, 2);
+            EXPECT_EQ(w.Stored().kind, overlay::kMediaGraphReader);
         }
         EXPECT_EQ(PathOf(w.Stored()), c.path);
         ASSERT_EQ(fakes.filters.size(), 1u);

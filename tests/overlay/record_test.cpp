@@ -19,6 +19,15 @@ TEST(OverlayRecord, DefaultsAreTheStoredDefaults) {
     for (int i = 0; i < 532; ++i) ASSERT_EQ(pb[i], i == 528 ? 100 : 0) << "byte " << i;
 }
 
+TEST(OverlayRecord, OnlyTheTwoReaderKindsOpenAMovie) {
+    const struct {
+        int32_t kind;
+        bool reader;
+    } cases[] = {{kNoSource, false}, {kAviFileReader, true}, {kMediaGraphReader, true}, {3, false}, {-1, false}};
+    for (const auto& c : cases) EXPECT_EQ(IsMovieReader(c.kind), c.reader) << c.kind;
+    EXPECT_EQ(KeyloomRecord{}.kind, kNoSource);
+}
+
 TEST(OverlayRecord, StoredValueIsCutOrOverwritesOnlyItsLength) {
     PlateonRecord r;
     r.opacity = 42;

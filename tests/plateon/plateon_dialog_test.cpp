@@ -156,6 +156,13 @@ TEST(PlateonDialog, EachLanguageHasItsTemplateAndTexts) {
             EXPECT_EQ(client.right, units.right) << c.name;
             EXPECT_EQ(client.bottom, units.bottom + shift) << c.name;
             for (const std::string& fault : LayoutFaults(d)) ADD_FAILURE() << c.name << ": " << fault;
+            // Choose is a button like the others, its caption whole, clear of the Opacity label.
+            const RECT chooseRect = ControlRect(d, IDC_PLATEON_CHOOSE), okRect = ControlRect(d, IDOK);
+            EXPECT_EQ(chooseRect.bottom - chooseRect.top, okRect.bottom - okRect.top) << c.name;
+            RECT around = chooseRect, common{};
+            InflateRect(&around, 4, 4);
+            const RECT label = ControlRect(d, IDC_PLATEON_OPACITY_LABEL);
+            EXPECT_FALSE(IntersectRect(&common, &around, &label)) << c.name << ": Choose crowds the Opacity label";
             EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.templateId), RT_DIALOG), nullptr);
             EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.tallTemplateId), RT_DIALOG), nullptr);
             wchar_t caption[32] = {};

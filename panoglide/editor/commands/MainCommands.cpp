@@ -11,7 +11,6 @@
 #include "EditorSlots.h"
 #include "MainUi.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "UserFeedback.h"
 
 namespace {
@@ -64,13 +63,13 @@ void LoadPictureCommand(CDoc& show, MainUi& ui) {
     if (!ui.AskOpenFile(&chosen, filter, ".bmp", &initial)) {
         ui.RepaintMain();
         ShowViewer(true);
-        show.GoToTime(gCurrentTime, true);
+        show.GoToTime(show.currentTime, true);
         return;
     }
-    const int w0 = show.Width(), h0 = show.Height();
+    const int w0 = show.workingPicture.Width(), h0 = show.workingPicture.Height();
     show.LoadPicture(chosen, 0, 0);
     RememberFolder(chosen);
-    const int w = show.Width(), h = show.Height();
+    const int w = show.workingPicture.Width(), h = show.workingPicture.Height();
     if (show.keyCount > 1 && (w != w0 || (h != h0 && w0 > 16)) &&
         ui.AskYesNo("Match moves to new Picture size?", "Match Moves"))
         show.MatchMoves(0, w0, h0, w, h);
@@ -125,7 +124,8 @@ void MakeStillImage(CDoc& show, MainUi& ui) {
     std::memcpy(filter, kStillFilter, sizeof filter);
     if (!ui.AskSaveFile(&result, filter, ".tga", &initial)) return;
     CDib still(kStillWidth, kStillHeight, 32);
-    if (!show.RenderFrame(gCurrentTime, 0, true, kStillWidth, kStillHeight, &still, false)) return;
+    if (!show.RenderFrame(show.currentTime, FrameMode::kWholeFrame, true, kStillWidth, kStillHeight, &still, false))
+        return;
     if (still.Save(result, kPictureTarga)) SoundMessageBeep();
 }
 
@@ -139,7 +139,7 @@ void Copy(CDoc& show, MainUi& ui, int picture) {
 
 void DeleteCurrent(CDoc& show, int picture) {
     show.DeleteKey(show.currentKey, picture);
-    show.GoToTime(gCurrentTime, true);
+    show.GoToTime(show.currentTime, true);
     SoundMessageBeep();
 }
 
@@ -147,8 +147,8 @@ void Paste(CDoc& show, int picture) {
     if (show.clipboardKey.time == kEmptyClipboardTime) return;
     int k = show.currentKey;
     if (k < 0) {
-        show.SetKeyAtCurrentTime();
-        k = show.KeyNear(gCurrentTime);
+        AddKeyAtCurrentTime(show);
+        k = show.KeyNear(show.currentTime);
     } else {
         SoundMessageBeep();
     }
@@ -159,7 +159,7 @@ void Paste(CDoc& show, int picture) {
     // x … ease; the key keeps its own times and marker.
     std::memcpy(&key, &show.clipboardKey, offsetof(KeyFrame, start));
     show.SetKey(k, picture, key);
-    show.GoToTime(gCurrentTime, true);
+    show.GoToTime(show.currentTime, true);
 }
 
 void DeleteAllKeys(CDoc& show, MainUi& ui, int picture) {
@@ -168,7 +168,7 @@ void DeleteAllKeys(CDoc& show, MainUi& ui, int picture) {
         const FileRef file = show.pictureFile;
         show.LoadPicture(file, picture, show.PictureStart(picture));
     }
-    show.GoToTime(gCurrentTime, true);
+    show.GoToTime(show.currentTime, true);
 }
 
 void SetEase(CDoc& show, MainUi& ui, int command) {
@@ -218,7 +218,7 @@ bool FlipMotionBlur(CDoc& show) {
     show.BlurFrames = show.BlurFrames ? 0 : 1;
     return show.BlurFrames != 0;
 }
-bool FlipTwoThreads(CDoc&) { return gMultiProcess = !gMultiProcess; }
+bool FlipTwoThreads(CDoc& show) { return show.MultiProcess = !show.MultiProcess; }
 bool FlipCameraPath(CDoc&) {
     const bool on = !(gStageSlot ? gStageSlot->ShowCameraPath() : GetSettingInt("ShowCameraPath", 0) != 0);
     if (gStageSlot) gStageSlot->SetShowCameraPath(on);
@@ -268,7 +268,7 @@ void QuickSave(CDoc& show, MainUi& ui) {
         SaveShow(show, ui);
         return;
     }
-    const int previous = gCurrentTime;
+    const int previous = show.currentTime;
     show.GoToTime(0, true);
     const FileRef file = show.showFile;
     show.SaveShowFile(file);
@@ -281,63 +281,67 @@ void ShowFrameInViewer(CDoc& show, int time) {
     h -= 25;  // the button bar
     if (w <= 0 || h <= 0) return;
     CDib frame(w, h, 32);
-    show.RenderFrame(time, 0, true, w, h, &frame, true);
+    show.RenderFrame(time, FrameMode::kWholeFrame, true, w, h, &frame, true);
     gViewerSlot->DrawPicture(frame);
 }
 
-void ExecuteCommand(int command, CDoc& show, MainUi& ui) {
-    const int picture = show.PictureAt(gCurrentTime);
-    if (const Toggle* toggle = FindToggle(command)) {
-        const bool on = toggle->flip(show);
-        ui.CheckItem(command, on);
-        SetFlag(toggle->setting, on);
-        if (toggle->redraw) toggle->redraw(ui);
-        return;
-    }
-    switch (command) {
-        // --- file ---
-        case kCmdLoadPicture: LoadPictureCommand(show, ui); break;
-        case kCmdNewShow: NewShow(show, ui); break;
-        case kCmdLoadShow: LoadShow(show, ui); break;
-        case kCmdSaveShow: SaveShow(show, ui); break;
-        case kCmdApplyAndClose: ui.EndEditor(kEditorApply); break;
-        case kCmdQuitDiscard: ui.EndEditor(kEditorDiscard); break;
-        case kCmdMakeStillImage: MakeStillImage(show, ui); break;
+namespace {
 
-        // --- edit ---
+// The commands of each menu; false for a command of another menu.
+bool FileCommand(int command, CDoc& show, MainUi& ui) {
+    switch (command) {
+        case kCmdLoadPicture: LoadPictureCommand(show, ui); return true;
+        case kCmdNewShow: NewShow(show, ui); return true;
+        case kCmdLoadShow: LoadShow(show, ui); return true;
+        case kCmdSaveShow: SaveShow(show, ui); return true;
+        case kCmdApplyAndClose: ui.EndEditor(kEditorApply); return true;
+        case kCmdQuitDiscard: ui.EndEditor(kEditorDiscard); return true;
+        case kCmdMakeStillImage: MakeStillImage(show, ui); return true;
+        default: return false;
+    }
+}
+
+bool EditCommand(int command, CDoc& show, MainUi& ui) {
+    const int picture = show.PictureAt(show.currentTime);
+    switch (command) {
         case kCmdUndo:
             show.Undo();
-            show.GoToTime(gCurrentTime, true);
-            break;
+            show.GoToTime(show.currentTime, true);
+            return true;
         case kCmdRedo:
             show.Redo();
-            show.GoToTime(gCurrentTime, true);
-            break;
-        case kCmdCopy: Copy(show, ui, picture); break;
+            show.GoToTime(show.currentTime, true);
+            return true;
+        case kCmdCopy: Copy(show, ui, picture); return true;
         case kCmdCut:
             if (show.currentKey > 0) {
                 Copy(show, ui, picture);
                 DeleteCurrent(show, picture);
             }
-            break;
+            return true;
         case kCmdDelete:
             if (show.currentKey > 0) DeleteCurrent(show, picture);  // key 0 stays
-            break;
-        case kCmdPaste: Paste(show, picture); break;
-        case kCmdDeleteAllKeys: DeleteAllKeys(show, ui, picture); break;
+            return true;
+        case kCmdPaste: Paste(show, picture); return true;
+        case kCmdDeleteAllKeys: DeleteAllKeys(show, ui, picture); return true;
         case kCmdUniformSpeed:
             if (ui.AskYesNo("Space keys at a uniform speed?", "Uniform Speed")) show.UniformSpeed(picture);
             show.GoToTime(0, true);
-            break;
+            return true;
         case kCmdPrepPicture:
         case kCmdAdvancedOptions:
-        case kCmdViewerAspect: ui.OpenOptionDialog(command); break;
+        case kCmdViewerAspect: ui.OpenOptionDialog(command); return true;
+        default: return false;
+    }
+}
 
-        // --- options ---
+// The Options and Render menus: the show's ease and aspect.
+bool ShowOptionCommand(int command, CDoc& show, MainUi& ui) {
+    switch (command) {
         case kCmdEaseInOut:
         case kCmdEaseIn:
         case kCmdEaseOut:
-        case kCmdNoSlows: SetEase(show, ui, command); break;
+        case kCmdNoSlows: SetEase(show, ui, command); return true;
         case kCmdNoCurves:
             show.EaseType ^= kNoCurvesFlag;
             ui.CheckItem(command, (show.EaseType & kNoCurvesFlag) != 0);
@@ -345,39 +349,64 @@ void ExecuteCommand(int command, CDoc& show, MainUi& ui) {
             SetSettingInt("EaseType", show.EaseType);
             if (gStageSlot) gStageSlot->Repaint();
             show.modified = true;
-            break;
-
-        // --- render ---
+            return true;
         case kCmdAspect43:
         case kCmdAspect169:
-        case kCmdLetterBox169: SetAspect(show, ui, command); break;
+        case kCmdLetterBox169: SetAspect(show, ui, command); return true;
+        default: return false;
+    }
+}
 
-        // --- view ---
+bool ViewCommand(int command, const CDoc& show) {
+    switch (command) {
         case kCmdStageZoomIn:
             if (gStageSlot) SetStageScale(StageZoomIn(gStageSlot->Scale()));
-            break;
+            return true;
         case kCmdStageZoomOut:
             if (gStageSlot) SetStageScale(StageZoomOut(gStageSlot->Scale()));
-            break;
+            return true;
         case kCmdEnlargeTimeline:
         case kCmdContractTimeline:
             if (gTimelineSlot) {
                 const int s = gTimelineSlot->FramesPer60Pixels();
                 gTimelineSlot->SetFramesPer60Pixels(command == kCmdEnlargeTimeline
-                                                        ? EnlargedTimeScale(s, gFrameRate)
-                                                        : ContractedTimeScale(s, gFrameRate));
+                                                        ? EnlargedTimeScale(s, show.frameRate)
+                                                        : ContractedTimeScale(s, show.frameRate));
                 gTimelineSlot->KeepCursorVisible();
             }
-            break;
+            return true;
+        default: return false;
+    }
+}
 
-        // --- help ---
+bool HelpCommand(int command, const CDoc& show, MainUi& ui) {
+    switch (command) {
         case kCmdContents: {
             char help[300];
             std::snprintf(help, sizeof help, "%.255sGlide.hlp", show.pluginFolder);
             ui.OpenHelp(help);
-            break;
+            return true;
         }
-        case kCmdAbout: About(); break;
-        default: break;
+        case kCmdAbout: About(); return true;
+        default: return false;
     }
+}
+
+// A menu item that flips a setting: its check mark and the setting follow.
+bool ToggleCommand(int command, CDoc& show, MainUi& ui) {
+    const Toggle* toggle = FindToggle(command);
+    if (!toggle) return false;
+    const bool on = toggle->flip(show);
+    ui.CheckItem(command, on);
+    SetFlag(toggle->setting, on);
+    if (toggle->redraw) toggle->redraw(ui);
+    return true;
+}
+
+}  // namespace
+
+void ExecuteCommand(int command, CDoc& show, MainUi& ui) {
+    // An unknown command does nothing.
+    (void)(ToggleCommand(command, show, ui) || FileCommand(command, show, ui) || EditCommand(command, show, ui) ||
+           ShowOptionCommand(command, show, ui) || ViewCommand(command, show) || HelpCommand(command, show, ui));
 }

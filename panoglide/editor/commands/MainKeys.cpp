@@ -5,7 +5,6 @@
 
 #include "Doc.h"
 #include "EditorSlots.h"
-#include "ShowGlobals.h"
 
 namespace {
 
@@ -36,19 +35,19 @@ void Play(int direction) {
 }
 
 void StepFrame(CDoc& show, int delta) {
-    show.GoToTime(gCurrentTime + delta, false);
-    ShowFrameInViewer(show, gCurrentTime);
+    show.GoToTime(show.currentTime + delta, false);
+    ShowFrameInViewer(show, show.currentTime);
     if (gTimelineSlot) gTimelineSlot->KeepCursorVisible();
     if (gViewerSlot) gViewerSlot->UpdateTimeCode();
 }
 
 // The first key after the current time, or the start when there is none.
 void NextKey(CDoc& show) {
-    const int picture = show.PictureAt(gCurrentTime);
+    const int picture = show.PictureAt(show.currentTime);
     const long long start = show.PictureStart(picture);
     for (int i = 0; i < show.keyCount; ++i) {
         const long long t = start + show.keys[i].time;
-        if (t > gCurrentTime) {
+        if (t > show.currentTime) {
             show.GoToTime(static_cast<int>(t < show.length ? t : show.length), true);
             return;
         }
@@ -103,7 +102,7 @@ void HandleKey(int code, bool character, CDoc& show, MainUi& ui) {
         case 82:
         case 114: Play(-1); break;
         case '0':
-            gCurrentTime = 0;
+            show.currentTime = 0;
             Play(1);
             break;
         case 106:
@@ -117,7 +116,7 @@ void HandleKey(int code, bool character, CDoc& show, MainUi& ui) {
         case 36: show.GoToTime(0, true); break;
         case 35: show.GoToTime(show.length - 1, true); break;
         case 13:
-            if (!character) show.SetKeyAtCurrentTime();
+            if (!character) AddKeyAtCurrentTime(show);
             break;
         case 9:
             if (character) NextKey(show);

@@ -10,7 +10,6 @@
 #include "MainCommands.h"
 #include "MainUi.h"
 #include "Motion.h"
-#include "ShowGlobals.h"
 
 EditMenuState EditMenuStates(const CDoc& show) {
     EditMenuState s = {};
@@ -112,7 +111,7 @@ void FormatStatusLine(const CDoc& show, char* out, size_t size) {
     if (!size) return;
     std::string line;
     char rate[32];
-    std::snprintf(rate, sizeof rate, "%.2f fps", gFrameRate * 0.01);
+    std::snprintf(rate, sizeof rate, "%.2f fps", show.frameRate * 0.01);
     line = rate;
     const int contrast = show.contrastBrightness & 255;
     const int brightness = (show.contrastBrightness >> 8) & 255;
@@ -122,7 +121,7 @@ void FormatStatusLine(const CDoc& show, char* out, size_t size) {
     if (show.PreBlur) line += " / Pre-Blur";
     if (contrast < 49 || contrast > 51 || brightness < 49 || brightness > 51) line += " / Con";
     if (show.VideoColors) line += " / VS";
-    if (show.BitCount() > 24) line += " / Alpha";
+    if (show.workingPicture.BitCount() > 24) line += " / Alpha";
     if (show.soundFile.path[0]) {
         char path[257];
         std::memcpy(path, show.soundFile.path, 256);

@@ -13,10 +13,6 @@ void Put(FormLine line, const char* text) { std::snprintf(line, kFormLineSize, "
 void PutNumber(FormLine line, long n) { std::snprintf(line, kFormLineSize, "%ld", n); }
 void PutFlag(FormLine line, bool set) { Put(line, set ? "1" : ""); }
 
-void PutLabels(const char* const* texts, int count, FormLine* labels) {
-    for (int k = 0; k < count; ++k) Put(labels[k], texts[k]);
-}
-
 // A line of the form as a terminated text, even if something filled all 64 bytes.
 std::string Text(const FormLine line) { return std::string(line, strnlen(line, kFormLineSize)); }
 
@@ -32,10 +28,11 @@ int Decimal(const std::string& text) {
 }
 
 // --- Prep Pictures ---
-const char* const kPrepLabels[kPrepPicturesLines] = {
-    "@CVideo Safe Color",           "@CPre-Blur",   "@SBorder Size %",
-    "@LBorder/Tint Color",          "@SContrast",   "@SBrightness",
-    "@RColor Mode|Normal / Border", "@RImage Tint", "@CIgnore Alpha Channel"};
+using K = FormItemKind;
+const FormItemSpec kPrepLabels[kPrepPicturesLines] = {
+    {K::Check, "Video Safe Color"},           {K::Check, "Pre-Blur"},   {K::Slider, "Border Size %"},
+    {K::Colour, "Border/Tint Color"},         {K::Slider, "Contrast"},  {K::Slider, "Brightness"},
+    {K::Radio, "Color Mode|Normal / Border"}, {K::Radio, "Image Tint"}, {K::Check, "Ignore Alpha Channel"}};
 enum PrepLine {
     kVideoColorsLine,
     kPreBlurLine,
@@ -49,9 +46,11 @@ enum PrepLine {
 };
 
 // --- Advanced Options ---
-const char* const kAdvancedLabels[kAdvancedOptionsLines] = {
-    "@CFlop Field Order",         "@CFlop Top Field",  "@CMulti-Proc Offset",   "@CSpecial Aspect Ratio",
-    "@FAlternative Image Folder", "@CShow Pic Errors", "@CViewer on 2nd Screen"};
+const FormItemSpec kAdvancedLabels[kAdvancedOptionsLines] = {
+    {K::Check, "Flop Field Order"},          {K::Check, "Flop Top Field"},
+    {K::Check, "Multi-Proc Offset"},         {K::Check, "Special Aspect Ratio"},
+    {K::Folder, "Alternative Image Folder"}, {K::Check, "Show Pic Errors"},
+    {K::Check, "Viewer on 2nd Screen"}};
 enum AdvancedLine {
     kFieldSwapLine,
     kFlopTopFieldLine,
@@ -63,8 +62,12 @@ enum AdvancedLine {
 };
 
 // --- Viewer aspect ---
-const char* const kAspectLabels[kViewerAspectLines] = {
-    "@RViewer Shape|Square", "@RVideo 4:3", "@RVideo 16:9", "@RImage", "@RSpecify", "Specify aspect ratio here"};
+const FormItemSpec kAspectLabels[kViewerAspectLines] = {{K::Radio, "Viewer Shape|Square"},
+                                                        {K::Radio, "Video 4:3"},
+                                                        {K::Radio, "Video 16:9"},
+                                                        {K::Radio, "Image"},
+                                                        {K::Radio, "Specify"},
+                                                        {K::Text, "Specify aspect ratio here"}};
 constexpr int kImageLine = 3, kSpecifyLine = 4, kAspectTextLine = 5;
 const double kFixedAspects[] = {1.0, 0.75, 0.5625};
 
@@ -86,7 +89,7 @@ int ContrastBrightnessPair(int contrast, int brightness) { return (contrast & 25
 
 void FillPrepPictures(const PrepPictureOptions& options, FormLine labels[kPrepPicturesLines],
                       FormLine values[kPrepPicturesLines]) {
-    PutLabels(kPrepLabels, kPrepPicturesLines, labels);
+    PutFormLabels(kPrepLabels, kPrepPicturesLines, labels);
     PutFlag(values[kVideoColorsLine], options.videoColors);
     PutFlag(values[kPreBlurLine], options.preBlur != 0);
     PutNumber(values[kBorderLine], options.borderSize);
@@ -116,7 +119,7 @@ PrepPictureOptions ReadPrepPictures(const FormLine values[kPrepPicturesLines], i
 
 void FillAdvancedOptions(const AdvancedOptionValues& options, FormLine labels[kAdvancedOptionsLines],
                          FormLine values[kAdvancedOptionsLines]) {
-    PutLabels(kAdvancedLabels, kAdvancedOptionsLines, labels);
+    PutFormLabels(kAdvancedLabels, kAdvancedOptionsLines, labels);
     PutFlag(values[kFieldSwapLine], options.fieldSwap);
     PutFlag(values[kFlopTopFieldLine], options.flopTopField);
     PutFlag(values[kMultiProcOffsetLine], options.multiProcOffset);
@@ -161,7 +164,7 @@ int AspectModeFor(double aspect) {
 
 void FillViewerAspect(float aspect, double pictureAspect, FormLine labels[kViewerAspectLines],
                       FormLine values[kViewerAspectLines]) {
-    PutLabels(kAspectLabels, kViewerAspectLines, labels);
+    PutFormLabels(kAspectLabels, kViewerAspectLines, labels);
     int selected = kSpecifyLine;
     for (int line = 0; line < 3 && selected == kSpecifyLine; ++line)
         if (aspect == static_cast<float>(kFixedAspects[line])) selected = line;

@@ -7,17 +7,18 @@
 
 namespace {
 
-const char* const kLabels[kKeyOptionLines] = {"Horizontal Position",
-                                              "Vertical Position",
-                                              "Width",
-                                              "Rotation",
-                                              "@REases|Use Default",
-                                              "@RIn & Out",
-                                              "@RIn",
-                                              "@ROut",
-                                              "@RNone",
-                                              "@SEase Speed",
-                                              "@CNo Curves"};
+using K = FormItemKind;
+const FormItemSpec kItems[kKeyOptionLines] = {{K::Text, "Horizontal Position"},
+                                              {K::Text, "Vertical Position"},
+                                              {K::Text, "Width"},
+                                              {K::Text, "Rotation"},
+                                              {K::Radio, "Eases|Use Default"},
+                                              {K::Radio, "In & Out"},
+                                              {K::Radio, "In"},
+                                              {K::Radio, "Out"},
+                                              {K::Radio, "None"},
+                                              {K::Slider, "Ease Speed"},
+                                              {K::Check, "No Curves"}};
 
 constexpr int kFirstRadio = 4, kSpeedLine = 9, kNoCurvesLine = 10;
 
@@ -37,7 +38,7 @@ bool IsSet(const FormLine line) { return line[0] != '\0'; }
 }  // namespace
 
 void FillKeyOptions(const KeyFrame& key, FormLine labels[kKeyOptionLines], FormLine values[kKeyOptionLines]) {
-    for (int k = 0; k < kKeyOptionLines; ++k) Put(labels[k], kLabels[k]);
+    PutFormLabels(kItems, kKeyOptionLines, labels);
     PutNumber(values[0], WholePart(key.x));
     PutNumber(values[1], WholePart(key.y));
     PutNumber(values[2], WholePart(key.width));
@@ -59,8 +60,9 @@ void ReadKeyOptions(const FormLine values[kKeyOptionLines], KeyFrame& key) {
     key.y = static_cast<float>(TypedKeyValue(text(1)));
     key.width = static_cast<float>(TypedKeyValue(text(2)));
     key.rotZ = static_cast<float>(TypedKeyValue(text(3)));
-    int type = 0;
-    for (int t = 1; t <= 4 && type == 0; ++t)
+    // The first radio button selected after "Use Default" gives the ease type.
+    int type = kDefaultEaseChoice;
+    for (int t = 1; t <= 4 && type == kDefaultEaseChoice; ++t)
         if (IsSet(values[kFirstRadio + t])) type = t;
     key.ease = EncodeEase(type, TypedKeyValue(text(kSpeedLine)), IsSet(values[kNoCurvesLine]));
 }

@@ -136,6 +136,43 @@ struct FormRun {
         SelectFont(kFont8, -1, 1);
     }
 
+    void OpenEdit(int r) {
+        if (edit.CreateEditBox(owner, layout.LabelRight() + 15, layout.y + 36 + 20 * r, layout.widest - 8, 20,
+                               kEditBoxId, kFont8)) {
+            editItem = r;
+            edit.SetText(values[r], true);
+            edit.Focus();
+        }
+    }
+
+    // Tab: the edit box moves to the next text field (Shift+Tab: the one before), round the
+    // form; the text typed so far is kept first.
+    void MoveEdit(bool backwards) {
+        const int from = editItem;
+        CommitEdit();
+        const int start = from >= 0 ? from : (backwards ? 0 : count - 1);
+        for (int step = 1; step <= count; ++step) {
+            const int r = ((backwards ? start - step : start + step) % count + count) % count;
+            if (ParseFormLabel(labels[r]).kind != FormItemKind::Text) continue;
+            Paint();
+            OpenEdit(r);
+            return;
+        }
+        Paint();
+    }
+
+    // Enter accepts and Escape cancels wherever the keyboard focus is, the edit box included
+    // (it holds the focus while it is open, so it receives the keys typed on a display);
+    // Tab walks the text fields. Returns -1 for the other keys, which the edit box gets.
+    int Key(WPARAM key) {
+        switch (key) {
+            case VK_ESCAPE: return 0;
+            case VK_RETURN: return 1;
+            case VK_TAB: MoveEdit(::GetKeyState(VK_SHIFT) < 0); return -2;
+            default: return -1;
+        }
+    }
+
     // Returns -1 to go on, else the form's result.
     int LeftButtonDown(int px, int py) {
         CommitEdit();
@@ -178,12 +215,7 @@ struct FormRun {
             }
             case FormItemKind::Text:
                 Paint();
-                if (edit.CreateEditBox(owner, layout.LabelRight() + 15, layout.y + 36 + 20 * r, layout.widest - 8, 20,
-                                       kEditBoxId, kFont8)) {
-                    editItem = r;
-                    edit.SetText(values[r], true);
-                    edit.Focus();
-                }
+                OpenEdit(r);
                 return -1;
             case FormItemKind::Empty: break;
         }
@@ -199,8 +231,13 @@ struct FormRun {
                 PostQuitMessage(static_cast<int>(msg.wParam));
                 return 0;
             }
+            if (msg.message == WM_KEYDOWN || msg.message == WM_CHAR) {
+                const int result = Key(msg.wParam);
+                if (result >= 0) return result;
+                if (result == -2) continue;
+            }
             if (edit.IsOpen() && msg.hwnd == edit.Handle()) {
-                DispatchMessage(msg);  // the edit box works as usual, Enter included
+                DispatchMessage(msg);  // the edit box works as usual
                 continue;
             }
             const int px = static_cast<short>(LOWORD(msg.lParam)), py = static_cast<short>(HIWORD(msg.lParam));
@@ -212,11 +249,6 @@ struct FormRun {
                     if (result >= 0) return result;
                     break;
                 }
-                case WM_KEYDOWN:
-                case WM_CHAR:
-                    if (msg.wParam == VK_ESCAPE) return 0;
-                    if (msg.wParam == VK_RETURN) return 1;
-                    break;
                 case WM_LBUTTONUP: dragging = false; break;
                 case WM_MOUSEMOVE:
                     if (dragging && msg.hwnd == owner) SetSliderFrom(px, py);

@@ -1,6 +1,7 @@
 #include "OptionFormLayout.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "HlsColour.h"
@@ -30,6 +31,24 @@ FormItem ParseFormLabel(const char* label) {
         }
     }
     return item;
+}
+
+void PutFormLabel(FormLine line, const FormItemSpec& item) {
+    const char* prefix = "";
+    switch (item.kind) {
+        case FormItemKind::Text: break;
+        case FormItemKind::Check: prefix = "@C"; break;
+        case FormItemKind::Radio: prefix = "@R"; break;
+        case FormItemKind::Slider: prefix = "@S"; break;
+        case FormItemKind::Colour: prefix = "@L"; break;
+        case FormItemKind::Folder: prefix = "@F"; break;
+        case FormItemKind::Empty: prefix = "@E"; break;
+    }
+    std::snprintf(line, kFormLineSize, "%s%s", prefix, item.text ? item.text : "");
+}
+
+void PutFormLabels(const FormItemSpec* items, int count, FormLine* labels) {
+    for (int k = 0; k < count; ++k) PutFormLabel(labels[k], items[k]);
 }
 
 Rect FormLayout::Form() const { return {x, y, x + 2 * widest + 16, y + 20 * count + 78}; }

@@ -24,6 +24,17 @@ struct FormItem {
 // "@C", "@R", "@S", "@L", "@F" select the kind; any other "@x" an empty row; else text.
 FormItem ParseFormLabel(const char* label);
 
+// An item as a form's caller describes it. The label line the form reads is the kind's
+// prefix and the text ("@R" and "In & Out"); the first radio button of a group gives
+// "title|text".
+struct FormItemSpec {
+    FormItemKind kind;
+    const char* text;
+};
+// The label line of an item (at most 63 characters).
+void PutFormLabel(FormLine line, const FormItemSpec& item);
+void PutFormLabels(const FormItemSpec* items, int count, FormLine* labels);
+
 // Layout of a form at (x, y) with n items and the widest label m (pixels).
 struct FormLayout {
     int x = 0, y = 0, count = 0, widest = 0;

@@ -10,7 +10,6 @@
 #include "OptionDialogValues.h"
 #include "OptionDialogs.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "Utilities.h"
 
 namespace {
@@ -21,7 +20,7 @@ AdvancedOptionValues OptionsOf(const CDoc& show) {
     AdvancedOptionValues o;
     o.fieldSwap = show.FieldSwap;
     o.flopTopField = show.FlopTopField;
-    o.multiProcOffset = gMultiProcOffset;
+    o.multiProcOffset = show.MultiProcOffset;
     o.showPicError = show.ShowPicError;
     // The viewer reads the setting when it opens; without a viewer the setting is all there is.
     o.dualScreen = gViewerSlot ? gViewerSlot->DualScreen() : GetSettingInt("DualScreenViewer", 0) != 0;
@@ -34,7 +33,7 @@ void Store(const AdvancedOptionValues& o, CDoc& show) {
     SetSettingInt("FieldSwap", o.fieldSwap ? 1 : 0);
     show.FlopTopField = o.flopTopField;
     SetSettingInt("FlopTopField", o.flopTopField ? 1 : 0);
-    gMultiProcOffset = o.multiProcOffset;
+    show.MultiProcOffset = o.multiProcOffset;
     SetSettingInt("MultiProcOffset", o.multiProcOffset ? 1 : 0);
     show.ShowPicError = o.showPicError;
     SetSettingInt("ShowPicError", o.showPicError ? 1 : 0);

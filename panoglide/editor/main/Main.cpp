@@ -11,7 +11,6 @@
 #include "Stage.h"
 #include "TimeLine.h"
 #include "View.h"
-#include "ShowGlobals.h"
 
 namespace {
 
@@ -134,7 +133,7 @@ void MainWindow::LeftButtonUp(int x, int y) {
     if (gStageSlot) gStageSlot->SetScale(scale);
     SetSettingInt("StageScale", StageScalePercent(scale));
     if (gStageSlot) gStageSlot->Repaint();
-    DrawStatus(gWorkingKey);  // the radio circles show the new scale
+    DrawStatus(show_.workingKey);  // the radio circles show the new scale
 }
 
 void MainWindow::Paint() {
@@ -144,7 +143,7 @@ void MainWindow::Paint() {
     for (int y = client.top; y < client.bottom; y += kTextureSide)
         for (int x = client.left; x < client.right; x += kTextureSide)
             DrawBitmapResource(Rect{x, y, x + kTextureSide, y + kTextureSide}, kTextureBitmap, SRCCOPY);
-    DrawStatusPanel(gWorkingKey);
+    DrawStatusPanel(show_.workingKey);
     ReleaseWindowSurface(window_);
 }
 

@@ -15,7 +15,7 @@ constexpr int kOkNormalBitmap = 122;
 
 class MainWindow final : public WindowObject, public MainWindowSlot, public MainUi {
 public:
-    explicit MainWindow(CDoc& show) : show_(show) {}
+    explicit MainWindow(CDoc& show) : show_(show) { ObserveShow(show); }
     ~MainWindow() override;
 
     // Creates, places and maximises the window with its menus and OK button, and makes it

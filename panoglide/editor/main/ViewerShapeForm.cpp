@@ -15,7 +15,7 @@ constexpr int kFormX = 50, kFormY = 50;
 }  // namespace
 
 void ViewerAspect(CDoc& show, MainUi& ui) {
-    const double pictureAspect = PictureAspect(show.Width(), show.Height());
+    const double pictureAspect = PictureAspect(show.workingPicture.Width(), show.workingPicture.Height());
     FormLine labels[kViewerAspectLines] = {};
     FormLine values[kViewerAspectLines] = {};
     FillViewerAspect(show.aspect, pictureAspect, labels, values);

@@ -45,7 +45,7 @@ bool StageWindow::Create(WindowObject& owner) {
     if (!WindowObject::Create(&owner, kStageStyle, StageWindowProcedure)) return false;
     Show(1);
     Layout();
-    show_.GetKey(0, 0, &gWorkingKey);
+    show_.GetKey(0, 0, &show_.workingKey);
     gStage = this;
     gStageSlot = this;
     return true;
@@ -127,8 +127,9 @@ int StageWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void StageWindow::KeyDown(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_KEYDOWN) {
-        const StageKeyResult r = ApplyStageKey(gWorkingKey, static_cast<int>(wparam), IsKeyDown(VK_CONTROL),
-                                               show_.Width(), show_.Height(), show_.aspect);
+        const StageKeyResult r =
+            ApplyStageKey(show_.workingKey, static_cast<int>(wparam), IsKeyDown(VK_CONTROL),
+                          show_.workingPicture.Width(), show_.workingPicture.Height(), show_.aspect);
         if (r == kStageKeyApplied) Paint();
         if (r != kStageKeyPassedOn) return;
     }

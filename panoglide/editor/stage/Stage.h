@@ -1,6 +1,6 @@
 // The stage: the show picture at the stage scale on a 4096 × 4096 scrolled surface, with the
 // camera frame of the working key on it. The mouse moves, resizes, rotates and tilts the
-// frame, the arrow and page keys nudge it; the working key lives in gWorkingKey.
+// frame, the arrow and page keys nudge it; the working key lives in the show.
 #pragma once
 
 #include "CrossPlatform.h"
@@ -11,7 +11,7 @@ class CDoc;
 
 class StageWindow final : public WindowObject, public StageSlot {
 public:
-    explicit StageWindow(CDoc& show) : show_(show) {}
+    explicit StageWindow(CDoc& show) : show_(show) { ObserveShow(show); }
     ~StageWindow() override;
 
     // Reads the stage settings, creates the window owned by `owner`, shows and lays it out,

@@ -40,8 +40,8 @@ void StageWindow::Paint() {
     const float scale = static_cast<float>(scale_);
     originX_ = originY_ = 0;
     if (centerPicture_) {
-        originX_ = CentredOrigin(client.right, show_.Width(), scale);
-        originY_ = CentredOrigin(client.bottom, show_.Height(), scale);
+        originX_ = CentredOrigin(client.right, show_.workingPicture.Width(), scale);
+        originY_ = CentredOrigin(client.bottom, show_.workingPicture.Height(), scale);
     }
     {
         WindowDc window(window_);
@@ -58,11 +58,11 @@ void StageWindow::Paint() {
                 DrawCameraPath(target, show_.keyCount, show_.keys, show_.EaseType, kYellow, kPathPenWidth, scale,
                                originX_, originY_);
             SetDrawingOrigin(0, 0);
-            DrawSolidFrame(FrameOnWindow(gWorkingKey, View()));
+            DrawSolidFrame(FrameOnWindow(show_.workingKey, View()));
         }
         if (offscreen.get()) BitBlt(window.get(), 0, 0, client.right, client.bottom, offscreen.get(), 0, 0, SRCCOPY);
     }
-    if (gMainWindowSlot) gMainWindowSlot->DrawStatus(gWorkingKey);
+    if (gMainWindowSlot) gMainWindowSlot->DrawStatus(show_.workingKey);
     if (gViewerSlot) gViewerSlot->RenderFull();
     ShowScrollBars(true, true);
 }
@@ -82,9 +82,9 @@ void StageWindow::DrawBackground(const Rect& visible) const {
 
 void StageWindow::DrawPicture() const {
     const double scale = static_cast<float>(scale_);
-    const int w = Truncate(show_.Width() * scale), h = Truncate(show_.Height() * scale);
+    const int w = Truncate(show_.workingPicture.Width() * scale), h = Truncate(show_.workingPicture.Height() * scale);
     if (w <= 0 || h <= 0) return;
-    show_.Draw(DibRect{originX_, originY_, originX_ + w, originY_ + h}, DrawingSurface());
+    show_.workingPicture.Draw(DibRect{originX_, originY_, originX_ + w, originY_ + h}, DrawingSurface());
 }
 
 void StageWindow::DrawSolidFrame(const CameraFrame& frame) const {
@@ -108,7 +108,7 @@ void StageWindow::DrawSolidFrame(const CameraFrame& frame) const {
 
 void StageWindow::DrawRubberBand() const {
     if (!window_) return;
-    const CameraFrame frame = FrameOnWindow(gWorkingKey, View());
+    const CameraFrame frame = FrameOnWindow(show_.workingKey, View());
     Point outline[5];
     Outline(frame, outline);
     const int reach = CrossReach(frame);

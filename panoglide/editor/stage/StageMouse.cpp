@@ -3,7 +3,6 @@
 // the key options form on a right click.
 #include "Doc.h"
 #include "KeyOptionsForm.h"
-#include "ShowGlobals.h"
 #include "Stage.h"
 
 namespace {
@@ -36,7 +35,7 @@ bool ShiftHeld(WPARAM flags) { return (flags & MK_SHIFT) != 0; }
 
 int StageWindow::HoverCursor(int x, int y, WPARAM flags) const {
     const StageView view = View();
-    const StageDragMode hit = HitTestFrame(FrameOnWindow(gWorkingKey, view), x, y, TiltHeld(flags));
+    const StageDragMode hit = HitTestFrame(FrameOnWindow(show_.workingKey, view), x, y, TiltHeld(flags));
     if (hit != kDragNone) return CursorOfMode(hit);
     if (showCameraPath_ && KeyNear(show_.keys, show_.keyCount, x, y, view) >= 0) return kCrossCursor;
     return kArrowCursor;
@@ -52,54 +51,54 @@ void StageWindow::MouseMove(int x, int y, WPARAM flags) {
     const bool shift = ShiftHeld(flags);
     DrawRubberBand();
     switch (dragMode_) {
-        case kDragMove: DragMove(gWorkingKey, drag_, view, x, y, shift); break;
-        case kDragResize: DragResize(gWorkingKey, FrameOnWindow(gWorkingKey, view), x, y, view.scale); break;
+        case kDragMove: DragMove(show_.workingKey, drag_, view, x, y, shift); break;
+        case kDragResize: DragResize(show_.workingKey, FrameOnWindow(show_.workingKey, view), x, y, view.scale); break;
         case kDragRotate:
             // Only the rotating renderer turns the window.
-            show_.useGeneralTransform = 1;
-            DragRotate(gWorkingKey, drag_, x, shift);
+            show_.workingPicture.useGeneralTransform = 1;
+            DragRotate(show_.workingKey, drag_, x, shift);
             break;
         case kDragTilt:
-            show_.useGeneralTransform = 1;
-            DragTilt(gWorkingKey, drag_, x, shift);
+            show_.workingPicture.useGeneralTransform = 1;
+            DragTilt(show_.workingKey, drag_, x, shift);
             break;
         default: break;
     }
     DrawRubberBand();
-    if (gMainWindowSlot) gMainWindowSlot->DrawStatus(gWorkingKey);
+    if (gMainWindowSlot) gMainWindowSlot->DrawStatus(show_.workingKey);
     if (gViewerSlot) gViewerSlot->RenderQuick();
 }
 
 void StageWindow::LeftButtonDown(int x, int y, WPARAM flags) {
     const StageView view = View();
-    dragMode_ = HitTestFrame(FrameOnWindow(gWorkingKey, view), x, y, TiltHeld(flags));
+    dragMode_ = HitTestFrame(FrameOnWindow(show_.workingKey, view), x, y, TiltHeld(flags));
     if (dragMode_ == kDragNone) return;
     DrawRubberBand();
-    drag_ = BeginDrag(dragMode_, gWorkingKey, view.scale, x, y, ShiftHeld(flags));
+    drag_ = BeginDrag(dragMode_, show_.workingKey, view.scale, x, y, ShiftHeld(flags));
 }
 
 void StageWindow::LeftButtonUp(int x, int y, WPARAM wparam, LPARAM lparam) {
     if (gTimelineSlot) gTimelineSlot->HandleOwnerMessage(kEndDragMessage, wparam, lparam);
     if (dragMode_ != kDragNone) {
         Paint();
-        if (show_.AutoAddKey) show_.SetKeyAtCurrentTime();
+        if (show_.AutoAddKey) AddKeyAtCurrentTime(show_);
     }
     dragMode_ = kDragNone;
     if (!showCameraPath_) return;
     const int k = KeyNear(show_.keys, show_.keyCount, x, y, View());
     if (k < 0) return;
     const long long time =
-        static_cast<long long>(show_.PictureStart(show_.PictureAt(gCurrentTime))) + show_.keys[k].time;
+        static_cast<long long>(show_.PictureStart(show_.PictureAt(show_.currentTime))) + show_.keys[k].time;
     // GoToTime keeps the time within the show.
     show_.GoToTime(time < 0 ? 0 : (time > 0x7fffffff ? 0x7fffffff : static_cast<int>(time)), true);
 }
 
 void StageWindow::RightButtonUp(int x, int y, WPARAM flags) {
-    if (HitTestFrame(FrameOnWindow(gWorkingKey, View()), x, y, TiltHeld(flags)) == kDragNone) return;
+    if (HitTestFrame(FrameOnWindow(show_.workingKey, View()), x, y, TiltHeld(flags)) == kDragNone) return;
     Rect client;
     if (!GetClientRect(&client)) return;
     const Point at = StageKeyOptionsAt(x, y, client.bottom);
-    KeyFrame key = gWorkingKey;
-    if (KeyOptions(at.x, at.y, &key, true)) gWorkingKey = key;
+    KeyFrame key = show_.workingKey;
+    if (KeyOptions(at.x, at.y, &key, true)) show_.workingKey = key;
     Paint();
 }

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "Doc.h"
-#include "ShowGlobals.h"
 #include "TimeLineGeometry.h"
 
 namespace {
@@ -78,7 +77,7 @@ bool TimelineWindow::Create(WindowObject& mainWindow) {
 }
 
 void TimelineWindow::Fit(int length) {
-    scale = FitScale(length, OneSecondFrames());
+    scale = FitScale(length, show_.OneSecondFrames());
     contentWidth = ContentWidth(length, scale);
     Layout();
 }
@@ -115,7 +114,7 @@ void TimelineWindow::KeepCurrentTimeVisible() {
     Rect client;
     const int width = GetClientRect(&client) ? client.right - client.left : 0;
     const int scroll = GetHorizontalScrollPosition();
-    const int wanted = ScrollToShow(TimeToContentX(gCurrentTime, scale), scroll, width);
+    const int wanted = ScrollToShow(TimeToContentX(show_.currentTime, scale), scroll, width);
     if (wanted != scroll) SetHorizontalScrollPosition(wanted, false);
     Repaint();
 }

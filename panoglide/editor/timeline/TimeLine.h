@@ -12,7 +12,7 @@ class CDoc;
 
 class TimelineWindow final : public WindowObject, public TimelineSlot {
 public:
-    explicit TimelineWindow(CDoc& show) : show_(show) {}
+    explicit TimelineWindow(CDoc& show) : show_(show) { ObserveShow(show); }
     ~TimelineWindow() override;
 
     // Creates the bordered pop-up strip owned by the main window, fits the show's length

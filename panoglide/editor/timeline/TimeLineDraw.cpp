@@ -6,7 +6,6 @@
 
 #include "Doc.h"
 #include "PaintSurfaces.h"
-#include "ShowGlobals.h"
 #include "TimeCode.h"
 #include "TimeLine.h"
 #include "TimeLineGeometry.h"
@@ -91,7 +90,7 @@ void TimelineWindow::DrawRuler(int clientBottom) {
         if (dark >= contentWidth) break;
         FillRect(kDarkGrey, UpTo({dark, 4, dark + 61, 15}, contentWidth));
         FillRect(kDarkGrey, UpTo({dark, 29, dark + 61, clientBottom}, contentWidth));
-        const std::string label = Format(RulerLabelTime(i, scale), true, gFrameRate);
+        const std::string label = Format(RulerLabelTime(i, scale), true, show_.frameRate);
         DrawText(kWhite, label.c_str(), dark + 30, clientBottom - 12, kCentred);
     }
 }
@@ -104,7 +103,7 @@ void TimelineWindow::DrawPictureAndKeys(int clientBottom) {
     FrameRect(kBlack, band, 1, 0);
 
     // Drawn before the markers, which cover it.
-    const int lineX = CurrentTimeLineX(TimeToContentX(gCurrentTime, scale));
+    const int lineX = CurrentTimeLineX(TimeToContentX(show_.currentTime, scale));
     Line(kRed, lineX, 5, lineX, clientBottom - 5, 2, 0);
 
     SelectFont(kFont10, -1, kTransparent);

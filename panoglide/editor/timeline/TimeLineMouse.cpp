@@ -4,7 +4,6 @@
 
 #include "Doc.h"
 #include "KeyOptionsForm.h"
-#include "ShowGlobals.h"
 #include "TimeLine.h"
 #include "TimeLineGeometry.h"
 
@@ -52,7 +51,7 @@ void TimelineWindow::MouseMove(int x, int y) {
     if (scrubbing) {
         show_.GoToTime(TimeAtContentX(ContentX(x)), false);
         if (gViewerSlot) {
-            gViewerSlot->ShowTimecode(gCurrentTime);
+            gViewerSlot->ShowTimecode(show_.currentTime);
             gViewerSlot->RenderQuick();
         }
         return;
@@ -86,7 +85,7 @@ void TimelineWindow::LeftButtonUp(int x, WPARAM wparam, LPARAM lparam) {
     const int t1 = TimeAtContentX(ContentX(x));
     if (dragKey > 0 && dragKey < show_.keyCount && t0 != t1) DropKey(t0, t1, (wparam & MK_SHIFT) != 0);
     show_.GoToTime(t1, true);
-    if (gMainWindowSlot) gMainWindowSlot->DrawStatus(gWorkingKey);
+    if (gMainWindowSlot) gMainWindowSlot->DrawStatus(show_.workingKey);
     dragKey = -1;
     downX = -1;
     dragMarkX_ = -1;

@@ -8,7 +8,6 @@
 
 #include "Doc.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "TimeCode.h"
 
 namespace {
@@ -43,6 +42,7 @@ LRESULT CALLBACK ViewerWindowProcedure(HWND window, UINT message, WPARAM wparam,
 }
 
 ViewerWindow::ViewerWindow(CDoc& show) : show_(show) {
+    ObserveShow(show);
     buttons_[kPlayBackwardsButton].SetBitmaps(kPlayBackwardsBitmaps[0], kPlayBackwardsBitmaps[1],
                                               kPlayBackwardsBitmaps[2], 0);
     buttons_[kStopButton].SetBitmaps(kStopBitmaps[0], kStopBitmaps[1], kStopBitmaps[2], 0);
@@ -60,7 +60,7 @@ ViewerWindow::~ViewerWindow() {
 bool ViewerWindow::Create(WindowObject& mainWindow) {
     showTvSafe_ = GetSettingInt("ShowTVSafe", 0) != 0;
     dualScreen_ = GetSettingInt("DualScreenViewer", 0) != 0;
-    ticksPerFrame_ = TicksPerFrame(CounterFrequency(), gFrameRate);
+    ticksPerFrame_ = TicksPerFrame(CounterFrequency(), show_.frameRate);
     ViewerSettings saved;
     saved.top = SavedInt("ViewerTop");
     saved.left = SavedInt("ViewerLeft");
@@ -197,7 +197,7 @@ void ViewerWindow::LeftButtonUp(WPARAM wparam, LPARAM lparam) {
             case kPlayBackwardsButton: Play(-1); break;
             case kStopButton: Play(0); break;
             case kPlayButton: Play(1); break;
-            case kAddKeyButton: show_.SetKeyAtCurrentTime(); break;
+            case kAddKeyButton: AddKeyAtCurrentTime(show_); break;
             default: break;
         }
     }
@@ -207,11 +207,11 @@ void ViewerWindow::DoubleClick(int x, int y) {
     const Rect r = TimecodeRect(ClientBottom());
     if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return;
     char text[kAskTextSize] = {};
-    const std::string now = Format(gCurrentTime, false, gFrameRate);
+    const std::string now = Format(show_.currentTime, false, show_.frameRate);
     now.copy(text, kAskTextSize - 1);
     AskText(text, "Timecode", "Type Timecode", "");
-    gCurrentTime = Parse(text, gCurrentTime, gFrameRate);
-    show_.GoToTime(gCurrentTime, true);
+    show_.currentTime = Parse(text, show_.currentTime, show_.frameRate);
+    show_.GoToTime(show_.currentTime, true);
 }
 
 bool OpenViewerWindow(WindowObject& mainWindow, CDoc& show) {

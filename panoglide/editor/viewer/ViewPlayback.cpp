@@ -3,7 +3,6 @@
 // skipped rather than played slowly. Between steps it takes one message from the queue and
 // dispatches nothing.
 #include "Doc.h"
-#include "ShowGlobals.h"
 #include "View.h"
 
 void ViewerWindow::Play(int direction) {
@@ -11,11 +10,11 @@ void ViewerWindow::Play(int direction) {
     ShowTransport();
     if (direction == 0) return;
     endTime_ = show_.length;
-    gCurrentTime = PlayStartTime(gCurrentTime, endTime_);
-    startTime_ = gCurrentTime;
+    show_.currentTime = PlayStartTime(show_.currentTime, endTime_);
+    startTime_ = show_.currentTime;
     startCounter_ = Counter();
     RunPlayback();
-    show_.GoToTime(gCurrentTime, true);
+    show_.GoToTime(show_.currentTime, true);
 }
 
 void ViewerWindow::ShowTransport() {
@@ -29,13 +28,13 @@ void ViewerWindow::ShowTransport() {
 
 void ViewerWindow::RunPlayback() {
     while (playDirection_ != 0) {
-        if (gCurrentTime < 0 || gCurrentTime > endTime_) Play(0);
-        show_.GoToTime(gCurrentTime, false);
+        if (show_.currentTime < 0 || show_.currentTime > endTime_) Play(0);
+        show_.GoToTime(show_.currentTime, false);
         Render(true);
         if (playDirection_ != 0)
-            gCurrentTime = PlaybackTime(startTime_, Counter() - startCounter_, ticksPerFrame_, playDirection_);
+            show_.currentTime = PlaybackTime(startTime_, Counter() - startCounter_, ticksPerFrame_, playDirection_);
         if (gTimelineSlot) gTimelineSlot->KeepCursorVisible();
-        ShowTimecode(gCurrentTime);
+        ShowTimecode(show_.currentTime);
         MSG message;
         if (PeekMessage(&message)) HandlePlaybackMessage(message);
     }
@@ -71,8 +70,8 @@ void ViewerWindow::HandlePlaybackMessage(const MSG& message) {
     switch (decision.action) {
         case PlaybackAction::Stop: Play(0); break;
         case PlaybackAction::JumpTo:
-            gCurrentTime = decision.time;
-            startTime_ = gCurrentTime;
+            show_.currentTime = decision.time;
+            startTime_ = show_.currentTime;
             startCounter_ = Counter();
             break;
         case PlaybackAction::Drop: break;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Doc.h"
-#include "ShowGlobals.h"
 #include "TimeCode.h"
 #include "View.h"
 
@@ -31,7 +30,7 @@ void ViewerWindow::Paint() {
     TakeWindowSurface(window_);
     DrawBackground(client);
     DrawButtons(client.bottom);
-    DrawTimecode(gCurrentTime, client.bottom);
+    DrawTimecode(show_.currentTime, client.bottom);
     ReleaseWindowSurface(window_);
     Render(true);
 }
@@ -49,7 +48,7 @@ void ViewerWindow::DrawButtons(int clientBottom) {
     timecodeRect_ = TimecodeRect(clientBottom);
 }
 
-void ViewerWindow::UpdateTimeCode() { ShowTimecode(gCurrentTime); }
+void ViewerWindow::UpdateTimeCode() { ShowTimecode(show_.currentTime); }
 
 void ViewerWindow::ShowTimecode(int time) {
     const int bottom = ClientBottom();
@@ -65,7 +64,7 @@ void ViewerWindow::DrawTimecode(int time, int clientBottom) {
     FillRoundRect(kWhite, r, kTimecodeCorner);
     FrameRoundRect(kBlack, r, kTimecodeCorner, 1, 0);
     SelectFont(kFont10, -1, kTransparent);
-    const std::string text = Format(time, false, gFrameRate);
+    const std::string text = Format(time, false, show_.frameRate);
     DrawText(kBlack, text.c_str(), (r.left + r.right) / 2, r.bottom - 17, kCentred);
     SelectFont(kNoFont, -1, kOpaque);
 }
@@ -77,8 +76,8 @@ void ViewerWindow::Render(bool full) {
     const int aw = area.right - area.left, ah = area.bottom - area.top;
     if (aw <= 0 || ah <= 0 || !frameBuffer_.Create(aw, ah, 32)) return;
 
-    const KeyFrame& key = gWorkingKey;
-    const SourceRect s = ViewerSourceRect(key, show_.aspect, show_.Height());
+    const KeyFrame& key = show_.workingKey;
+    const SourceRect s = ViewerSourceRect(key, show_.aspect, show_.workingPicture.Height());
     const ViewWindow window{static_cast<float>(s.left),
                             static_cast<float>(s.bottom),
                             static_cast<float>(s.width),
@@ -88,10 +87,11 @@ void ViewerWindow::Render(bool full) {
                             key.rotY};
     if (!full && key.rotZ == 0.0f) {
         // Dragging and scrubbing: one thread, nearest pixel.
-        RenderAxisAligned(show_, &frameBuffer_, window, 0, kDraftQuality, 0, ShowRenderSettings());
+        RenderAxisAligned(show_.workingPicture, &frameBuffer_, window, kAllRows, kDraftQuality, FieldChoice::WholeFrame(),
+                          show_.Rendering());
     } else {
-        RenderTransformed(show_, &frameBuffer_, window, show_.DraftRender ? kDraftQuality : kFullQuality, 0,
-                          ShowRenderSettings());
+        RenderTransformed(show_.workingPicture, &frameBuffer_, window, show_.DraftRender ? kDraftQuality : kFullQuality,
+                          FieldChoice::WholeFrame(), show_.Rendering());
     }
 
     TakeWindowSurface(window_);

@@ -43,30 +43,84 @@ void UnpackBits(const uint8_t* packed, size_t packedSize, uint8_t* row, size_t r
     }
 }
 
-// The flattened image in the modes up to RGB, or (cmyk) in CMYK mode alone.
-int ReadFlattenedImage(CDib& picture, ByteCursor& file, bool cmyk) {
+// The fixed header: sizes, depth, colour mode and the colour data's length.
+struct PhotoshopHeader {
+    int channels = 0;
+    uint32_t height = 0, width = 0;
+    int depth = 0;
+    int mode = 0;
+    uint32_t colourDataLength = 0;
+};
+
+// kReadOk when the header is there and names a picture this reader shows: the modes up to
+// RGB, or (cmyk) CMYK with four channels or more.
+int ReadHeader(ByteCursor& file, bool cmyk, PhotoshopHeader* h) {
     file.SeekTo(12);
-    int channels = file.U16BE();
-    uint32_t height = file.U32BE();
-    uint32_t width = file.U32BE();
-    int depth = file.U16BE();
-    int mode = file.U16BE();
-    uint32_t colourDataLength = file.U32BE();
+    h->channels = file.U16BE();
+    h->height = file.U32BE();
+    h->width = file.U32BE();
+    h->depth = file.U16BE();
+    h->mode = file.U16BE();
+    h->colourDataLength = file.U32BE();
     if (file.CameShort()) {
         return kReadUnreadable;
     }
-    if (cmyk ? mode != kModeCmyk || channels < 4 : mode > kModeRgb) {
+    if (cmyk ? h->mode != kModeCmyk || h->channels < 4 : h->mode > kModeRgb) {
         return kReadUnreadable;  // (CMYK), multichannel, duotone, Lab
     }
-    if (width > static_cast<uint32_t>(kMaxPictureSide) || height > static_cast<uint32_t>(kMaxPictureSide)) {
+    if (h->width > static_cast<uint32_t>(kMaxPictureSide) || h->height > static_cast<uint32_t>(kMaxPictureSide)) {
         return kReadTooLarge;
+    }
+    return kReadOk;
+}
+
+// One sample's first byte into its pixel, by colour mode.
+void PlaceSample(uint8_t* target, int mode, int channel, uint8_t value, const uint8_t (&table)[768]) {
+    switch (mode) {
+        case kModeGreyscale: target[0] = target[1] = target[2] = value; break;
+        case kModeIndexed:
+            target[0] = table[512 + value];
+            target[1] = table[256 + value];
+            target[2] = table[value];
+            break;
+        case kModeRgb: target[kRgbByte[channel]] = value; break;
+        case kModeCmyk:
+            // Inks are stored inverted (255 no ink): cyan, magenta and yellow give red,
+            // green and blue, which black then darkens.
+            if (channel < 3) {
+                target[kRgbByte[channel]] = value;
+            } else {
+                for (int b = 0; b < 3; ++b) {
+                    target[b] = static_cast<uint8_t>((target[b] * value + 127) / 255);
+                }
+            }
+            break;
+        default: break;  // bitmap mode stays black
+    }
+}
+
+// Byte counts of the packed rows, channel after channel; only the `used` channels are kept.
+bool ReadRowCounts(ByteCursor& file, const PhotoshopHeader& h, int used, std::vector<uint16_t>* counts) {
+    counts->resize(static_cast<size_t>(used) * h.height);
+    for (auto& count : *counts) {
+        count = file.U16BE();
+    }
+    file.Skip(static_cast<uint64_t>(h.channels - used) * h.height * 2);
+    return !file.CameShort();
+}
+
+// The flattened image in the modes up to RGB, or (cmyk) in CMYK mode alone.
+int ReadFlattenedImage(CDib& picture, ByteCursor& file, bool cmyk) {
+    PhotoshopHeader h;
+    if (const int code = ReadHeader(file, cmyk, &h); code != kReadOk) {
+        return code;
     }
 
     // The indexed-colour table: 256 red, 256 green, 256 blue.
     uint8_t table[768] = {};
-    size_t tableBytes = std::min<uint32_t>(colourDataLength, sizeof table);
+    size_t tableBytes = std::min<uint32_t>(h.colourDataLength, sizeof table);
     file.Read(table, tableBytes);
-    file.Skip(colourDataLength - tableBytes);
+    file.Skip(h.colourDataLength - tableBytes);
     file.Skip(file.U32BE());  // image resources
     file.Skip(file.U32BE());  // layer and mask information
     int compression = file.U16BE();
@@ -80,26 +134,18 @@ int ReadFlattenedImage(CDib& picture, ByteCursor& file, bool cmyk) {
     }
 
     // CMYK gives colours alone: a fifth channel, alpha, is not read.
-    int bits = cmyk ? 24 : std::min(std::max(channels * 8, 24), 32);
-    if (!picture.Create(static_cast<int>(width), static_cast<int>(height), bits)) {
+    int bits = cmyk ? 24 : std::min(std::max(h.channels * 8, 24), 32);
+    if (!picture.Create(static_cast<int>(h.width), static_cast<int>(h.height), bits)) {
         return kReadNoMemory;
     }
-    const int used = std::min(channels, 4);
-    const size_t bytesPerSample = static_cast<size_t>(depth / 8);
-    const size_t rowSize = static_cast<size_t>(width) * bytesPerSample;
+    const int used = std::min(h.channels, 4);
+    const size_t bytesPerSample = static_cast<size_t>(h.depth / 8);
+    const size_t rowSize = static_cast<size_t>(h.width) * bytesPerSample;
     const int bpp = bits / 8;
 
-    // Byte counts of the packed rows, channel after channel; only the channels used are kept.
     std::vector<uint16_t> counts;
-    if (compression == 1) {
-        counts.resize(static_cast<size_t>(used) * height);
-        for (auto& count : counts) {
-            count = file.U16BE();
-        }
-        file.Skip(static_cast<uint64_t>(channels - used) * height * 2);
-        if (file.CameShort()) {
-            return kReadUnreadable;
-        }
+    if (compression == 1 && !ReadRowCounts(file, h, used, &counts)) {
+        return kReadUnreadable;
     }
 
     std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[rowSize + 1]);
@@ -108,10 +154,10 @@ int ReadFlattenedImage(CDib& picture, ByteCursor& file, bool cmyk) {
         return kReadNoMemory;
     }
     for (int channel = 0; channel < used; ++channel) {
-        for (uint32_t f = 0; f < height; ++f) {
+        for (uint32_t f = 0; f < h.height; ++f) {
             std::memset(row.get(), 0, rowSize + 1);
             if (compression == 1) {
-                size_t count = counts[static_cast<size_t>(channel) * height + f];
+                size_t count = counts[static_cast<size_t>(channel) * h.height + f];
                 if (file.Read(packed.get(), count) < count) {
                     return kReadUnreadable;
                 }
@@ -120,32 +166,11 @@ int ReadFlattenedImage(CDib& picture, ByteCursor& file, bool cmyk) {
                 return kReadUnreadable;
             }
             // Rows run top-down in the file.
-            uint8_t* target = picture.RowPtr(static_cast<int>(height - 1 - f));
-            for (uint32_t c = 0; c < width; ++c, target += bpp) {
+            uint8_t* target = picture.RowPtr(static_cast<int>(h.height - 1 - f));
+            for (uint32_t c = 0; c < h.width; ++c, target += bpp) {
                 // The first byte of a sample: the high byte at 16 bits a channel. Below
                 // 8 bits a channel there is no byte to take.
-                uint8_t value = bytesPerSample ? row[c * bytesPerSample] : 0;
-                switch (mode) {
-                    case kModeGreyscale: target[0] = target[1] = target[2] = value; break;
-                    case kModeIndexed:
-                        target[0] = table[512 + value];
-                        target[1] = table[256 + value];
-                        target[2] = table[value];
-                        break;
-                    case kModeRgb: target[kRgbByte[channel]] = value; break;
-                    case kModeCmyk:
-                        // Inks are stored inverted (255 no ink): cyan, magenta and yellow
-                        // give red, green and blue, which black then darkens.
-                        if (channel < 3) {
-                            target[kRgbByte[channel]] = value;
-                        } else {
-                            for (int b = 0; b < 3; ++b) {
-                                target[b] = static_cast<uint8_t>((target[b] * value + 127) / 255);
-                            }
-                        }
-                        break;
-                    default: break;  // bitmap mode stays black
-                }
+                PlaceSample(target, h.mode, channel, bytesPerSample ? row[c * bytesPerSample] : 0, table);
             }
         }
     }

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "MemoryStream.h"
 #include "PictureReaders.h"
 
 namespace {
@@ -65,45 +64,46 @@ bool AllEightBits(ByteCursor& dir, ByteCursor& file, uint64_t valueAt, uint32_t 
     return true;
 }
 
-}  // namespace
+// The first directory's window: 4096 bytes of the file from its start or, for a directory
+// beyond them, from the directory itself.
+struct TiffWindow {
+    bool bigEndian = false;
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(kWindowSize, 0);
+    uint64_t base = 0;       // where the window starts in the file
+    uint32_t directory = 0;  // where the directory starts in the window
+};
 
-int ReadTiff(CDib& picture, ByteCursor& file, TiffFindings* findings) {
-    TiffFindings ignored;
-    if (!findings) {
-        findings = &ignored;
-    }
-    std::vector<uint8_t> window(kWindowSize, 0);
+int ReadWindow(ByteCursor& file, TiffWindow* w) {
     file.SeekTo(0);
-    size_t got = file.Read(window.data(), kWindowSize);
-    bool bigEndian;
-    if (got >= 4 && window[0] == 'I' && window[1] == 'I' && window[2] == 42) {
-        bigEndian = false;
-    } else if (got >= 4 && window[0] == 'M' && window[1] == 'M' && window[3] == 42) {
-        bigEndian = true;
+    size_t got = file.Read(w->bytes.data(), kWindowSize);
+    const std::vector<uint8_t>& b = w->bytes;
+    if (got >= 4 && b[0] == 'I' && b[1] == 'I' && b[2] == 42) {
+        w->bigEndian = false;
+    } else if (got >= 4 && b[0] == 'M' && b[1] == 'M' && b[3] == 42) {
+        w->bigEndian = true;
     } else {
         return kReadUnreadable;
     }
-
-    uint32_t directory;
     {
-        MemoryStream head(window.data(), window.size());
-        ByteCursor at(head);
-        at.SeekTo(4);
-        directory = at.U32(bigEndian);
+        MemoryBytes head(w->bytes);
+        ByteCursor at(head, 4);
+        w->directory = at.U32(w->bigEndian);
     }
-    // Where the window starts in the file.
-    uint64_t windowBase = 0;
-    if (directory > kWindowSize - 1) {
-        windowBase = directory;
-        std::fill(window.begin(), window.end(), 0);
-        if (!file.SeekTo(directory) || file.Read(window.data(), kWindowSize) == 0) {
+    if (w->directory > kWindowSize - 1) {
+        w->base = w->directory;
+        std::fill(w->bytes.begin(), w->bytes.end(), 0);
+        if (!file.SeekTo(w->directory) || file.Read(w->bytes.data(), kWindowSize) == 0) {
             return kReadUnreadable;
         }
-        directory = 0;
+        w->directory = 0;
     }
+    return kReadOk;
+}
 
-    // Without SamplesPerPixel a file has one sample a pixel, as TIFF defines it (greyscale
-    // writers leave the tag out).
+// What the directory says, with the defaults of a file that leaves a tag out. Without
+// SamplesPerPixel a file has one sample a pixel, as TIFF defines it (greyscale writers leave
+// the tag out).
+struct TiffLayout {
     int width = 32, height = 32, bits = 8;
     uint32_t stripCount = 1, offsetSize = 2, rowsPerStrip = 8192;
     uint64_t stripPosition = 1;
@@ -113,22 +113,32 @@ int ReadTiff(CDib& picture, ByteCursor& file, TiffFindings* findings) {
     bool eightBits = true;
     int photometric = -1;  // absent
     unsigned planar = 1, extra = 0;
+};
 
-    MemoryStream windowStream(window.data(), window.size());
-    ByteCursor dir(windowStream);
-    dir.SeekTo(directory);
-    unsigned entries = dir.U16(bigEndian);
-    // Premultiplied alpha is noted first: a decoder of the files refused below needs it too.
-    for (unsigned i = 0; i < entries && directory + 14 + 12ull * i <= kWindowSize; ++i) {
-        dir.SeekTo(directory + 2 + 12ull * i);
-        if (dir.U16(bigEndian) == kExtraSamples) {
+// Premultiplied alpha (ExtraSamples 1), noted before anything else: a decoder of the files
+// refused later needs it too.
+unsigned ExtraSamplesOf(ByteCursor& dir, const TiffWindow& w, unsigned entries) {
+    unsigned extra = 0;
+    for (unsigned i = 0; i < entries && w.directory + 14 + 12ull * i <= kWindowSize; ++i) {
+        dir.SeekTo(w.directory + 2 + 12ull * i);
+        if (dir.U16(w.bigEndian) == kExtraSamples) {
             dir.Skip(2);
-            extra = dir.U32(bigEndian) == 1 ? dir.U16(bigEndian) : 0;
+            extra = dir.U32(w.bigEndian) == 1 ? dir.U16(w.bigEndian) : 0;
         }
     }
-    findings->associatedAlpha = extra == 1;
+    return extra;
+}
+
+// The entries that lie inside the window; kReadOk unless a tag refuses the file.
+int ReadDirectory(ByteCursor& file, const TiffWindow& w, TiffLayout* d, TiffFindings* findings) {
+    const bool bigEndian = w.bigEndian;
+    MemoryBytes windowBytes(w.bytes);
+    ByteCursor dir(windowBytes, w.directory);
+    unsigned entries = dir.U16(bigEndian);
+    d->extra = ExtraSamplesOf(dir, w, entries);
+    findings->associatedAlpha = d->extra == 1;
     for (unsigned i = 0; i < entries; ++i) {
-        uint64_t entryAt = directory + 2 + 12ull * i;
+        uint64_t entryAt = w.directory + 2 + 12ull * i;
         if (entryAt + 12 > kWindowSize) {
             break;  // the rest of the directory lies outside the window
         }
@@ -143,13 +153,13 @@ int ReadTiff(CDib& picture, ByteCursor& file, TiffFindings* findings) {
                 if (value > static_cast<uint32_t>(kMaxPictureSide)) {
                     return kReadTooLarge;
                 }
-                width = static_cast<int>(value);
+                d->width = static_cast<int>(value);
                 break;
             case kImageLength:
                 if (value > static_cast<uint32_t>(kMaxPictureSide)) {
                     return kReadTooLarge;
                 }
-                height = static_cast<int>(value);
+                d->height = static_cast<int>(value);
                 break;
             case kCompression:
                 findings->compression = value;
@@ -157,62 +167,84 @@ int ReadTiff(CDib& picture, ByteCursor& file, TiffFindings* findings) {
                     return kReadCompressed;
                 }
                 break;
-            case kBitsPerSample: eightBits = AllEightBits(dir, file, valueAt, count, bigEndian); break;
-            case kPhotometric: photometric = static_cast<int>(value); break;
-            case kPlanarConfiguration: planar = value; break;
+            case kBitsPerSample: d->eightBits = AllEightBits(dir, file, valueAt, count, bigEndian); break;
+            case kPhotometric: d->photometric = static_cast<int>(value); break;
+            case kPlanarConfiguration: d->planar = value; break;
             case kStripOffsets:
-                stripCount = count;
+                d->stripCount = count;
                 dir.SeekTo(valueAt);
-                stripPosition = dir.U32(bigEndian);
-                offsetSize = type == kTypeShort ? 2 : 4;
+                d->stripPosition = dir.U32(bigEndian);
+                d->offsetSize = type == kTypeShort ? 2 : 4;
                 if (count == 1) {
-                    stripPosition = value;  // a single offset sits in the entry itself
-                } else if (static_cast<uint64_t>(count) * offsetSize <= 4) {
+                    d->stripPosition = value;  // a single offset sits in the entry itself
+                } else if (static_cast<uint64_t>(count) * d->offsetSize <= 4) {
                     // Offsets that fit in the value field are kept there, not at a position it
                     // names: the table is the field itself.
-                    stripPosition = windowBase + valueAt;
+                    d->stripPosition = w.base + valueAt;
                 }
                 break;
             case kSamplesPerPixel:
                 // One, three or four samples make 8-, 24- and 32-bit rows; others have no
                 // layout here.
-                samplesKnown = value == 1 || value == 3 || value == 4;
-                bits = static_cast<int>(value & 0xFFFF) * 8;
+                d->samplesKnown = value == 1 || value == 3 || value == 4;
+                d->bits = static_cast<int>(value & 0xFFFF) * 8;
                 break;
-            case kRowsPerStrip: rowsPerStrip = value; break;
+            case kRowsPerStrip: d->rowsPerStrip = value; break;
         }
     }
-    if (!samplesKnown) {
+    return kReadOk;
+}
+
+// The strips' rows into consecutive storage rows, stopping at a short read.
+void ReadStrips(CDib& picture, ByteCursor& file, const TiffLayout& d, bool bigEndian) {
+    size_t rowBytes = static_cast<size_t>(d.bits) * d.width / 8;
+    if (d.stripCount == 1) {
+        if (file.SeekTo(d.stripPosition)) {
+            ReadRows(picture, file, 0, d.height, rowBytes);
+        }
+        return;
+    }
+    for (uint32_t j = 0; j < d.stripCount; ++j) {
+        uint64_t firstRow = static_cast<uint64_t>(d.rowsPerStrip) * j;
+        // No later strip can hold a row of the picture.
+        if (d.rowsPerStrip == 0 || firstRow >= static_cast<uint64_t>(d.height)) {
+            break;
+        }
+        file.SeekTo(d.stripPosition + static_cast<uint64_t>(j) * d.offsetSize);
+        uint32_t offset = d.offsetSize == 2 ? file.U16(bigEndian) : file.U32(bigEndian);
+        uint64_t rows = std::min<uint64_t>(d.rowsPerStrip, d.height - firstRow);
+        if (file.SeekTo(offset)) {
+            ReadRows(picture, file, static_cast<int>(firstRow), static_cast<int>(rows), rowBytes);
+        }
+    }
+}
+
+}  // namespace
+
+int ReadTiff(CDib& picture, ByteCursor& file, TiffFindings* findings) {
+    TiffFindings ignored;
+    if (!findings) {
+        findings = &ignored;
+    }
+    TiffWindow window;
+    if (const int code = ReadWindow(file, &window); code != kReadOk) {
+        return code;
+    }
+    TiffLayout d;
+    if (const int code = ReadDirectory(file, window, &d, findings); code != kReadOk) {
+        return code;
+    }
+    if (!d.samplesKnown) {
         return kReadUnreadable;
     }
-    if (!eightBits || (photometric >= 0 && photometric != kMinIsBlack && photometric != kRgb) ||
-        (planar == 2 && bits > 8) || (extra == 1 && bits == 32)) {
+    if (!d.eightBits || (d.photometric >= 0 && d.photometric != kMinIsBlack && d.photometric != kRgb) ||
+        (d.planar == 2 && d.bits > 8) || (d.extra == 1 && d.bits == 32)) {
         return kReadCompressed;
     }
-    if (!picture.Create(width, height, bits)) {
+    if (!picture.Create(d.width, d.height, d.bits)) {
         return kReadNoMemory;
     }
-
-    size_t rowBytes = static_cast<size_t>(bits) * width / 8;
-    if (stripCount == 1) {
-        if (file.SeekTo(stripPosition)) {
-            ReadRows(picture, file, 0, height, rowBytes);
-        }
-    } else {
-        for (uint32_t j = 0; j < stripCount; ++j) {
-            uint64_t firstRow = static_cast<uint64_t>(rowsPerStrip) * j;
-            // No later strip can hold a row of the picture.
-            if (rowsPerStrip == 0 || firstRow >= static_cast<uint64_t>(height)) {
-                break;
-            }
-            file.SeekTo(stripPosition + static_cast<uint64_t>(j) * offsetSize);
-            uint32_t offset = offsetSize == 2 ? file.U16(bigEndian) : file.U32(bigEndian);
-            uint64_t rows = std::min<uint64_t>(rowsPerStrip, height - firstRow);
-            if (file.SeekTo(offset)) {
-                ReadRows(picture, file, static_cast<int>(firstRow), static_cast<int>(rows), rowBytes);
-            }
-        }
-    }
+    ReadStrips(picture, file, d, window.bigEndian);
     // TIFF stores rows top-down with red first.
     picture.SwapRedBlue();
     picture.FlipVertical();

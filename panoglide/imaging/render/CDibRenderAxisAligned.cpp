@@ -35,17 +35,23 @@ uint8_t GuardAverage(int64_t total) {
 
 void BuildColumnTaps(ColumnTap* taps, int width, double x0, double w, int sourceWidth, int bpp) {
     const double k = w / width;
-    // Columns the vertical pass fills; the column sourceWidth - 1 always holds the guard.
+    // Columns the vertical pass fills; the guard begins at the column sourceWidth.
     const int64_t passBegin = std::max<int64_t>(TruncSaturated(x0), 0);
-    const int64_t passEnd = std::min<int64_t>(sourceWidth - 1, TruncSaturated(x0 + w + 16.0));
+    const int64_t passEnd = std::min<int64_t>(sourceWidth, TruncSaturated(x0 + w + 16.0));
     for (int j = 0; j < width; ++j) {
         const double l = x0 + j * k;
         const int64_t m = TruncSaturated(l);
         const double n = l + k;
         const int64_t nWhole = TruncSaturated(n);
-        const int64_t q = nWhole - m;
+        int64_t q = nWhole - m;
         int64_t a = TruncSaturated(256.0 * (1.0 - (l - static_cast<double>(m))));
-        const int64_t b = TruncSaturated(256.0 * (n - static_cast<double>(nWhole)));
+        int64_t b = TruncSaturated(256.0 * (n - static_cast<double>(nWhole)));
+        if (m + q == sourceWidth && q >= 1 && b == 0) {
+            // A cell that ends exactly on the picture's right edge weighs nothing beyond it:
+            // it is the same cell one pixel shorter, and lies inside the picture.
+            q -= 1;
+            b = q >= 1 ? 256 : 0;
+        }
         // Beyond 2^20 the reciprocal is 0 whatever the count; keep the sum from overflowing.
         const int64_t middle = 256 * std::max<int64_t>(std::min<int64_t>(q, int64_t{1} << 22) - 1, 0);
         int64_t total = a + b + middle;
@@ -56,7 +62,7 @@ void BuildColumnTaps(ColumnTap* taps, int width, double x0, double w, int source
         }
         // Columns that would read scratch bytes the vertical pass did not fill (windows of
         // negative width) see the guard, like columns outside the picture.
-        const int64_t lastFilled = m + q == sourceWidth - 1 ? m + q - 1 : m + q;
+        const int64_t lastFilled = m + q;
         const bool readsPass = q >= 0 && m >= passBegin && lastFilled >= m && lastFilled < passEnd;
         const bool guard = m < 0 || m >= sourceWidth - q || !readsPass;
         ColumnTap& tap = taps[j];
@@ -90,6 +96,74 @@ void NearestRow(uint8_t* out, const uint8_t* source, const int32_t* columns, int
     }
 }
 
+// The scratch row's guard: what follows the last source pixel reads as the outside colour
+// (alpha 0 at 32 bits).
+void FillGuard(uint8_t* scratch, size_t bytes, int sourceWidth, int bpp) {
+    std::memset(scratch, 0, bytes);
+    for (size_t i = static_cast<size_t>(sourceWidth) * bpp; i < bytes; ++i) {
+        const bool alphaByte = bpp == 4 && i % 4 == 3;
+        scratch[i] = alphaByte ? 0 : kOutsideGrey;
+    }
+}
+
+// Nearest sampling: each column's first source byte, -1 outside the picture.
+void BuildNearestColumns(int32_t* columns, int width, double x0, double w, int sourceWidth, int bpp) {
+    const double k = w / width;
+    for (int j = 0; j < width; ++j) {
+        const double r = x0 + j * k;
+        columns[j] = r >= 0 && r < sourceWidth ? static_cast<int32_t>(r) * bpp : -1;
+    }
+}
+
+// The source rows under one target row, from `o` up by `v`: rows p .. p + span, the first
+// weighing c, the last d (a single row carries both), in 1/256 of a row.
+struct RowCell {
+    int64_t p, span;
+    int32_t c, d;
+};
+
+RowCell CellOfRow(double o, double v, int sourceHeight) {
+    RowCell cell;
+    cell.p = TruncSaturated(o);
+    const int64_t oEndWhole = TruncSaturated(o + v);
+    cell.span = oEndWhole - cell.p;
+    cell.d = static_cast<int32_t>(TruncSaturated((o + v - static_cast<double>(oEndWhole)) * 256.0));
+    if (cell.p + cell.span == sourceHeight && cell.span >= 1 && cell.d == 0) {
+        // A cell that ends exactly on the picture's top edge: one row shorter, inside.
+        cell.span -= 1;
+        cell.d = cell.span >= 1 ? 256 : 0;
+    }
+    cell.c = static_cast<int32_t>(TruncSaturated((1.0 - (o - static_cast<double>(cell.p))) * 256.0));
+    return cell;
+}
+
+// A row is usable while rows p .. p + span lie in the picture. Windows of negative height
+// give rows read downward: nearest keeps row p when it lies in the picture; the filter,
+// which has no such cell, shows the outside.
+bool CellOutside(const RowCell& cell, int sourceHeight, bool filtered) {
+    if (cell.p < 0 || cell.p + cell.span > sourceHeight - 1) {
+        return true;
+    }
+    return filtered ? cell.span < 0 : cell.p > sourceHeight - 1;
+}
+
+VerticalBox BoxOfCell(const CDib& picture, RowCell cell) {
+    const int32_t count = static_cast<int32_t>(cell.span);
+    int64_t total = cell.c + cell.d + 256 * std::max<int64_t>(count - 1, 0);
+    if (total == 0) {
+        cell.c += 1;
+        total = 1;
+    }
+    VerticalBox box;
+    box.firstRow = picture.RowPtr(static_cast<int>(cell.p));
+    box.stride = static_cast<size_t>(picture.RowBytes());
+    box.count = count;
+    box.first = cell.c;
+    box.last = cell.d;
+    box.reciprocal = static_cast<int32_t>(kFixedOne / total);
+    return box;
+}
+
 }  // namespace
 
 bool RenderAxisAlignedRows(const CDib& picture, CDib* target, const ViewWindow& window, int quality,
@@ -118,25 +192,14 @@ bool RenderAxisAlignedRows(const CDib& picture, CDib* target, const ViewWindow& 
     if (!taps || !nearest || !scratch) {
         return false;
     }
-    // The guard: the last source pixel and what follows it read as the outside colour
-    // (alpha 0 at 32 bits).
-    std::memset(scratch.get(), 0, scratchBytes);
-    for (size_t i = static_cast<size_t>(sw - 1) * bpp; i < scratchBytes; ++i) {
-        const bool alphaByte = bpp == 4 && i % 4 == 3;
-        scratch[i] = alphaByte ? 0 : kOutsideGrey;
-    }
-
-    const double k = static_cast<double>(w) / width;
+    FillGuard(scratch.get(), scratchBytes, sw, bpp);
     if (filtered) {
         BuildColumnTaps(taps.get(), width, x0, w, sw, bpp);
     } else {
-        for (int j = 0; j < width; ++j) {
-            const double r = x0 + j * k;
-            nearest[j] = r >= 0 && r < sw ? static_cast<int32_t>(r) * bpp : -1;
-        }
+        BuildNearestColumns(nearest.get(), width, x0, w, sw, bpp);
     }
     const int64_t passBegin = std::max<int64_t>(TruncSaturated(x0), 0);
-    const int64_t passEnd = std::min<int64_t>(sw - 1, TruncSaturated(static_cast<double>(x0) + w + 16.0));
+    const int64_t passEnd = std::min<int64_t>(sw, TruncSaturated(static_cast<double>(x0) + w + 16.0));
     const bool rightOfPicture = TruncSaturated(x0) >= sw;
 
     const double v = static_cast<double>(h) / height;
@@ -150,40 +213,17 @@ bool RenderAxisAlignedRows(const CDib& picture, CDib* target, const ViewWindow& 
             }
             uint8_t* out = target->RowPtr(r);
             // From the row number, not accumulated: both threads place their rows alike.
-            const double o = start + v * r;
-            const int64_t p = TruncSaturated(o);
-            const int64_t oEndWhole = TruncSaturated(o + v);
-            const int64_t span = oEndWhole - p;
-            // A row is usable only while rows P .. P + span stay below the top two rows.
-            // Windows of negative height give rows read downward: nearest keeps row P when it
-            // lies in the picture; the filter, which has no such cell, shows the outside.
-            bool outside = rightOfPicture || p < 0 || p >= sh - span - 1;
-            outside = outside || (filtered ? span < 0 : p > sh - 1);
-            if (outside) {
+            const RowCell cell = CellOfRow(start + v * r, v, sh);
+            if (rightOfPicture || CellOutside(cell, sh, filtered)) {
                 FillOutsideRow(out, width, bpp);
                 continue;
             }
             if (!filtered) {
-                NearestRow(out, picture.RowPtr(static_cast<int>(p)), nearest.get(), width, bpp);
+                NearestRow(out, picture.RowPtr(static_cast<int>(cell.p)), nearest.get(), width, bpp);
                 continue;
             }
-            int32_t c = static_cast<int32_t>(TruncSaturated((1.0 - (o - static_cast<double>(p))) * 256.0));
-            const int32_t d = static_cast<int32_t>(TruncSaturated((o + v - static_cast<double>(oEndWhole)) * 256.0));
-            const int32_t count = static_cast<int32_t>(span);
-            int64_t total = c + d + 256 * std::max<int64_t>(count - 1, 0);
-            if (total == 0) {
-                c += 1;
-                total = 1;
-            }
-            VerticalBox box;
-            box.firstRow = picture.RowPtr(static_cast<int>(p));
-            box.stride = static_cast<size_t>(picture.RowBytes());
-            box.count = count;
-            box.first = c;
-            box.last = d;
-            box.reciprocal = static_cast<int32_t>(kFixedOne / total);
             if (passBegin < passEnd) {
-                VerticalBoxPass(scratch.get(), box, static_cast<size_t>(passBegin) * bpp,
+                VerticalBoxPass(scratch.get(), BoxOfCell(picture, cell), static_cast<size_t>(passBegin) * bpp,
                                 static_cast<size_t>(passEnd) * bpp, simd);
             }
             HorizontalBoxPass(out, taps.get(), width, scratch.get(), bpp, simd);
@@ -192,11 +232,11 @@ bool RenderAxisAlignedRows(const CDib& picture, CDib* target, const ViewWindow& 
     return true;
 }
 
-bool RenderAxisAligned(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality,
-                       int fieldCode, const RenderSettings& settings) {
+bool RenderAxisAligned(const CDib& picture, CDib* target, const ViewWindow& window, RenderPart part, int quality,
+                       FieldChoice field, const RenderSettings& settings) {
     if (!target) {
         return false;
     }
-    RowStripes stripes(target->Height(), part, fieldCode, settings.upperHalfRowLater);
+    RowStripes stripes(target->Height(), part, field, settings.upperHalfRowLater);
     return RenderAxisAlignedRows(picture, target, window, quality, settings, stripes);
 }

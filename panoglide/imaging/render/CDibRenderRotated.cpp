@@ -134,11 +134,42 @@ RowLimits LimitsOf(const RowLine& line, const SourceRows& source, double hy, int
 }
 
 template <int Bpp>
+void SampleEdge(uint8_t* out, const SourceRows& source, const RowLimits& l, double sx, double sy, bool filtered) {
+    // Pixel i covers [i, i + 1): a position in [0, width) x [0, height) lies in the picture.
+    if (!(sx >= 0 && sx < source.width && sy >= 0 && sy < source.height)) {
+        out[0] = out[1] = out[2] = kOutsideGrey;
+        out[3] = Bpp == 4 ? 0 : 255;
+        return;
+    }
+    const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
+    const uint8_t* a = source.bottom + static_cast<size_t>(iy) * source.stride + ix * Bpp;
+    if (!filtered) {
+        out[0] = a[0];
+        out[1] = a[1];
+        out[2] = a[2];
+        out[3] = Bpp == 4 ? a[3] : 255;
+        return;
+    }
+    // The same operations as inside, with the neighbours held at the last column and row.
+    const int nx = static_cast<int>(std::fmin(ix + l.hx, source.width - 1.0) - ix) * Bpp;
+    const size_t below = static_cast<size_t>(std::fmin(iy + l.hy, source.height - 1.0) - iy) * source.stride;
+    const uint8_t* c = a + below;
+    const double fx = sx - ix, fy = sy - iy;
+    for (int k = 0; k < Bpp; ++k) {
+        const double top = a[k] + fx * (a[nx + k] - a[k]);
+        const double bottom = c[k] + fx * (c[nx + k] - c[k]);
+        out[k] = static_cast<uint8_t>(static_cast<int>(top + fy * (bottom - top)));
+    }
+    if (Bpp == 3) {
+        out[3] = 255;
+    }
+}
+
+template <int Bpp>
 inline void SamplePixel(uint8_t* out, const SourceRows& source, const RowLimits& l, double sx, double sy,
                         bool filtered) {
     if (!(sx >= l.hx && sx <= l.maxX && sy >= l.hy && sy <= l.maxY)) {
-        out[0] = out[1] = out[2] = kOutsideGrey;
-        out[3] = Bpp == 4 ? 0 : 255;
+        SampleEdge<Bpp>(out, source, l, sx, sy, filtered);
         return;
     }
     const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
@@ -225,6 +256,15 @@ void SampleRow(const RowLine& line, const SourceRows& source, double hy, bool fi
 
 }  // namespace
 
+void SampleEdgePixel(uint8_t* out, const SourceRows& source, const RowLimits& limits, int bytesPerPixel, double sx,
+                     double sy, bool filtered) {
+    if (bytesPerPixel == 4) {
+        SampleEdge<4>(out, source, limits, sx, sy, filtered);
+    } else {
+        SampleEdge<3>(out, source, limits, sx, sy, filtered);
+    }
+}
+
 bool RenderRotatedRows(const CDib& picture, CDib* target, const ViewWindow& window, int quality,
                        const RenderSettings& settings, RowStripes& stripes) {
     if (!RenderablePair(picture, target)) {
@@ -282,11 +322,11 @@ bool RenderRotatedRows(const CDib& picture, CDib* target, const ViewWindow& wind
     return true;
 }
 
-bool RenderRotated(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality, int fieldCode,
-                   const RenderSettings& settings) {
+bool RenderRotated(const CDib& picture, CDib* target, const ViewWindow& window, RenderPart part, int quality,
+                   FieldChoice field, const RenderSettings& settings) {
     if (!target) {
         return false;
     }
-    RowStripes stripes(target->Height(), part, fieldCode, settings.upperHalfRowLater);
+    RowStripes stripes(target->Height(), part, field, settings.upperHalfRowLater);
     return RenderRotatedRows(picture, target, window, quality, settings, stripes);
 }

@@ -48,8 +48,7 @@ void Row(const RowLine& line, const SourceRows& source, const RowLimits& l, int 
         const double sx = line.left.x + j * line.stepX;
         const double sy = line.left.y + j * line.stepY;
         if (!Usable(l, sx, sy)) {
-            out[0] = out[1] = out[2] = kOutsideGrey;
-            out[3] = Bpp == 4 ? 0 : 255;
+            SampleEdgePixel(out, source, l, Bpp, sx, sy, true);
             continue;
         }
         const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);

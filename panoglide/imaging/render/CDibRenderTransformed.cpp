@@ -26,14 +26,14 @@ void RenderShare(void* context) {
 
 }  // namespace
 
-bool RenderTransformed(const CDib& picture, CDib* target, const ViewWindow& window, int quality, int fieldCode,
+bool RenderTransformed(const CDib& picture, CDib* target, const ViewWindow& window, int quality, FieldChoice field,
                        const RenderSettings& settings) {
     if (!settings.twoThreads || !target) {
-        RenderAxisAligned(picture, target, window, 0, quality, fieldCode, settings);
+        RenderAxisAligned(picture, target, window, kAllRows, quality, field, settings);
         return true;
     }
     // The two halves' rows, in stripes that either thread takes as it comes free.
-    RowStripes stripes(target->Height(), RowStripes::kBothParts, fieldCode, settings.upperHalfRowLater);
+    RowStripes stripes(target->Height(), kBothHalves, field, settings.upperHalfRowLater);
     SharedRender shared{&picture, target, window, quality, settings, &stripes};
     // The worker busy with another caller's frame, or no thread to be had: the calling
     // thread takes every stripe itself.

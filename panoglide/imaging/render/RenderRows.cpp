@@ -5,14 +5,14 @@
 
 #include "CDib.h"
 
-RenderRows RowsOfPart(int height, int part, int fieldCode, bool upperHalfRowLater) {
-    const bool oneField = (fieldCode / 10) % 10 == 1;
-    const int units = fieldCode % 10;
+RenderRows RowsOfPart(int height, RenderPart part, FieldChoice field, bool upperHalfRowLater) {
+    const bool oneField = field.oneField;
+    const int units = field.units;
     const int half = height / 2;
     const int upperFirst = half + (upperHalfRowLater ? 1 : 0);
     RenderRows rows{};
-    rows.first = part == 2 ? upperFirst : 0;
-    rows.limit = part == 1 ? std::min(half + 1, upperFirst) : height;
+    rows.first = part == kUpperHalf ? upperFirst : 0;
+    rows.limit = part == kLowerHalf ? std::min(half + 1, upperFirst) : height;
     rows.step = oneField ? 2 : 1;
     if (oneField) {
         rows.first += units;
@@ -33,13 +33,13 @@ int RowsOfRun(const RenderRows& run) {
 
 }  // namespace
 
-RowStripes::RowStripes(int height, int part, int fieldCode, bool upperHalfRowLater, int rowsPerStripe)
+RowStripes::RowStripes(int height, RenderPart part, FieldChoice field, bool upperHalfRowLater, int rowsPerStripe)
     : rowsPerStripe_(std::max(1, std::min(rowsPerStripe, kMaxRowsPerStripe))) {
-    if (part == kBothParts) {
-        runs_[0] = RowsOfPart(height, 1, fieldCode, upperHalfRowLater);
-        runs_[1] = RowsOfPart(height, 2, fieldCode, upperHalfRowLater);
+    if (part == kBothHalves) {
+        runs_[0] = RowsOfPart(height, kLowerHalf, field, upperHalfRowLater);
+        runs_[1] = RowsOfPart(height, kUpperHalf, field, upperHalfRowLater);
     } else {
-        runs_[0] = RowsOfPart(height, part, fieldCode, upperHalfRowLater);
+        runs_[0] = RowsOfPart(height, part, field, upperHalfRowLater);
         runs_[1] = runs_[0];
         runs_[1].limit = runs_[1].first;
     }

@@ -17,10 +17,25 @@ struct RenderRows {
     double shift;  // upward shift of the window in target rows (0 or half a row)
 };
 
+// The rows of the target one call renders: every row, one of the two threads' halves, or
+// (for a shared sequence of stripes) both halves one after the other.
+enum RenderPart : int { kBothHalves = -1, kAllRows = 0, kLowerHalf = 1, kUpperHalf = 2 };
+
+// The field choice of a render: a whole frame, its window perhaps moved up by half a target
+// row (the second field's time in a progressive frame), or one field, every other row from
+// the first or the second.
+struct FieldChoice {
+    bool oneField = false;
+    int units = 0;  // one field: its first row; a whole frame: half rows the window moves up
+
+    static FieldChoice WholeFrame(bool halfRowUp = false) { return {false, halfRowUp ? 1 : 0}; }
+    static FieldChoice OneField(int firstRow) { return {true, firstRow}; }
+};
+
 // Rows of one call for a target of the given height. The lower part ends where the upper
 // part begins (H / 2, one row later when `upperHalfRowLater`), so the two threads never
 // write the same row.
-RenderRows RowsOfPart(int height, int part, int fieldCode, bool upperHalfRowLater);
+RenderRows RowsOfPart(int height, RenderPart part, FieldChoice field, bool upperHalfRowLater);
 
 // The rows of one render as one sequence, handed out in stripes from a shared counter: the
 // rows of one part, or of both parts one after the other, so that two threads share a
@@ -30,9 +45,7 @@ class RowStripes {
 public:
     static constexpr int kMaxRowsPerStripe = 32;
 
-    RowStripes(int height, int part, int fieldCode, bool upperHalfRowLater, int rowsPerStripe = 8);
-    // Parts 1 and 2.
-    static constexpr int kBothParts = -1;
+    RowStripes(int height, RenderPart part, FieldChoice field, bool upperHalfRowLater, int rowsPerStripe = 8);
 
     // The next stripe, as positions [begin, end) in the sequence; false when none is left.
     bool Take(int& begin, int& end);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CDib.h"
+#include "RenderRows.h"
 #include "SimdLevel.h"
 
 // The window over the picture, in picture pixels: (x0, y0) its lower-left corner, y counted
@@ -26,12 +27,11 @@ struct RenderSettings {
     SimdLevel simd = ActiveSimdLevel();
 };
 
-// fieldCode: tens digit 1 renders one field (every other row) starting at the units digit;
-// with tens digit 0 a units digit 1 shifts the window up by half a target row.
-bool RenderTransformed(const CDib& picture, CDib* target, const ViewWindow& window, int quality, int fieldCode,
+// field: the whole frame (perhaps moved up half a row) or one field's rows (RenderRows.h).
+bool RenderTransformed(const CDib& picture, CDib* target, const ViewWindow& window, int quality, FieldChoice field,
                        const RenderSettings& settings);
-// part: 0 every row, 1 the lower half, 2 the upper half (the two threads' shares).
-bool RenderAxisAligned(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality,
-                       int fieldCode, const RenderSettings& settings = RenderSettings());
-bool RenderRotated(const CDib& picture, CDib* target, const ViewWindow& window, int part, int quality, int fieldCode,
-                   const RenderSettings& settings = RenderSettings());
+// part: every row, or the lower or the upper half (the two threads' shares).
+bool RenderAxisAligned(const CDib& picture, CDib* target, const ViewWindow& window, RenderPart part, int quality,
+                       FieldChoice field, const RenderSettings& settings = RenderSettings());
+bool RenderRotated(const CDib& picture, CDib* target, const ViewWindow& window, RenderPart part, int quality,
+                   FieldChoice field, const RenderSettings& settings = RenderSettings());

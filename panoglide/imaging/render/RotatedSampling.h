@@ -33,6 +33,12 @@ struct RowLimits {
     size_t below;  // bytes to the neighbour up
 };
 
+// A position outside the usable area (too near an edge for the neighbours): inside the
+// picture it is sampled with the neighbours beyond the edge taken at the edge, elsewhere it
+// is the outside colour.
+void SampleEdgePixel(uint8_t* out, const SourceRows& source, const RowLimits& limits, int bytesPerPixel, double sx,
+                     double sy, bool filtered);
+
 // The sampler's columns from the pixel this many columns ahead are asked for early: a turned
 // row reads them in no order the processor's own prefetching can follow.
 constexpr int kPrefetchAhead = 64;

@@ -2,6 +2,7 @@
 // modules, declares a 532-byte record, and renders the inverted input frame.
 // Built with TEST_MODULE_MESSAGE_BOX it asks, in a message box on every Render, whether to
 // invert; the box's default button is Cancel, which leaves the frame as its input.
+#include <ComObject.h>
 #include <RTFx.h>
 
 #include <cstring>
@@ -14,34 +15,12 @@ const char kCertificate[] = "TESTMODULE-CERT-BEGIN 5A1B2C3D-0000-4000-8000-00000
 constexpr GUID kEffectId = {0x5A1B2C3D, 0x0000, 0x4000, {0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0xF0}};
 constexpr int kRecordSize = 532;
 
-class Inverter final : public RTFx::IEffect, public RTFx::ICustomUI, public RTFx::ICertified {
+class Inverter final : public RTFx::ComObject<Inverter, RTFx::IEffect, RTFx::ICustomUI, RTFx::ICertified> {
 public:
     Inverter() {
         std::memset(record_, 0, sizeof record_);
         record_[528] = 100;  // the opacity field's default, as Plateon's
     }
-
-    RTFx::Code RTFX_CALL QueryInterface(const GUID& iid, void** out) override {
-        if (RTFx::SameGuid(iid, RTFx::IID_IEffect) || RTFx::SameGuid(iid, RTFx::IID_IObject))
-            *out = static_cast<RTFx::IEffect*>(this);
-        else if (RTFx::SameGuid(iid, RTFx::IID_ICustomUI))
-            *out = static_cast<RTFx::ICustomUI*>(this);
-        else if (RTFx::SameGuid(iid, RTFx::IID_ICertified))
-            *out = static_cast<RTFx::ICertified*>(this);
-        else {
-            *out = nullptr;
-            return RTFx::kNoInterface;
-        }
-        AddRef();
-        return RTFx::kOk;
-    }
-    int32_t RTFX_CALL AddRef() override { return InterlockedIncrement(&count_); }
-    int32_t RTFX_CALL Release() override {
-        const LONG n = InterlockedDecrement(&count_);
-        if (n == 0) delete this;
-        return n;
-    }
-    int32_t RTFX_CALL GetRefCount() override { return count_; }
 
     RTFx::Code RTFX_CALL Initialize() override { return RTFx::kOk; }
 
@@ -111,7 +90,6 @@ public:
     const char* RTFX_CALL GetCertificate() override { return kCertificate; }
 
 private:
-    volatile LONG count_ = 0;
     uint8_t record_[kRecordSize];
 };
 

@@ -123,50 +123,132 @@ TEST_F(OptionForms, RadioAndCheckBoxesToggle) {
     EXPECT_EQ(form.Value(0), "");
 }
 
-// Typing into the edit box once it exists, then what follows it.
+// Keys typed into each edit box once it exists (the box holds the keyboard focus, so on a
+// display the keys go to it), then what follows: one step per edit box opened.
+struct EditStep {
+    const char* typed;
+    WPARAM key;   // 0: none
+    bool shift;   // Shift held with the key
+    POINT click;  // {0, 0}: none
+};
 HWND gOwner = nullptr;
-POINT gThen = {};
-bool gEnterFirst = false;
+std::vector<EditStep> gSteps;
+size_t gStep = 0;
+std::vector<int> gEditRows;  // the row each edit box opened at
+int gFormTop = 0;
 LRESULT CALLBACK OnEditCreated(int code, WPARAM wparam, LPARAM lparam) {
     if (code == HCBT_CREATEWND) {
         auto* create = reinterpret_cast<CBT_CREATEWNDA*>(lparam);
         if (create->lpcs->lpszClass && !IS_INTRESOURCE(create->lpcs->lpszClass) &&
-            _stricmp(create->lpcs->lpszClass, "EDIT") == 0) {
+            _stricmp(create->lpcs->lpszClass, "EDIT") == 0 && gStep < gSteps.size()) {
             HWND edit = reinterpret_cast<HWND>(wparam);
-            PostMessageA(edit, WM_CHAR, '4', 1);
-            PostMessageA(edit, WM_CHAR, '2', 1);
-            if (gEnterFirst) PostKey(edit, VK_RETURN);
-            PostClick(gOwner, gThen.x, gThen.y);
+            gEditRows.push_back((create->lpcs->y - gFormTop - 36) / 20);
+            const EditStep& step = gSteps[gStep++];
+            for (const char* c = step.typed; *c; ++c) PostMessageA(edit, WM_CHAR, WPARAM(*c), 1);
+            if (step.key) {
+                if (step.shift) PostMessageA(gOwner, WM_APP + 1, 0, 0);  // presses Shift (below)
+                PostKey(edit, step.key);
+                if (step.shift) PostMessageA(gOwner, WM_APP + 2, 0, 0);
+            }
+            if (step.click.x) PostClick(gOwner, step.click.x, step.click.y);
         }
     }
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
+// Shift as the keyboard state says, around the posted Tab; and a watchdog: a form still open
+// when its timer fires is ended by a click outside it, so a key it missed fails the case.
+constexpr UINT_PTR kWatchdog = 77;
+POINT gOutside = {};
+LRESULT CALLBACK OnMarkers(int code, WPARAM wparam, LPARAM lparam) {
+    auto* msg = reinterpret_cast<MSG*>(lparam);
+    if (code == HC_ACTION && (msg->message == WM_APP + 1 || msg->message == WM_APP + 2)) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = msg->message == WM_APP + 1 ? 0x80 : 0;
+        SetKeyboardState(keys);
+    }
+    if (code == HC_ACTION && msg->message == WM_TIMER && msg->wParam == kWatchdog) {
+        KillTimer(gOwner, kWatchdog);
+        PostClick(gOwner, gOutside.x, gOutside.y);
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
 
-TEST_F(OptionForms, EditBoxIsCommittedByTheNextClickAndKeepsEnter) {
+TEST_F(OptionForms, EditBoxKeepsItsTextAndPassesOnEnterEscapeAndTab) {
     gOwner = owner.Handle();
+    gFormTop = kFormY;
     HHOOK hook = SetWindowsHookExA(WH_CBT, OnEditCreated, nullptr, GetCurrentThreadId());
-    {
+    HHOOK markers = SetWindowsHookExA(WH_GETMESSAGE, OnMarkers, nullptr, GetCurrentThreadId());
+    const FormLayout l = LayoutOf(Buttons());
+    gOutside = {l.Form().right + 5, l.OkButton().top + 8};
+    const POINT ok = {kFormX + 81, l.OkButton().top + 8}, cancel = {kFormX + 81, l.CancelButton().top + 8};
+    struct Case {
+        const char* what;
+        int clickedRow;
+        std::vector<EditStep> steps;
+        int result;
+        const char* value0;
+        const char* value1;
+        std::vector<int> editRows;
+    } cases[] = {
+        {"the next click commits the typed text", 1, {{"42", 0, false, ok}}, 1, "10", "42", {1}},
+        {"Enter in the edit box commits and accepts", 0, {{"42", VK_RETURN, false, {}}}, 1, "42", "20", {0}},
+        {"Escape in the edit box cancels", 0, {{"42", VK_ESCAPE, false, {}}}, 0, "42", "20", {0}},
+        {"Tab moves to the next text field, keeping the text",
+         0,
+         {{"42", VK_TAB, false, {}}, {"7", VK_RETURN, false, {}}},
+         1,
+         "42",
+         "7",
+         {0, 1}},
+        // The check box is no text field: Tab from the last one goes round to the first.
+        {"Tab goes round the text fields",
+         1,
+         {{"", VK_TAB, false, {}}, {"5", VK_RETURN, false, {}}},
+         1,
+         "5",
+         "20",
+         {1, 0}},
+        {"Shift+Tab goes back", 1, {{"", VK_TAB, true, {}}, {"", 0, false, cancel}}, 0, "10", "20", {1, 0}},
+    };
+    for (const Case& c : cases) {
         Form form = Buttons();
-        const FormLayout l = LayoutOf(form);
-        gEnterFirst = false;
-        gThen = {kFormX + 81, l.OkButton().top + 8};
-        Click(Row(l, 1).x, Row(l, 1).y);
-        EXPECT_EQ(Run(form), 1);
-        EXPECT_EQ(form.Value(1), "42");  // typed over the selected "20"
-        EXPECT_EQ(form.Value(0), "10");
+        gSteps = c.steps;
+        gStep = 0;
+        gEditRows.clear();
+        Click(Row(l, c.clickedRow).x, Row(l, c.clickedRow).y);
+        SetTimer(owner.Handle(), kWatchdog, 3000, nullptr);
+        EXPECT_EQ(Run(form), c.result) << c.what;
+        KillTimer(owner.Handle(), kWatchdog);
+        EXPECT_EQ(form.Value(0), c.value0) << c.what;
+        EXPECT_EQ(form.Value(1), c.value1) << c.what;
+        EXPECT_EQ(gEditRows, c.editRows) << c.what;
+        EXPECT_EQ(GetDlgItem(owner.Handle(), 123456), nullptr) << c.what;  // the edit box is gone
+        Pump();
     }
-    {
-        Form form = Buttons();
-        const FormLayout l = LayoutOf(form);
-        gEnterFirst = true;
-        gThen = {kFormX + 81, l.CancelButton().top + 8};
-        Click(Row(l, 0).x, Row(l, 0).y);
-        // Enter went to the edit box: the form ended by the Cancel click, after committing.
-        EXPECT_EQ(Run(form), 0);
-        EXPECT_EQ(form.Value(0), "42");
-    }
+    UnhookWindowsHookEx(markers);
     UnhookWindowsHookEx(hook);
-    EXPECT_EQ(GetDlgItem(owner.Handle(), 123456), nullptr);  // the edit box is gone
+}
+
+TEST_F(OptionForms, TabWithoutAnEditBoxOpensTheFirstTextField) {
+    gOwner = owner.Handle();
+    gFormTop = kFormY;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, OnEditCreated, nullptr, GetCurrentThreadId());
+    HHOOK markers = SetWindowsHookExA(WH_GETMESSAGE, OnMarkers, nullptr, GetCurrentThreadId());
+    gSteps = {{"99", VK_RETURN, false, {}}};
+    gStep = 0;
+    gEditRows.clear();
+    Form form = Buttons();
+    gOutside = {LayoutOf(form).Form().right + 5, LayoutOf(form).OkButton().top + 8};
+    PostKey(owner.Handle(), VK_TAB);
+    SetTimer(owner.Handle(), kWatchdog, 3000, nullptr);
+    EXPECT_EQ(Run(form), 1);
+    KillTimer(owner.Handle(), kWatchdog);
+    EXPECT_EQ(form.Value(0), "99");
+    EXPECT_EQ(gEditRows, std::vector<int>{0});
+    UnhookWindowsHookEx(markers);
+    UnhookWindowsHookEx(hook);
+    Pump();
 }
 
 TEST_F(OptionForms, SliderDragStopsAtItsEnds) {

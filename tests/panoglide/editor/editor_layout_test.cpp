@@ -78,6 +78,26 @@ TEST(ParseFormLabel, SelectsTheKindByPrefix) {
     }
 }
 
+TEST(PutFormLabel, WritesTheKindsPrefixThatParsingReadsBack) {
+    const FormItemSpec items[] = {
+        {FormItemKind::Text, "Width"},        {FormItemKind::Check, "No Curves"},     {FormItemKind::Radio, "Eases|In"},
+        {FormItemKind::Slider, "Ease Speed"}, {FormItemKind::Colour, "Border Color"}, {FormItemKind::Folder, "Folder"},
+        {FormItemKind::Empty, "gap"},
+    };
+    const char* const lines[] = {"Width",          "@CNo Curves", "@REases|In", "@SEase Speed",
+                                 "@LBorder Color", "@FFolder",    "@Egap"};
+    FormLine labels[7];
+    PutFormLabels(items, 7, labels);
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_STREQ(labels[k], lines[k]) << k;
+        EXPECT_EQ(ParseFormLabel(labels[k]).kind, items[k].kind) << k;
+    }
+    // A line holds 63 characters and its NUL, whatever the text.
+    const std::string longText(100, 'x');
+    PutFormLabel(labels[0], {FormItemKind::Check, longText.c_str()});
+    EXPECT_EQ(std::string(labels[0]), "@C" + std::string(61, 'x'));
+}
+
 FormLayout Layout() {
     FormLayout l;
     l.x = 20;

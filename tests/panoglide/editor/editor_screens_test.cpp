@@ -24,7 +24,6 @@
 #include "MainCommands.h"
 #include "OptionFormLayout.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "Stage.h"
 #include "TimeLineGeometry.h"
 #include "UserFeedback.h"
@@ -129,12 +128,11 @@ Capture Part(const Capture& whole, HWND window) {
 class EditorScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gFrameRate = 2997;
-        gCurrentTime = 0;
         SetSettingInt("StageScale", 50);
         SetSettingInt("ShowCameraPath", 0);
         SetSettingInt("CenterPic", 0);
         show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
         show_->VideoColors = false;  // the picture keeps its own colours
         const std::string picture = std::string(kFolder) + "\\Harbour.bmp";
         WritePicture(picture);
@@ -159,7 +157,7 @@ protected:
             k.markerHigh = 0;
             show_->keys[show_->keyCount++] = k;
         }
-        show_->useGeneralTransform = true;  // a key is rotated
+        show_->workingPicture.useGeneralTransform = true;  // a key is rotated
     }
     void TearDown() override { CloseMainWindow(); }
 
@@ -206,10 +204,10 @@ void ExpectPath(const Capture& stage, const CDoc& show) {
 }
 
 // The working key's frame on the stage: its top edge black with yellow on both sides.
-void ExpectFrame(const Capture& stage) {
+void ExpectFrame(const Capture& stage, const CDoc& show) {
     const StageView view = TheStageWindow()->View();
     // The working frame's top edge at its middle: black with yellow on both sides.
-    const CameraFrame f = FrameOnWindow(gWorkingKey, view);
+    const CameraFrame f = FrameOnWindow(show.workingKey, view);
     const int mx = (f.corners[0].x + f.corners[1].x) / 2, my = (f.corners[0].y + f.corners[1].y) / 2;
     EXPECT_GT(CountColour(stage, kBlack, mx - 1, my - 2, mx + 2, my + 3), 0);
     EXPECT_GT(CountColour(stage, kYellow, mx - 1, my - 3, mx + 2, my + 4), 1);
@@ -231,9 +229,9 @@ void ExpectTimeline(const Capture& strip, const CDoc& show) {
 
 // What the viewer must show at the current time: the picture under the working key, spot by
 // spot, turned with the frame as the stage draws it (clockwise for positive angles).
-void ExpectViewerPicture(const Capture& viewer) {
+void ExpectViewerPicture(const Capture& viewer, const CDoc& show) {
     const int aw = viewer.width, ah = viewer.height - 25;
-    const KeyFrame& k = gWorkingKey;
+    const KeyFrame& k = show.workingKey;
     const double w = k.width, h = k.width * 0.75;
     for (const double fx : {0.2, 0.5, 0.8})
         for (const double fy : {0.25, 0.5, 0.75}) {
@@ -249,15 +247,15 @@ void ExpectViewerPicture(const Capture& viewer) {
 TEST_F(EditorScreensTest, TheWholeEditorBetweenTwoKeys) {
     ASSERT_TRUE(Open(30));
     const KeyFrame expected = show_->StateAt(0, 30, false);
-    EXPECT_EQ(gWorkingKey.x, expected.x);
-    EXPECT_GT(gWorkingKey.x, show_->keys[0].x);
-    EXPECT_LT(gWorkingKey.x, show_->keys[1].x);
+    EXPECT_EQ(show_->workingKey.x, expected.x);
+    EXPECT_GT(show_->workingKey.x, show_->keys[0].x);
+    EXPECT_LT(show_->workingKey.x, show_->keys[1].x);
     const Capture whole = Composite();
     EXPECT_FALSE(SaveScreenshot(whole, "editor-whole").empty());
     {
         SCOPED_TRACE("stage");
         ExpectPath(Part(whole, StageHandle()), *show_);
-        ExpectFrame(Part(whole, StageHandle()));
+        ExpectFrame(Part(whole, StageHandle()), *show_);
     }
     {
         SCOPED_TRACE("timeline");
@@ -267,7 +265,7 @@ TEST_F(EditorScreensTest, TheWholeEditorBetweenTwoKeys) {
     }
     {
         SCOPED_TRACE("viewer");
-        ExpectViewerPicture(Part(whole, ViewerHandle()));
+        ExpectViewerPicture(Part(whole, ViewerHandle()), *show_);
     }
     // The windows sit where the user needs them: the stage below the menu bar and above the
     // timeline, the viewer on top of the stage inside the main window.
@@ -344,7 +342,7 @@ TEST_F(EditorScreensTest, TheKeyOptionsFormOverTheEditor) {
     // Ended with Escape: the key stays, the viewer is back and nothing of the form is left on
     // the stage (a fresh paint looks the same).
     EXPECT_EQ(show_->keys[1].x, 1060.0f);
-    EXPECT_EQ(gCurrentTime, show_->keys[1].time);
+    EXPECT_EQ(show_->currentTime, show_->keys[1].time);
     EXPECT_TRUE(IsWindowVisible(ViewerHandle()));
     Pump();
     const Capture after = Composite(), stageAfter = CaptureClient(stage);
@@ -352,7 +350,7 @@ TEST_F(EditorScreensTest, TheKeyOptionsFormOverTheEditor) {
     EXPECT_NE(after.At(tx, ty), kBlack);
     gStageSlot->Repaint();
     EXPECT_TRUE(CaptureClient(stage) == stageAfter);
-    ExpectViewerPicture(Part(after, ViewerHandle()));
+    ExpectViewerPicture(Part(after, ViewerHandle()), *show_);
 }
 
 // Playback, seen from inside the viewer's loop some frames in.
@@ -360,6 +358,7 @@ struct PlayLook {
     Capture whole;
     int time = -1;
     int steps = 0;
+    const CDoc* show = nullptr;
 } gPlayLook;
 
 TEST_F(EditorScreensTest, TheEditorWhilePlaying) {
@@ -370,16 +369,17 @@ TEST_F(EditorScreensTest, TheEditorWhilePlaying) {
     GetClientRect(viewer, &client);
     const Rect play = ViewerButtonRect(kPlayButton, client.bottom);
     gPlayLook = PlayLook();
+    gPlayLook.show = show_.get();
     {
         // The marker comes back on every step until the frame has turned part of the way to
         // key 2's rotation.
         OnRetrieved look(viewer, WM_APP + 9, [](HWND window) {
-            if (++gPlayLook.steps < 1000000 && gCurrentTime < 100) {
+            if (++gPlayLook.steps < 1000000 && gPlayLook.show->currentTime < 100) {
                 PostMessageA(window, WM_APP + 9, 0, 0);
                 return;
             }
             gPlayLook.whole = Composite();
-            gPlayLook.time = gCurrentTime;
+            gPlayLook.time = gPlayLook.show->currentTime;
             PostKey(window, VK_SPACE);
         });
         PostClick(viewer, play.left + 8, play.top + 8);
@@ -391,7 +391,7 @@ TEST_F(EditorScreensTest, TheEditorWhilePlaying) {
     EXPECT_FALSE(SaveScreenshot(playing, "editor-playing").empty());
     EXPECT_GE(gPlayLook.time, 100);
     EXPECT_EQ(TheViewerWindow()->PlayDirection(), 0);
-    EXPECT_GE(gCurrentTime, gPlayLook.time);
+    EXPECT_GE(show_->currentTime, gPlayLook.time);
     // Playing, the play button is lit and the viewer shows a later frame than before.
     const Capture before = Part(still, viewer), during = Part(playing, viewer);
     int lit = 0;
@@ -407,9 +407,9 @@ TEST_F(EditorScreensTest, TheEditorWhilePlaying) {
     // frame on the stage and the viewer turned with it.
     const Capture stopped = Composite();
     EXPECT_FALSE(SaveScreenshot(stopped, "editor-stopped").empty());
-    EXPECT_GT(gWorkingKey.rotZ, 5.0f);
-    ExpectFrame(Part(stopped, StageHandle()));
-    ExpectViewerPicture(Part(stopped, viewer));
+    EXPECT_GT(show_->workingKey.rotZ, 5.0f);
+    ExpectFrame(Part(stopped, StageHandle()), *show_);
+    ExpectViewerPicture(Part(stopped, viewer), *show_);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ KeyFrame SampleKey() {
     key.rotZ = -45.2f;
     key.rotX = 12;
     key.rotY = -7;
-    key.ease = 3000 + 254 + 1;  // "Out", speed 254, no curves
+    key.ease = EaseCode(kEaseOut, 254, true);
     key.time = 75;
     key.markerHigh = 1;
     return key;
@@ -112,7 +112,7 @@ TEST(KeyOptions, ReadsAFullLineWithoutRunningPastIt) {
     std::memset(form.values[9], '9', kFormLineSize);  // no terminating NUL
     KeyFrame key = SampleKey();
     ReadKeyOptions(form.values, key);
-    EXPECT_EQ(key.ease, 3000 + 254 + 1);  // the huge number saturates; its low bits stay even
+    EXPECT_EQ(key.ease, EaseCode(kEaseOut, 254, true));  // the huge number saturates; its low bits stay even
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "FakeSlots.h"
 #include "MainCommands.h"
 #include "PictureFixtures.h"
+#include "ShowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,11 @@
 #include "EditorSlots.h"
 #include "MainUi.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "UserFeedback.h"
 
 namespace {
 
 constexpr const char* kFolder = "main_commands_scratch";
-int gBeeps = 0;
-std::vector<std::string> gMessages;
 
 class FakeUi : public MainUi {
 public:
@@ -91,41 +89,29 @@ void WriteBmp(const std::string& path, int width, int height) {
     WriteFileBytes(path, MakeBmp(spec));
 }
 
-class MainCommandsTest : public ::testing::Test {
+class MainCommandsTest : public ShowTest {
 protected:
+    MainCommandsTest() : ShowTest(kFolder) {}
     void SetUp() override {
-        std::filesystem::create_directories(kFolder);
-        SetSettingsFolder(kFolder);
-        std::remove(SettingsFilePath());
-        ReadSettingsFile();
-        gFrameRate = 2997;
-        gCurrentTime = 0;
-        gWorkingKey = KeyFrame{};
-        gMultiProcess = false;
-        gBeeps = 0;
-        gMessages.clear();
-        SetBeepFunction([] { ++gBeeps; });
-        oldBox_ = SetMessageBoxFunction([](const std::string& t) { gMessages.push_back(t); });
+        ShowTest::SetUp();
         show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
         show_->length = 300;
     }
     void TearDown() override {
-        SetBeepFunction(nullptr);
-        SetMessageBoxFunction(oldBox_);
         gStageSlot = nullptr;
         gViewerSlot = nullptr;
         gTimelineSlot = nullptr;
-        gMultiProcess = false;
-        SetSettingsFolder("");
+        ShowTest::TearDown();
     }
     static std::string Path(const char* name) { return std::string(kFolder) + "/" + name; }
     // A key at a time through the editor's own road.
     void AddKey(int time, float x) {
-        gCurrentTime = time;
-        gWorkingKey = KeyFrame{};
-        gWorkingKey.x = x;
-        gWorkingKey.y = 50;
-        gWorkingKey.width = 40;
+        show_->currentTime = time;
+        show_->workingKey = KeyFrame{};
+        show_->workingKey.x = x;
+        show_->workingKey.y = 50;
+        show_->workingKey.width = 40;
         show_->SetKeyAtCurrentTime();
     }
     void Run(int command) { ExecuteCommand(command, *show_, ui_); }
@@ -133,8 +119,49 @@ protected:
 
     std::unique_ptr<CDoc> show_;
     FakeUi ui_;
-    MessageBoxFunction oldBox_ = nullptr;
 };
+
+// ---- the show's changes reach the windows --------------------------------------------------
+
+TEST_F(MainCommandsTest, TimeChangesReachTheOpenWindowsInOrder) {
+    std::string log;
+    FakeStage stage;
+    FakeViewer viewer(&log);
+    FakeTimeline timeline(30, nullptr, &log);
+    show_->GoToTime(40, true);  // no window open: nothing to reach
+    gStageSlot = &stage;
+    gViewerSlot = &viewer;
+    gTimelineSlot = &timeline;
+    show_->GoToTime(50, true);
+    EXPECT_EQ(stage.repaints, 1);
+    EXPECT_EQ(log, "viewer timeline timecode ");
+    show_->GoToTime(60, false);
+    EXPECT_EQ(stage.repaints, 1);
+    EXPECT_EQ(log, "viewer timeline timecode ");
+}
+
+TEST_F(MainCommandsTest, AddKeyReplacesWithinHalfTheTimelineScale) {
+    struct Case {
+        int timelineScale;  // 0: no timeline open
+        int time;
+        bool added;
+    };
+    const Case cases[] = {
+        {0, 64, false}, {0, 65, true}, {30, 64, false}, {30, 65, true},  // half of 30 is above 5
+        {4, 61, false}, {4, 62, true},                                   // 2 frames
+    };
+    for (const Case& c : cases) {
+        show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
+        FakeTimeline timeline(c.timelineScale);
+        gTimelineSlot = c.timelineScale ? &timeline : nullptr;
+        show_->currentTime = 60;
+        ASSERT_TRUE(AddKeyAtCurrentTime(*show_));
+        show_->currentTime = c.time;
+        EXPECT_EQ(AddKeyAtCurrentTime(*show_), c.added) << c.timelineScale << " " << c.time;
+        gTimelineSlot = nullptr;
+    }
+}
 
 // ---- the keyboard -------------------------------------------------------------------------
 
@@ -194,9 +221,9 @@ TEST_F(MainCommandsTest, KeysReachTheirCommandsAndThePlayer) {
 TEST_F(MainCommandsTest, DigitZeroPlaysFromTheStart) {
     FakeViewer viewer;
     gViewerSlot = &viewer;
-    gCurrentTime = 120;
+    show_->currentTime = 120;
     Key('0', true);
-    EXPECT_EQ(gCurrentTime, 0);
+    EXPECT_EQ(show_->currentTime, 0);
     EXPECT_EQ(viewer.plays, std::vector<int>{1});
 }
 
@@ -205,26 +232,26 @@ TEST_F(MainCommandsTest, FrameStepsHomeEndAndEnter) {
     FakeTimeline timeline(30, show_.get());
     gViewerSlot = &viewer;
     gTimelineSlot = &timeline;
-    gCurrentTime = 10;
+    show_->currentTime = 10;
     Key(43, true);  // plus
-    EXPECT_EQ(gCurrentTime, 11);
+    EXPECT_EQ(show_->currentTime, 11);
     // The frame goes into the viewer above its 25-pixel button bar.
     EXPECT_EQ(viewer.drawnWidth, 64);
     EXPECT_EQ(viewer.drawnHeight, 48);
     EXPECT_EQ(viewer.timecodes, 1);
     Key(45, false);  // Insert steps back like minus
     Key(45, true);
-    EXPECT_EQ(gCurrentTime, 9);
+    EXPECT_EQ(show_->currentTime, 9);
     Key(36, false);  // Home
-    EXPECT_EQ(gCurrentTime, 0);
+    EXPECT_EQ(show_->currentTime, 0);
     Key(45, true);  // no frame before 0
-    EXPECT_EQ(gCurrentTime, 0);
+    EXPECT_EQ(show_->currentTime, 0);
     Key(35, false);  // End
-    EXPECT_EQ(gCurrentTime, 299);
+    EXPECT_EQ(show_->currentTime, 299);
     Key(43, true);
     Key(43, true);
-    EXPECT_EQ(gCurrentTime, 300);  // the show's length is the last time
-    gCurrentTime = 150;
+    EXPECT_EQ(show_->currentTime, 300);  // the show's length is the last time
+    show_->currentTime = 150;
     Key(13, true);  // the character 13 adds nothing
     EXPECT_EQ(show_->keyCount, 1);
     Key(13, false);
@@ -236,10 +263,10 @@ TEST_F(MainCommandsTest, TabGoesToTheNextKeyAndWrapsToTheStart) {
     AddKey(60, 10);
     AddKey(200, 20);
     std::vector<int> visited;
-    gCurrentTime = 0;
+    show_->currentTime = 0;
     for (int i = 0; i < 4; ++i) {
         Key(9, true);
-        visited.push_back(gCurrentTime);
+        visited.push_back(show_->currentTime);
     }
     EXPECT_EQ(visited, (std::vector<int>{60, 200, 0, 60}));
 }
@@ -270,18 +297,18 @@ TEST_F(MainCommandsTest, BackspaceDeletesTwiceOnlyWhenAnotherKeyIsUnderTheCursor
     show_->SortKeys(0);
     ASSERT_EQ(show_->keyCount, 4);
 
-    gCurrentTime = 200;
+    show_->currentTime = 200;
     show_->currentKey = 3;
     Key(8, false);
     Key(8, true);  // the timeline found no key at 200 any more
     EXPECT_EQ(show_->keyCount, 3);
 
-    gCurrentTime = 100;
+    show_->currentTime = 100;
     show_->currentKey = 1;
     Key(8, false);
     Key(8, true);  // the key at 102 is under the cursor now and goes too
     EXPECT_EQ(show_->keyCount, 1);
-    EXPECT_EQ(gBeeps >= 3, true);
+    EXPECT_EQ(beeps >= 3, true);
 }
 
 // ---- the Edit menu ------------------------------------------------------------------------
@@ -324,7 +351,7 @@ TEST_F(MainCommandsTest, KeyZeroIsCopiedButNeverCutOrDeleted) {
     Run(kCmdDelete);
     EXPECT_EQ(show_->keyCount, 2);
     EXPECT_EQ(show_->clipboardKey.time, kEmptyClipboardTime);
-    EXPECT_EQ(gBeeps, 1);  // only the one of adding the key
+    EXPECT_EQ(beeps, 1);  // only the one of adding the key
     Run(kCmdCopy);
     EXPECT_EQ(show_->clipboardKey.time, 0);
     EXPECT_EQ(show_->clipboardKey.x, show_->keys[0].x);
@@ -335,7 +362,7 @@ TEST_F(MainCommandsTest, KeyZeroIsCopiedButNeverCutOrDeleted) {
     EXPECT_EQ(show_->keyCount, 1);
     EXPECT_EQ(show_->clipboardKey.x, 77);
     EXPECT_EQ(show_->undo.undoCount, undoBefore + 1);  // undoable
-    EXPECT_EQ(gBeeps, 2);
+    EXPECT_EQ(beeps, 2);
     show_->currentKey = -1;
     Run(kCmdCopy);  // nothing selected: the clipboard stays
     EXPECT_EQ(show_->clipboardKey.x, 77);
@@ -344,7 +371,7 @@ TEST_F(MainCommandsTest, KeyZeroIsCopiedButNeverCutOrDeleted) {
 TEST_F(MainCommandsTest, PasteAddsAKeyOrOverwritesTheCameraOfTheCurrentOne) {
     Run(kCmdPaste);  // empty clipboard: nothing
     EXPECT_EQ(show_->keyCount, 1);
-    EXPECT_EQ(gBeeps, 0);
+    EXPECT_EQ(beeps, 0);
 
     AddKey(100, 77);
     show_->keys[1].rotZ = 12;
@@ -353,8 +380,8 @@ TEST_F(MainCommandsTest, PasteAddsAKeyOrOverwritesTheCameraOfTheCurrentOne) {
     Run(kCmdCopy);
 
     // No key at the cursor: one is added there and takes the camera.
-    gCurrentTime = 200;
-    gWorkingKey = KeyFrame{};
+    show_->currentTime = 200;
+    show_->workingKey = KeyFrame{};
     show_->currentKey = -1;
     Run(kCmdPaste);
     ASSERT_EQ(show_->keyCount, 3);
@@ -367,15 +394,15 @@ TEST_F(MainCommandsTest, PasteAddsAKeyOrOverwritesTheCameraOfTheCurrentOne) {
     show_->keys[0].start = 0;
     show_->keys[0].showLength = 300;
     const int undoBefore = show_->undo.undoCount;
-    const int beepsBefore = gBeeps;
+    const int beepsBefore = beeps;
     show_->currentKey = 0;
-    gCurrentTime = 0;
+    show_->currentTime = 0;
     Run(kCmdPaste);
     EXPECT_EQ(show_->keys[0].x, 77);
     EXPECT_EQ(show_->keys[0].time, 0);
     EXPECT_EQ(show_->keys[0].showLength, 300);
     EXPECT_EQ(show_->undo.undoCount, undoBefore);
-    EXPECT_EQ(gBeeps, beepsBefore + 1);
+    EXPECT_EQ(beeps, beepsBefore + 1);
 }
 
 TEST_F(MainCommandsTest, PasteIntoAFullShowChangesNothing) {
@@ -386,7 +413,7 @@ TEST_F(MainCommandsTest, PasteIntoAFullShowChangesNothing) {
     Run(kCmdCopy);
     KeyFrame before[kMaxKeys];
     std::memcpy(before, show_->keys, sizeof before);
-    gCurrentTime = 995;
+    show_->currentTime = 995;
     show_->currentKey = -1;
     Run(kCmdPaste);
     EXPECT_EQ(show_->keyCount, kAddKeyLimit);
@@ -407,13 +434,13 @@ TEST_F(MainCommandsTest, DeleteAllKeysAsksAndResetsKeyZeroToThePicture) {
     EXPECT_EQ(ui_.log, "yesno:Delete All Keys:Are you sure?;");
 
     const int undoBefore = show_->undo.undoCount;
-    gCurrentTime = 150;
+    show_->currentTime = 150;
     Run(kCmdDeleteAllKeys);
     EXPECT_EQ(show_->keyCount, 1);
     EXPECT_EQ(show_->undo.undoCount, undoBefore + 2);
     EXPECT_EQ(show_->keys[0].x, 20);  // the whole picture again
     EXPECT_EQ(show_->keys[0].width, 40);
-    EXPECT_EQ(gCurrentTime, 150);
+    EXPECT_EQ(show_->currentTime, 150);
 }
 
 TEST_F(MainCommandsTest, UniformSpeedAsksAndBothAnswersGoToTheStart) {
@@ -421,14 +448,14 @@ TEST_F(MainCommandsTest, UniformSpeedAsksAndBothAnswersGoToTheStart) {
     AddKey(200, 110);
     const int t1 = show_->keys[1].time, t2 = show_->keys[2].time;
     ui_.yes = {0};
-    gCurrentTime = 100;
+    show_->currentTime = 100;
     Run(kCmdUniformSpeed);
     EXPECT_EQ(ui_.log, "yesno:Uniform Speed:Space keys at a uniform speed?;");
     EXPECT_EQ(show_->keys[1].time, t1);
-    EXPECT_EQ(gCurrentTime, 0);
-    gCurrentTime = 100;
+    EXPECT_EQ(show_->currentTime, 0);
+    show_->currentTime = 100;
     Run(kCmdUniformSpeed);
-    EXPECT_EQ(gCurrentTime, 0);
+    EXPECT_EQ(show_->currentTime, 0);
     // 100 pixels in the first stretch, 10 in the second: the first gets most of the time.
     EXPECT_GT(show_->keys[1].time, t1);
     EXPECT_NEAR(show_->keys[2].time, t2, 2);
@@ -452,7 +479,7 @@ TEST_F(MainCommandsTest, EachToggleReachesItsSettingAndItsCheckMark) {
         {kCmdAutoRescale, "RescaleShow", [](const CDoc& d) { return d.RescaleShow; }},
         {kCmdDraftQuality, "DraftRender", [](const CDoc& d) { return d.DraftRender; }},
         {kCmdMotionBlur, "BlurFrames", [](const CDoc& d) { return d.BlurFrames == 1; }},
-        {kCmdMultiProcessors, "MultiProcess", [](const CDoc&) { return gMultiProcess; }},
+        {kCmdMultiProcessors, "MultiProcess", [](const CDoc& d) { return d.MultiProcess; }},
         {kCmdCenterPic, "CenterPic", [](const CDoc&) { return gStageSlot->CenterPicture(); }},
         {kCmdShowTvSafe, "ShowTVSafe", [](const CDoc&) { return gViewerSlot->ShowTvSafe(); }},
     };
@@ -648,7 +675,7 @@ TEST_F(MainCommandsTest, LoadPictureAsksToMatchMovesOnlyForAKeyedShowOfAnotherSi
         EXPECT_NE(ui_.lastFilter.find(kind), std::string::npos) << kind;
     EXPECT_EQ(ui_.lastFilter.substr(ui_.lastFilter.size() - 21), "|All Files (*.*)|*.*|");
     EXPECT_EQ(ui_.log.find("yesno"), std::string::npos);  // one key: nothing to match
-    EXPECT_EQ(show_->Width(), 40);
+    EXPECT_EQ(show_->workingPicture.Width(), 40);
 
     AddKey(100, 30);
     ui_.files = {large};
@@ -658,7 +685,7 @@ TEST_F(MainCommandsTest, LoadPictureAsksToMatchMovesOnlyForAKeyedShowOfAnotherSi
     EXPECT_EQ(ui_.log, "open;yesno:Match Moves:Match moves to new Picture size?;repaint;");
     EXPECT_EQ(show_->keys[1].x, 60);  // 30 × 80 / 40
     EXPECT_EQ(show_->keys[1].y, 100);
-    EXPECT_EQ(gCurrentTime, 0);
+    EXPECT_EQ(show_->currentTime, 0);
 
     ui_.files = {large};  // same size: no question
     ui_.log.clear();
@@ -667,12 +694,12 @@ TEST_F(MainCommandsTest, LoadPictureAsksToMatchMovesOnlyForAKeyedShowOfAnotherSi
 
     FakeViewer viewer;
     gViewerSlot = &viewer;
-    gCurrentTime = 40;
+    show_->currentTime = 40;
     ui_.log.clear();
     Run(kCmdLoadPicture);  // cancelled
     EXPECT_EQ(ui_.log, "open;repaint;");
     EXPECT_EQ(viewer.calls, "hide;show;");
-    EXPECT_EQ(gCurrentTime, 40);
+    EXPECT_EQ(show_->currentTime, 40);
 }
 
 TEST_F(MainCommandsTest, LoadPictureRemembersTheFolderOfAWindowsPath) {
@@ -732,7 +759,7 @@ TEST_F(MainCommandsTest, QuickSaveWritesSilentlyOnceTheShowHasAFile) {
     WriteBmp(picture, 40, 30);
     show_->LoadPicture(MakeFileRef(picture.c_str()), 0, 0);
     AddKey(100, 5);
-    gCurrentTime = 80;
+    show_->currentTime = 80;
     ui_.files = {""};
     QuickSave(*show_, ui_);  // no file: Save Show asks, cancelled
     EXPECT_EQ(ui_.log, "save;");
@@ -746,10 +773,10 @@ TEST_F(MainCommandsTest, QuickSaveWritesSilentlyOnceTheShowHasAFile) {
 
     ui_.log.clear();
     AddKey(200, 6);
-    gCurrentTime = 150;
+    show_->currentTime = 150;
     Key(19, true);  // Ctrl+S
     EXPECT_EQ(ui_.log, "");
-    EXPECT_EQ(gCurrentTime, 150);
+    EXPECT_EQ(show_->currentTime, 150);
     CDoc reread;
     ASSERT_TRUE(reread.LoadShowFile(MakeFileRef(file.c_str()), false));
     EXPECT_EQ(reread.keyCount, 3);
@@ -781,11 +808,11 @@ TEST_F(MainCommandsTest, MakeStillImageWritesTheCurrentFrameAsA720By486Targa) {
     Run(kCmdMakeStillImage);
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(std::filesystem::file_size(file), 18u + 720u * 486u * 4u);
-    EXPECT_EQ(gBeeps, 1);
+    EXPECT_EQ(beeps, 1);
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     CDib expected(720, 486, 32);
-    ASSERT_TRUE(show_->RenderFrame(gCurrentTime, 0, true, 720, 486, &expected, false));
+    ASSERT_TRUE(show_->RenderFrame(show_->currentTime, FrameMode::kWholeFrame, true, 720, 486, &expected, false));
     EXPECT_EQ(bytes[2], 2);
     EXPECT_EQ(bytes[12] | bytes[13] << 8, 720);
     EXPECT_EQ(bytes[14] | bytes[15] << 8, 486);
@@ -797,8 +824,8 @@ TEST_F(MainCommandsTest, MakeStillImageWritesTheCurrentFrameAsA720By486Targa) {
 
     ui_.files = {Path("no/such/folder/still.tga")};
     Run(kCmdMakeStillImage);
-    EXPECT_EQ(gMessages, std::vector<std::string>{"Error opening graphics file"});
-    EXPECT_EQ(gBeeps, 1);
+    EXPECT_EQ(messages, std::vector<std::string>{"Error opening graphics file"});
+    EXPECT_EQ(beeps, 1);
 }
 
 // ---- leaving, help, texts -------------------------------------------------------------------
@@ -814,10 +841,10 @@ TEST_F(MainCommandsTest, ApplyDiscardHelpAboutAndDialogs) {
     Run(kCmdViewerAspect);
     EXPECT_EQ(ui_.log, "help:c:\\plug\\Glide.hlp;dialog:1025;dialog:1036;dialog:1008;");
     Run(kCmdAbout);
-    ASSERT_EQ(gMessages.size(), 1u);
-    EXPECT_NE(gMessages[0].find(" Panoglide"), std::string::npos);
-    EXPECT_NE(gMessages[0].find(" v5.01"), std::string::npos);
-    EXPECT_EQ(gMessages[0].find("[ "), std::string::npos);  // no code
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(" Panoglide"), std::string::npos);
+    EXPECT_NE(messages[0].find(" v5.01"), std::string::npos);
+    EXPECT_EQ(messages[0].find("[ "), std::string::npos);  // no code
 }
 
 TEST_F(MainCommandsTest, TitleStatusAndReadoutTexts) {
@@ -837,9 +864,9 @@ TEST_F(MainCommandsTest, TitleStatusAndReadoutTexts) {
     show_->PreBlur = 1;
     show_->contrastBrightness = 0x3234;  // contrast 52
     show_->VideoColors = true;
-    show_->Create(8, 8, 32);
+    show_->workingPicture.Create(8, 8, 32);
     show_->soundFile = MakeFileRef("c:\\music\\waves.wav");
-    gFrameRate = 2500;
+    show_->frameRate = 2500;
     FormatStatusLine(*show_, out, sizeof out);
     EXPECT_STREQ(out,
                  "25.00 fps / Draft Mode / Field order swapped / Motion Blur / Pre-Blur / Con / VS / Alpha / waves");

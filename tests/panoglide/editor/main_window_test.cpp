@@ -21,7 +21,6 @@
 #include "EditorTestSupport.h"
 #include "MainCommands.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "UserFeedback.h"
 
 namespace {
@@ -48,9 +47,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gQuestions.clear();
-        gFrameRate = 2997;
-        gCurrentTime = 0;
         show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
         show_->length = 300;
     }
     void TearDown() override { CloseMainWindow(); }
@@ -350,7 +348,7 @@ TEST_F(MainWindowTest, ScreenshotWithAPicture) {
     const std::string picture = std::string(kFolder) + "\\harbour.bmp";
     editor_test::WriteGradientBmp(picture, 320, 240);
     show_->LoadPicture(MakeFileRef(picture.c_str()), 0, 0);
-    gWorkingKey = show_->keys[0];
+    show_->workingKey = show_->keys[0];
     show_->DraftRender = true;
     show_->soundFile = MakeFileRef("c:\\music\\waves.wav");
     HWND window = Open();

@@ -24,7 +24,6 @@
 #include "OptionDialogs.h"
 #include "Utilities.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "UserFeedback.h"
 
 using namespace editor_test;
@@ -73,9 +72,8 @@ protected:
         SetSettingText("AltImageFolder", "");
         SetSettingInt("AspectMode", 7500);
         PlatformDialogSeams().fileDialog = CancelFile;
-        gFrameRate = 2997;
-        gCurrentTime = 0;
         show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
         show_->length = 300;
         gHook = HookState{};
         gHook.show = show_.get();
@@ -174,10 +172,10 @@ enum { kVideoSafe, kPreBlur, kBorder, kMatte, kContrast, kBrightness, kNormal, k
 
 TEST_F(OptionDialogsTest, TintStoresBorderMinusOneAndNormalModeTurnsItIntoNoBorder) {
     LoadPicture(10);
-    ASSERT_EQ(show_->Width(), 704);  // 32 pixels of border each side
+    ASSERT_EQ(show_->workingPicture.Width(), 704);  // 32 pixels of border each side
     // A tint with black leaves only the lightness: every pixel grey.
     auto grey = [this] {
-        const uint8_t* p = show_->RowPtr(100) + 3 * 100;
+        const uint8_t* p = show_->workingPicture.RowPtr(100) + 3 * 100;
         return p[0] == p[1] && p[1] == p[2];
     };
     ASSERT_FALSE(grey());
@@ -190,8 +188,8 @@ TEST_F(OptionDialogsTest, TintStoresBorderMinusOneAndNormalModeTurnsItIntoNoBord
     EXPECT_EQ(Finish(), 1);
     EXPECT_EQ(show_->borderSize, -1);
     // Reloaded without a border and tinted.
-    EXPECT_EQ(show_->Width(), 640);
-    EXPECT_EQ(show_->Height(), 480);
+    EXPECT_EQ(show_->workingPicture.Width(), 640);
+    EXPECT_EQ(show_->workingPicture.Height(), 480);
     EXPECT_TRUE(grey());
 
     ASSERT_NE(Open(), nullptr);
@@ -200,7 +198,7 @@ TEST_F(OptionDialogsTest, TintStoresBorderMinusOneAndNormalModeTurnsItIntoNoBord
     Key(VK_RETURN);
     EXPECT_EQ(Finish(), 1);
     EXPECT_EQ(show_->borderSize, 0);
-    EXPECT_EQ(show_->Width(), 640);
+    EXPECT_EQ(show_->workingPicture.Width(), 640);
     EXPECT_FALSE(grey());
     EXPECT_TRUE(viewer_.visible);
 }
@@ -208,7 +206,7 @@ TEST_F(OptionDialogsTest, TintStoresBorderMinusOneAndNormalModeTurnsItIntoNoBord
 void SeePrepValues(HWND) {
     gHook.border = gHook.show->borderSize;
     gHook.preBlur = gHook.show->PreBlur;
-    gHook.width = gHook.show->Width();
+    gHook.width = gHook.show->workingPicture.Width();
     gHook.videoColors = gHook.show->VideoColors;
     gHook.viewerVisible = gHook.viewer->visible;
 }
@@ -238,7 +236,7 @@ TEST_F(OptionDialogsTest, ApplyReloadsAndReopensAndCancelRestoresTheFirstValues)
     EXPECT_EQ(show_->borderSize, 0);
     EXPECT_EQ(show_->PreBlur, 0);
     EXPECT_TRUE(show_->VideoColors);
-    EXPECT_EQ(show_->Width(), 640);
+    EXPECT_EQ(show_->workingPicture.Width(), 640);
     EXPECT_TRUE(viewer_.visible);
     EXPECT_EQ(GetSettingInt("PreBlur", -1), 0);
     EXPECT_EQ(GetSettingInt("VideoColors", -1), 1);
@@ -300,7 +298,7 @@ TEST_F(OptionDialogsTest, AdvancedOptionsStoreTheFlagsTheFolderAndTheSettings) {
     EXPECT_EQ(Finish(), 1);
     EXPECT_TRUE(show_->FieldSwap);
     EXPECT_STREQ(show_->AltImageFolder.path, "C:\\Old\\");
-    EXPECT_FALSE(gMultiProcOffset);
+    EXPECT_FALSE(show_->MultiProcOffset);
 
     ASSERT_NE(Open(), nullptr);
     Command(kCmdAdvancedOptions);
@@ -311,7 +309,7 @@ TEST_F(OptionDialogsTest, AdvancedOptionsStoreTheFlagsTheFolderAndTheSettings) {
     EXPECT_EQ(gSeenPreset, "C:\\Old");
     EXPECT_FALSE(show_->FieldSwap);
     EXPECT_TRUE(show_->FlopTopField);
-    EXPECT_TRUE(gMultiProcOffset);
+    EXPECT_TRUE(show_->MultiProcOffset);
     EXPECT_FALSE(show_->ShowPicError);
     EXPECT_TRUE(viewer_.dualScreen);
     EXPECT_TRUE(viewer_.visible);
@@ -324,7 +322,7 @@ TEST_F(OptionDialogsTest, AdvancedOptionsStoreTheFlagsTheFolderAndTheSettings) {
     EXPECT_EQ(GetSettingInt("MultiProcOffset", -1), 1);
     EXPECT_EQ(GetSettingInt("ShowPicError", -1), 0);
     EXPECT_EQ(GetSettingInt("DualScreenViewer", -1), 1);
-    gMultiProcOffset = false;
+    show_->MultiProcOffset = false;
 }
 
 TEST_F(OptionDialogsTest, OkWithoutAChosenFileKeepsALongFolderWhole) {

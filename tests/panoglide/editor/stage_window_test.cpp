@@ -21,7 +21,6 @@
 #include "Main.h"
 #include "MainCommands.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "UserFeedback.h"
 
 namespace {
@@ -87,12 +86,11 @@ KeyFrame TestKey() {
 class StageWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gFrameRate = 2997;
-        gCurrentTime = 0;
         SetSettingInt("StageScale", 100);
         SetSettingInt("ShowCameraPath", 0);
         SetSettingInt("CenterPic", 0);
         show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
         show_->length = 300;
         show_->AutoAddKey = false;
         show_->VideoColors = false;  // the picture keeps its own colours
@@ -125,7 +123,7 @@ protected:
         return stage_->Handle();
     }
     void SetKey(const KeyFrame& key) {
-        gWorkingKey = key;
+        show_->workingKey = key;
         stage_->Repaint();
     }
     HWND Stage() const { return stage_->Handle(); }
@@ -142,7 +140,7 @@ protected:
         PostMessageA(main_->Handle(), WM_COMMAND, command, 0);
         Pump();
     }
-    CameraFrame Frame() const { return FrameOnWindow(gWorkingKey, stage_->View()); }
+    CameraFrame Frame() const { return FrameOnWindow(show_->workingKey, stage_->View()); }
 
     std::unique_ptr<CDoc> show_;
     MainWindow* main_ = nullptr;
@@ -165,7 +163,7 @@ TEST_F(StageWindowTest, OpensBetweenMenuAndTimelineBandWithItsSettingsAndLeavesW
     EXPECT_EQ(stage_->Scale(), 0.25);
     EXPECT_TRUE(stage_->ShowCameraPath());
     EXPECT_TRUE(stage_->CenterPicture());
-    EXPECT_EQ(gWorkingKey.x, 123);  // key 0 loaded
+    EXPECT_EQ(show_->workingKey.x, 123);  // key 0 loaded
     EXPECT_EQ(GetWindow(Stage(), GW_OWNER), main_->Handle());
 
     Rect owner, own;
@@ -313,8 +311,8 @@ TEST_F(StageWindowTest, MoveDragFollowsThePointerAndShiftKeepsToOneAxis) {
     ASSERT_NE(Open(), nullptr);
     viewer_.full = 0;
     Drag({300, 250}, {330, 270});
-    EXPECT_EQ(gWorkingKey.x, 330);
-    EXPECT_EQ(gWorkingKey.y, 270);
+    EXPECT_EQ(show_->workingKey.x, 330);
+    EXPECT_EQ(show_->workingKey.y, 270);
     EXPECT_EQ(stage_->DragMode(), kDragNone);
     // The timeline hears of the button-up; the viewer renders quickly while the frame moves
     // and fully with the stage's repaint at the end.
@@ -325,11 +323,11 @@ TEST_F(StageWindowTest, MoveDragFollowsThePointerAndShiftKeepsToOneAxis) {
     EXPECT_EQ(CaptureClient(Stage()).At(280, 196), kBlack);
 
     Drag({330, 270}, {370, 280}, 0, MK_SHIFT);  // further along x: y stays
-    EXPECT_EQ(gWorkingKey.x, 370);
-    EXPECT_EQ(gWorkingKey.y, 270);
+    EXPECT_EQ(show_->workingKey.x, 370);
+    EXPECT_EQ(show_->workingKey.y, 270);
     Drag({370, 270}, {375, 300}, 0, MK_SHIFT);  // further along y: x stays
-    EXPECT_EQ(gWorkingKey.x, 370);
-    EXPECT_EQ(gWorkingKey.y, 300);
+    EXPECT_EQ(show_->workingKey.x, 370);
+    EXPECT_EQ(show_->workingKey.y, 300);
 }
 
 TEST_F(StageWindowTest, WideFrameEndsOutsideItsSquareStartNoDrag) {
@@ -340,12 +338,12 @@ TEST_F(StageWindowTest, WideFrameEndsOutsideItsSquareStartNoDrag) {
     for (int dx : {-90, -60, 60, 90}) {
         SCOPED_TRACE(dx);
         Drag({300 + dx, 250}, {300 + dx + 40, 290});
-        EXPECT_EQ(gWorkingKey.x, 300);
-        EXPECT_EQ(gWorkingKey.y, 250);
-        EXPECT_EQ(gWorkingKey.width, 200);
+        EXPECT_EQ(show_->workingKey.x, 300);
+        EXPECT_EQ(show_->workingKey.y, 250);
+        EXPECT_EQ(show_->workingKey.width, 200);
     }
     Drag({300 + 56, 250 + 56}, {300 + 66, 250 + 56});  // the square's corner, edges included
-    EXPECT_EQ(gWorkingKey.x, 310);
+    EXPECT_EQ(show_->workingKey.x, 310);
 }
 
 TEST_F(StageWindowTest, HandlesResizeRotateAndTilt) {
@@ -382,15 +380,15 @@ TEST_F(StageWindowTest, HandlesResizeRotateAndTilt) {
     ASSERT_NE(Open(), nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        show_->useGeneralTransform = 0;
+        show_->workingPicture.useGeneralTransform = 0;
         SetKey(c.start);
         const Point at = Frame().corners[c.corner];
         Drag(at, {at.x + c.dx, at.y + c.dy}, c.downFlags, c.moveFlags);
-        EXPECT_FLOAT_EQ(gWorkingKey.*c.field, c.want);
-        EXPECT_EQ(gWorkingKey.x, 300);  // the centre stays
-        EXPECT_EQ(gWorkingKey.y, 250);
+        EXPECT_FLOAT_EQ(show_->workingKey.*c.field, c.want);
+        EXPECT_EQ(show_->workingKey.x, 300);  // the centre stays
+        EXPECT_EQ(show_->workingKey.y, 250);
         const bool turns = c.field != &KeyFrame::width;
-        EXPECT_EQ(show_->useGeneralTransform, turns ? 1 : 0);
+        EXPECT_EQ(show_->workingPicture.useGeneralTransform, turns ? 1 : 0);
     }
 }
 
@@ -412,7 +410,7 @@ TEST_F(StageWindowTest, RubberBandDrawnTwiceLeavesNoTrace) {
 
 TEST_F(StageWindowTest, DragEndAddsAKeyOnlyWithAutoAdd) {
     ASSERT_NE(Open(), nullptr);
-    gCurrentTime = 100;
+    show_->currentTime = 100;
     Drag({300, 250}, {320, 250});
     EXPECT_EQ(show_->keyCount, 1);
 
@@ -423,7 +421,7 @@ TEST_F(StageWindowTest, DragEndAddsAKeyOnlyWithAutoAdd) {
     EXPECT_EQ(show_->keys[1].x, 340);
     EXPECT_EQ(show_->keys[1].y, 260);
     // A click outside the frame is no drag and adds nothing.
-    gCurrentTime = 200;
+    show_->currentTime = 200;
     Drag({700, 500}, {710, 500});
     EXPECT_EQ(show_->keyCount, 2);
 }
@@ -438,13 +436,13 @@ TEST_F(StageWindowTest, EndDragMessageStopsTheDragWithoutAKey) {
     Post(WM_MOUSEMOVE, MK_LBUTTON, 340, 290);
     Pump();
     EXPECT_EQ(stage_->DragMode(), kDragNone);
-    EXPECT_EQ(gWorkingKey.x, 300);
+    EXPECT_EQ(show_->workingKey.x, 300);
     // The main window's button-up ends a stage drag the same way.
     Post(WM_LBUTTONDOWN, MK_LBUTTON, 300, 250);
     PostMessageA(main_->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(600, 10));
     Post(WM_MOUSEMOVE, MK_LBUTTON, 340, 290);
     Pump();
-    EXPECT_EQ(gWorkingKey.x, 300);
+    EXPECT_EQ(show_->workingKey.x, 300);
     EXPECT_EQ(show_->keyCount, 1);
 }
 
@@ -480,7 +478,7 @@ TEST_F(StageWindowTest, KeysNudgeTheFrameAndPassTheRestOn) {
         CtrlHeld ctrl(c.ctrl);
         PostMessageA(Stage(), WM_KEYDOWN, c.key, 1);
         Pump();
-        EXPECT_FLOAT_EQ(gWorkingKey.*c.field, c.want);
+        EXPECT_FLOAT_EQ(show_->workingKey.*c.field, c.want);
     }
     // The frame is drawn where the key now is: one pixel left moves the left edge.
     SetKey(TestKey());
@@ -489,23 +487,23 @@ TEST_F(StageWindowTest, KeysNudgeTheFrameAndPassTheRestOn) {
     EXPECT_EQ(CaptureClient(Stage()).At(200, 250), kBlack);
 
     // Ctrl+Page Down gives the picture's width even when that is below 4.
-    ASSERT_TRUE(show_->Create(3, 2, 24));
+    ASSERT_TRUE(show_->workingPicture.Create(3, 2, 24));
     {
         CtrlHeld ctrl(true);
         PostMessageA(Stage(), WM_KEYDOWN, VK_NEXT, 1);
         Pump();
     }
-    EXPECT_FLOAT_EQ(gWorkingKey.width, 3);
+    EXPECT_FLOAT_EQ(show_->workingKey.width, 3);
 
     // Home alone goes to the main window, which goes to the start of the show.
-    gCurrentTime = 50;
+    show_->currentTime = 50;
     PostMessageA(Stage(), WM_KEYDOWN, VK_HOME, 1);
     Pump();
-    EXPECT_EQ(gCurrentTime, 0);
+    EXPECT_EQ(show_->currentTime, 0);
     // So does a character: "+" steps one frame on.
     PostMessageA(Stage(), WM_CHAR, '+', 1);
     Pump();
-    EXPECT_EQ(gCurrentTime, 1);
+    EXPECT_EQ(show_->currentTime, 1);
 }
 
 // The key options form, seen from inside its own loop.
@@ -547,7 +545,7 @@ TEST_F(StageWindowTest, RightClickOnTheFrameOpensTheShortKeyOptions) {
         PostMessageA(Stage(), WM_KEYDOWN, c.answer, 1);
         Pump();
         EXPECT_EQ(gFormShown, c.opens);
-        EXPECT_EQ(gWorkingKey.x, c.x);
+        EXPECT_EQ(show_->workingKey.x, c.x);
     }
     // The form is gone again: the stage was repainted.
     EXPECT_TRUE(IsPicture(CaptureClient(Stage()).At(gFormAt.x + 12, gFormAt.y + 12)));
@@ -568,15 +566,15 @@ TEST_F(StageWindowTest, ClickOnAKeyOfTheCameraPathGoesToItsTime) {
     PostMessageA(Stage(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(566, 414));
     PostMessageA(Stage(), WM_LBUTTONUP, 0, MAKELPARAM(566, 414));
     Pump();
-    EXPECT_EQ(gCurrentTime, 120);
-    EXPECT_EQ(gWorkingKey.x, 560);
+    EXPECT_EQ(show_->currentTime, 120);
+    EXPECT_EQ(show_->workingKey.x, 560);
     EXPECT_EQ(CaptureClient(Stage()).At(560, 420 - 74), kBlack);  // the frame went along
 
     // Without the path a click there does nothing.
     stage_->SetShowCameraPath(false);
     PostMessageA(Stage(), WM_LBUTTONUP, 0, MAKELPARAM(100, 60));
     Pump();
-    EXPECT_EQ(gCurrentTime, 120);
+    EXPECT_EQ(show_->currentTime, 120);
 }
 
 TEST_F(StageWindowTest, CloseRequestEndsTheEditor) {

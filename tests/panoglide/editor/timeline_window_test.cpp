@@ -22,7 +22,6 @@
 #include "Main.h"
 #include "MainCommands.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "TimeLineGeometry.h"
 #include "UserFeedback.h"
 
@@ -43,9 +42,8 @@ void WriteBmp(const std::string& path, int w, int h) {
 class TimelineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gFrameRate = 2997;
-        gCurrentTime = 0;
         show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
         const std::string picture = std::string(kFolder) + "\\Harbour.v2.bmp";
         WriteBmp(picture, 160, 120);
         show_->LoadPicture(MakeFileRef(picture.c_str()), 0, 0);
@@ -122,7 +120,7 @@ TEST_F(TimelineTest, FitsTheShowAndHugsTheMainWindowsRightSide) {
     } cases[] = {{60, 2997, 5}, {150, 2997, 10}, {500, 2500, 25}, {100000, 2997, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
-        gFrameRate = c.rate;
+        show_->frameRate = c.rate;
         show_->length = c.length;
         ASSERT_NE(Open(), nullptr);
         EXPECT_EQ(Scale(), c.scale);
@@ -189,7 +187,7 @@ TEST_F(TimelineTest, DraggingAKeyMovesItAndOntoThePicturesStartDeletesIt) {
         ASSERT_EQ(Scale(), 10);
         Drag(X(90), X(c.dropTime));
         EXPECT_EQ(KeyTimes(), c.times);
-        EXPECT_EQ(gCurrentTime, c.dropTime);
+        EXPECT_EQ(show_->currentTime, c.dropTime);
         CloseMainWindow();
     }
 }
@@ -224,7 +222,7 @@ TEST_F(TimelineTest, AtOneFramePer60PixelsNoKeyCanBeHit) {
         gTimelineSlot->SetFramesPer60Pixels(c.scale);
         Drag(X(3), X(10));
         EXPECT_EQ(show_->keys[1].time, c.moved ? 10 : 3);
-        EXPECT_EQ(gCurrentTime, 10);  // a scrub, or the drop
+        EXPECT_EQ(show_->currentTime, 10);  // a scrub, or the drop
         CloseMainWindow();
     }
 }
@@ -242,13 +240,13 @@ TEST_F(TimelineTest, ScrubbingMovesTheTimeAndTheCursorMarksDraggableKeys) {
     Post(WM_LBUTTONDOWN, MK_LBUTTON, X(45), 40);  // below the band: no key there
     Post(WM_MOUSEMOVE, MK_LBUTTON, X(50), 40);
     Pump();
-    EXPECT_EQ(gCurrentTime, 50);
+    EXPECT_EQ(show_->currentTime, 50);
     Post(WM_MOUSEMOVE, MK_LBUTTON, X(500), 40);  // past the show's end
     Pump();
-    EXPECT_EQ(gCurrentTime, 150);
+    EXPECT_EQ(show_->currentTime, 150);
     Post(WM_LBUTTONUP, 0, X(70), 40);
     Pump();
-    EXPECT_EQ(gCurrentTime, 70);
+    EXPECT_EQ(show_->currentTime, 70);
     EXPECT_EQ(KeyTimes(), (std::vector<int>{0, 30, 60}));
 }
 
@@ -260,7 +258,7 @@ TEST_F(TimelineTest, ReleasingOverTheMainWindowEndsTheKeyDrag) {
     Post(WM_LBUTTONUP, 0, X(45), 20);
     Pump();
     EXPECT_EQ(KeyTimes(), (std::vector<int>{0, 30, 60}));
-    EXPECT_EQ(gCurrentTime, 45);
+    EXPECT_EQ(show_->currentTime, 45);
 }
 
 TEST_F(TimelineTest, DragMarkFollowsThePointerAndErasesItself) {
@@ -296,7 +294,7 @@ TEST_F(TimelineTest, AKeyUnderTheTimeLineIsTheCurrentKeyAndTheEditMenuFollows) {
     PostClick(timeline_, X(60), 20);  // a click on a key without moving it
     Pump();
     EXPECT_EQ(KeyTimes(), (std::vector<int>{0, 30, 60}));
-    EXPECT_EQ(gCurrentTime, 60);
+    EXPECT_EQ(show_->currentTime, 60);
     EXPECT_EQ(show_->currentKey, 2);
     EXPECT_FALSE(ItemState(kCmdDelete) & MF_GRAYED);
     // The marker shows highlighted: another bitmap than before.
@@ -369,7 +367,7 @@ TEST_F(TimelineTest, HoldShowsItsTextOnlyWhereItFits) {
 }
 
 TEST_F(TimelineTest, MarkersCloserThanFourPixelsRingTheLaterOne) {
-    gFrameRate = 2500;
+    show_->frameRate = 2500;
     show_->length = 500;  // 20 seconds at 25 fps: 25 frames per 60 pixels
     SetKeys({0, 100, 101, 200});
     ASSERT_NE(Open(), nullptr);
@@ -439,7 +437,7 @@ TEST_F(TimelineTest, RightClickOnAKeyEditsItInTheKeyOptionsForm) {
     SetKeys({0, 30, 60});
     show_->keys[1].x = 320.9f;
     show_->keys[1].width = 200;
-    show_->keys[1].ease = 2000 + 254 + 1;  // "In", speed 254, no curves
+    show_->keys[1].ease = EaseCode(kEaseIn, 254, true);
     ASSERT_NE(Open(), nullptr);
     const KeyFrame original = show_->keys[1];
     const int undo = show_->undo.undoCount;
@@ -459,7 +457,7 @@ TEST_F(TimelineTest, RightClickOnAKeyEditsItInTheKeyOptionsForm) {
     EXPECT_EQ(show_->keys[1].time, 30);
     EXPECT_EQ(show_->undo.undoCount - undo, 1);
     EXPECT_EQ(show_->undo.entries[show_->undo.newest].width, original.width);
-    EXPECT_EQ(gCurrentTime, 30);
+    EXPECT_EQ(show_->currentTime, 30);
 
     // Cancelled: the key stays, its snapshot is taken all the same.
     const KeyFrame edited = show_->keys[1];
@@ -480,7 +478,7 @@ TEST_F(TimelineTest, AcceptedUntouchedTheFormKeepsTheEaseAndDropsFractions) {
     SetKeys({0, 30, 60});
     show_->keys[1].x = 320.9f;
     show_->keys[1].rotZ = -45.5f;
-    show_->keys[1].ease = 3000 + 254 + 1;  // "Out", speed 254, no curves
+    show_->keys[1].ease = EaseCode(kEaseOut, 254, true);
     ASSERT_NE(Open(), nullptr);
     Post(WM_RBUTTONUP, 0, X(30), 20);
     PostKey(FormOwner(), VK_RETURN);
@@ -539,7 +537,7 @@ TEST_F(TimelineTest, Screenshots) {
     show_->keys[2].ease = 0;
     show_->keys[3].ease = 3000;  // ">"; key 4 two pixels on gets the ring
     show_->keys[5].ease = 4000;  // "="
-    gCurrentTime = 240;
+    show_->currentTime = 240;
     ASSERT_NE(Open(), nullptr);
     const Capture shot = CaptureClient(timeline_);
     EXPECT_FALSE(SaveScreenshot(shot, "timeline-editor").empty());

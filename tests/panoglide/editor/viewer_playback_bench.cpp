@@ -10,7 +10,6 @@
 #include "Doc.h"
 #include "Main.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "UserFeedback.h"
 #include "View.h"
 
@@ -23,7 +22,7 @@ class StepCounter : public TimelineSlot {
 public:
     void KeepCursorVisible() override {
         ++steps;
-        shown.insert(gCurrentTime < length ? gCurrentTime : length);
+        shown.insert(show->currentTime < length ? show->currentTime : length);
         if (timeline) timeline->KeepCursorVisible();
     }
     int FramesPer60Pixels() const override { return timeline ? timeline->FramesPer60Pixels() : 30; }
@@ -31,6 +30,7 @@ public:
     void* WindowHandle() const override { return timeline ? timeline->WindowHandle() : nullptr; }
 
     TimelineSlot* timeline = nullptr;
+    const CDoc* show = nullptr;
     int steps = 0;
     int length = 0;
     std::set<int> shown;
@@ -56,11 +56,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
-    gFrameRate = 2997;
-    show.length = static_cast<int>(seconds * gFrameRate / 100);
+    show.frameRate = 2997;
+    show.length = static_cast<int>(seconds * show.frameRate / 100);
 
     StepCounter counter;
     counter.length = show.length;
+    counter.show = &show;
     if (!OpenMainWindow(show) || !TheViewerWindow()) {
         std::fprintf(stderr, "the editor did not open\n");
         return 1;
@@ -69,30 +70,30 @@ int main(int argc, char** argv) {
     gTimelineSlot = &counter;
     int aw = 0, ah = 0;
     TheViewerWindow()->ClientSize(&aw, &ah);
-    std::printf("picture %dx%d, viewer picture area %dx%d, %d frames at %.2f fps\n", show.Width(), show.Height(), aw,
-                ah - 25, show.length, gFrameRate / 100.0);
+    std::printf("picture %dx%d, viewer picture area %dx%d, %d frames at %.2f fps\n", show.workingPicture.Width(),
+                show.workingPicture.Height(), aw, ah - 25, show.length, show.frameRate / 100.0);
 
     int failures = 0;
     for (const bool rotate : {false, true}) {
         // From the whole picture (key 0 as loading made it) to a third of its width, off centre.
         KeyFrame end = show.keys[0];
-        end.x = static_cast<float>(show.Width() * 0.62);
-        end.y = static_cast<float>(show.Height() * 0.56);
-        end.width = static_cast<float>(show.Width() * 0.3);
+        end.x = static_cast<float>(show.workingPicture.Width() * 0.62);
+        end.y = static_cast<float>(show.workingPicture.Height() * 0.56);
+        end.width = static_cast<float>(show.workingPicture.Width() * 0.3);
         end.rotZ = rotate ? 40.0f : 0.0f;
         end.time = show.length;
         show.keys[1] = end;
         show.keyCount = 2;
-        show.useGeneralTransform = show.NeedsGeneralTransform(0);
+        show.workingPicture.useGeneralTransform = show.NeedsGeneralTransform(0);
         for (const int threads : {1, 2}) {
-            gMultiProcess = threads == 2;
+            show.MultiProcess = threads == 2;
             counter.steps = 0;
             counter.shown = {0};
-            gCurrentTime = 0;
+            show.currentTime = 0;
             const int64_t start = Counter();
             TheViewerWindow()->Play(1);
             const double elapsed = double(Counter() - start) / double(CounterFrequency());
-            if (gCurrentTime != show.length) ++failures;
+            if (show.currentTime != show.length) ++failures;
             const int shown = static_cast<int>(counter.shown.size());
             const int skipped = show.length + 1 - shown;
             std::printf(

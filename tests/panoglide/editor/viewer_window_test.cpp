@@ -22,7 +22,6 @@
 #include "Main.h"
 #include "MainCommands.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "UserFeedback.h"
 
 namespace {
@@ -93,18 +92,17 @@ public:
 class ViewerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gFrameRate = 2997;
-        gCurrentTime = 0;
         gTyped = TypedText();
         for (const char* key : {"ViewerTop", "ViewerLeft", "ViewerWidth"}) SetSettingText(key, "");
         SetSettingInt("DualScreenViewer", 0);
         SetSettingInt("ShowTVSafe", 0);
         show_ = std::make_unique<CDoc>();
+        ObserveShow(*show_);
         const std::string picture = std::string(kFolder) + "\\quadrants.bmp";
         WriteQuadrantBmp(picture);
         show_->LoadPicture(MakeFileRef(picture.c_str()), 0, 0);
         show_->length = 300;
-        gWorkingKey = show_->keys[0];
+        show_->workingKey = show_->keys[0];
         timeline_ = std::make_unique<FakeTimeline>();
     }
     void TearDown() override {
@@ -148,7 +146,8 @@ protected:
     }
     // The working picture's colour (0x00RRGGBB) at a point measured from its top.
     uint32_t PicturePixel(int x, int y) const {
-        const uint8_t* p = show_->RowPtr(show_->Height() - 1 - y) + x * (show_->BitCount() / 8);
+        const uint8_t* p = show_->workingPicture.RowPtr(show_->workingPicture.Height() - 1 - y) +
+                           x * (show_->workingPicture.BitCount() / 8);
         return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     }
 
@@ -309,15 +308,15 @@ TEST_F(ViewerWindowTest, TheAboutBoxOpensAboveTheTopmostViewer) {
 TEST_F(ViewerWindowTest, PlayAtTheEndStartsAgainFromZeroAndAKeyStopsIt) {
     HWND viewer = Open();
     ASSERT_NE(viewer, nullptr);
-    gCurrentTime = show_->length;
+    show_->currentTime = show_->length;
     ClickButton(viewer, kPlayButton);
     PostKey(viewer, 'A');  // taken by the playback loop
     RunThenQuit();
     EXPECT_EQ(timeline_->directionAtFirstStep, 1);
     EXPECT_EQ(timeline_->playStateAtFirstStep, ImageButton::kActive);
     EXPECT_EQ(timeline_->backStateAtFirstStep, ImageButton::kNormal);
-    EXPECT_GE(gCurrentTime, 0);
-    EXPECT_LT(gCurrentTime, 20);
+    EXPECT_GE(show_->currentTime, 0);
+    EXPECT_LT(show_->currentTime, 20);
     EXPECT_EQ(TheViewerWindow()->PlayDirection(), 0);
     EXPECT_EQ(TheViewerWindow()->Button(kPlayButton).State(), ImageButton::kNormal);
 }
@@ -326,15 +325,15 @@ TEST_F(ViewerWindowTest, PlaybackEndsAtTheShowsEdges) {
     HWND viewer = Open();
     ASSERT_NE(viewer, nullptr);
     show_->length = 8;
-    gCurrentTime = 0;
+    show_->currentTime = 0;
     TheViewerWindow()->Play(1);
-    EXPECT_EQ(gCurrentTime, 8);
+    EXPECT_EQ(show_->currentTime, 8);
     EXPECT_GT(timeline_->steps, 1);
 
     timeline_->steps = 0;
-    gCurrentTime = 5;
+    show_->currentTime = 5;
     TheViewerWindow()->Play(-1);
-    EXPECT_EQ(gCurrentTime, 0);
+    EXPECT_EQ(show_->currentTime, 0);
     EXPECT_EQ(timeline_->directionAtFirstStep, -1);
     EXPECT_EQ(timeline_->backStateAtFirstStep, ImageButton::kActive);
     EXPECT_EQ(TheViewerWindow()->Button(kPlayBackwardsButton).State(), ImageButton::kNormal);
@@ -373,14 +372,14 @@ TEST_F(ViewerWindowTest, MessagesTakenDuringPlaybackStopItJumpOrAreDropped) {
         PostMouse(timeline_->Handle(), WM_LBUTTONUP, 150, 10);
         PostKey(viewer, 'A');
         const int keys = show_->keyCount;
-        gCurrentTime = 0;
+        show_->currentTime = 0;
         TheViewerWindow()->Play(1);
         if (c.outcome == kStops) {
-            EXPECT_LT(gCurrentTime, 20);
+            EXPECT_LT(show_->currentTime, 20);
             editor_test::Pump();  // what the stopped loop left
         } else {
-            EXPECT_GE(gCurrentTime, 150);
-            EXPECT_LT(gCurrentTime, 170);
+            EXPECT_GE(show_->currentTime, 150);
+            EXPECT_LT(show_->currentTime, 170);
         }
         EXPECT_EQ(TheViewerWindow()->PlayDirection(), 0);
         EXPECT_EQ(show_->keyCount, keys);  // a dropped release on add key adds nothing
@@ -391,20 +390,20 @@ TEST_F(ViewerWindowTest, AReleaseInTheTimelineJumpsThereAndPlaysOn) {
     HWND viewer = Open();
     ASSERT_NE(viewer, nullptr);
     PostMouse(timeline_->Handle(), WM_LBUTTONUP, 290, 10);
-    gCurrentTime = 0;
+    show_->currentTime = 0;
     TheViewerWindow()->Play(1);
     EXPECT_EQ(timeline_->askedX, 290);
     // Nothing stopped it: it played on from 290 to the end.
-    EXPECT_EQ(gCurrentTime, show_->length);
+    EXPECT_EQ(show_->currentTime, show_->length);
 }
 
 TEST_F(ViewerWindowTest, TheEditorsQuitMessageStopsPlaybackAndStillEndsTheEditor) {
     HWND viewer = Open();
     ASSERT_NE(viewer, nullptr);
     PostThreadMessageA(GetCurrentThreadId(), WM_QUIT, 1, 0);
-    gCurrentTime = 0;
+    show_->currentTime = 0;
     TheViewerWindow()->Play(1);
-    EXPECT_LT(gCurrentTime, 20);
+    EXPECT_LT(show_->currentTime, 20);
     EXPECT_EQ(RunMainWindow(), 1);
 }
 
@@ -423,14 +422,14 @@ TEST_F(ViewerWindowTest, DoubleClickOnTheTimecodeAsksForATime) {
         SCOPED_TRACE(c.typed);
         gTyped = TypedText();
         gTyped.answer = c.typed;
-        gCurrentTime = 40;
+        show_->currentTime = 40;
         PostMouse(viewer, WM_LBUTTONDBLCLK, timecode.x, timecode.y);
         RunThenQuit();
         EXPECT_EQ(gTyped.calls, 1);
         EXPECT_EQ(gTyped.offered, "00:00:01:10");
         EXPECT_EQ(gTyped.title, "Timecode");
         EXPECT_EQ(gTyped.line1, "Type Timecode");
-        EXPECT_EQ(gCurrentTime, c.expected);
+        EXPECT_EQ(show_->currentTime, c.expected);
         CloseMainWindow();
         viewer = Open();
     }
@@ -507,7 +506,7 @@ TEST_F(ViewerWindowTest, AfterAWindowManagersResizeTheLayoutFitsTheFrameAndTheBu
         }
         // The add-key button answers where it is drawn.
         ClickButton(viewer, kAddKeyButton);
-        gCurrentTime += 20;
+        show_->currentTime += 20;
         editor_test::Pump();
         EXPECT_EQ(show_->keyCount, ++keys);
     }
@@ -538,8 +537,8 @@ TEST_F(ViewerWindowTest, DraggingTheSizingBorderKeepsTheHeightOfTheWidth) {
 TEST_F(ViewerWindowTest, AddKeyButtonAddsAKeyAndEveryReleaseEndsDrags) {
     HWND viewer = Open();
     ASSERT_NE(viewer, nullptr);
-    gCurrentTime = 100;
-    gWorkingKey.x = 120;
+    show_->currentTime = 100;
+    show_->workingKey.x = 120;
     ClickButton(viewer, kAddKeyButton);
     PostMouse(viewer, WM_LBUTTONUP, 40, 20);  // on the picture: ends drags, adds nothing
     RunThenQuit();
@@ -553,11 +552,11 @@ TEST_F(ViewerWindowTest, AddKeyButtonAddsAKeyAndEveryReleaseEndsDrags) {
 TEST_F(ViewerWindowTest, KeysAndTheCloseRequestGoToTheMainWindow) {
     HWND viewer = Open();
     ASSERT_NE(viewer, nullptr);
-    gWorkingKey = show_->keys[0];
+    show_->workingKey = show_->keys[0];
     PostMessageA(viewer, WM_KEYDOWN, VK_SHIFT, 1);
     PostMessageA(viewer, WM_CHAR, '+', 1);  // next frame, drawn by the main window's render
     RunThenQuit();
-    EXPECT_EQ(gCurrentTime, 1);
+    EXPECT_EQ(show_->currentTime, 1);
     // The frame of the whole picture fills the picture area: its top-left quarter shows the
     // top-left quadrant. Drawn again with the viewer surely shown: another program coming to
     // the front while the loop ran would have hidden it.
@@ -574,7 +573,7 @@ TEST_F(ViewerWindowTest, KeysAndTheCloseRequestGoToTheMainWindow) {
     PostMessageA(viewer, WM_CLOSE, 0, 0);
     // The close request ends the editor applying the changes (0), before the discard.
     EXPECT_EQ(RunThenQuit(), 0);
-    EXPECT_EQ(gCurrentTime, show_->length - 1);
+    EXPECT_EQ(show_->currentTime, show_->length - 1);
 }
 
 TEST_F(ViewerWindowTest, RendersThePartOfThePictureUnderTheWorkingKey) {
@@ -603,8 +602,8 @@ TEST_F(ViewerWindowTest, RendersThePartOfThePictureUnderTheWorkingKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         key.rotZ = c.rotZ;
-        show_->useGeneralTransform = c.rotZ != 0;
-        gWorkingKey = key;
+        show_->workingPicture.useGeneralTransform = c.rotZ != 0;
+        show_->workingKey = key;
         gViewerSlot->Show(true);  // whatever another program's activation did
         TheViewerWindow()->Render(c.full);
         const editor_test::Capture shot = CaptureClient(viewer);
@@ -620,9 +619,9 @@ TEST_F(ViewerWindowTest, RendersThePartOfThePictureUnderTheWorkingKey) {
 TEST_F(ViewerWindowTest, ScreenshotWithTheTvSafeAreas) {
     HWND viewer = Open();
     ASSERT_NE(viewer, nullptr);
-    gCurrentTime = 45;
+    show_->currentTime = 45;
     show_->GoToTime(45, false);
-    gWorkingKey.width = kPictureW * 0.8f;
+    show_->workingKey.width = kPictureW * 0.8f;
     PostMessageA(MainHandle(), WM_COMMAND, kCmdShowTvSafe, 0);
     RunThenQuit();
     ASSERT_TRUE(gViewerSlot->ShowTvSafe());

@@ -26,7 +26,6 @@
 #include "OptionDialogs.h"
 #include "Utilities.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "TimeLineGeometry.h"
 #include "UserFeedback.h"
 
@@ -161,7 +160,7 @@ CDoc* gShow = nullptr;
 int gAppliedTone = -1, gAppliedLow = -1;
 void SeeAppliedPrep(HWND) {
     gAppliedTone = gShow->contrastBrightness;
-    gAppliedLow = gShow->RowPtr(kPictureH - 1 - 150)[0];  // blue of the red patch; rows bottom-up
+    gAppliedLow = gShow->workingPicture.RowPtr(kPictureH - 1 - 150)[0];  // blue of the red patch; rows bottom-up
 }
 
 struct Key {
@@ -236,8 +235,6 @@ TEST(EditorEndToEnd, FromAPictureThroughKeysEaseAndPrepToRenderedFrames) {
     const std::wstring picture = ScratchPath("patches.bmp");
     gPicturePath = Narrow(picture);
     WritePatchBmp(gPicturePath);
-    gFrameRate = 2997;
-    gCurrentTime = 0;
     auto show = std::make_unique<CDoc>();
     gShow = show.get();
     show->length = 90;  // 3 seconds, as the host would give it: 10 frames per 60 pixels
@@ -256,11 +253,11 @@ TEST(EditorEndToEnd, FromAPictureThroughKeysEaseAndPrepToRenderedFrames) {
     Pump();
     EXPECT_EQ(gFileDialogs, 1);
     EXPECT_STREQ(show->pictureFile.path, gPicturePath.c_str());
-    ASSERT_EQ(show->Width(), kPictureW);
-    ASSERT_EQ(show->Height(), kPictureH);
+    ASSERT_EQ(show->workingPicture.Width(), kPictureW);
+    ASSERT_EQ(show->workingPicture.Height(), kPictureH);
     ASSERT_EQ(show->keyCount, 1);
     EXPECT_EQ(show->keys[0].width, kPictureW);  // the whole picture in view
-    EXPECT_EQ(gWorkingKey.x, 600);
+    EXPECT_EQ(show->workingKey.x, 600);
 
     // 2. Three keys by dragging the camera frame. At 0 the frame (centre 300,225 and
     // bottom-right corner 600,450 on the stage) is narrowed to 600 by its corner
@@ -269,11 +266,11 @@ TEST(EditorEndToEnd, FromAPictureThroughKeysEaseAndPrepToRenderedFrames) {
     StageDrag(300, 225, 225, 150);
     // At 1 s it moves right to (750, 300).
     GoToTimeInTimeline(30);
-    EXPECT_EQ(gCurrentTime, 30);
+    EXPECT_EQ(show->currentTime, 30);
     StageDrag(225, 150, 375, 150);
     // At 2 s it is narrowed to 400 and moved to (900, 600).
     GoToTimeInTimeline(60);
-    EXPECT_EQ(gCurrentTime, 60);
+    EXPECT_EQ(show->currentTime, 60);
     StageDrag(525, 262, 475, 240);
     StageDrag(375, 150, 450, 300);
     const Key want[3] = {{450, 300, 600, 0}, {750, 300, 600, 30}, {900, 600, 400, 60}};
@@ -321,7 +318,7 @@ TEST(EditorEndToEnd, FromAPictureThroughKeysEaseAndPrepToRenderedFrames) {
     EXPECT_EQ(gAppliedTone, tone);
     EXPECT_GT(gAppliedLow, 40);  // the red patch's blue was 0 (15 at video levels)
     EXPECT_EQ(show->contrastBrightness, tone);
-    EXPECT_EQ(show->RowPtr(kPictureH - 1 - 150)[0], gAppliedLow);
+    EXPECT_EQ(show->workingPicture.RowPtr(kPictureH - 1 - 150)[0], gAppliedLow);
     EXPECT_EQ(show->keyCount, 3);  // the reloaded picture kept the keys
     EXPECT_EQ(show->keys[2].width, 400);
     SaveScreenshot(CaptureClient(StageHandle()), "editor-e2e-stage");

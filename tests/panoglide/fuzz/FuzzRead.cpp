@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ByteCursor.h"
+#include "StreamBytes.h"
 #include "CDib.h"
 #include "MemoryStream.h"
 #include "PictureReaders.h"
@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #if FUZZ_READER == 0 || FUZZ_READER == 5
     picture.ReadFrom(stream);
 #else
-    ByteCursor file(stream);
+    StreamBytes streamBytes(stream);
+    ByteCursor file(streamBytes);
 #if FUZZ_READER == 1
     ReadBmp(picture, file);
 #elif FUZZ_READER == 2

@@ -38,7 +38,7 @@ std::vector<uint8_t> AllBytes(const CDib& dib) {
 
 void RenderWithThreads(const CDib& source, CDib& target, const Window& win, int quality, int fieldCode,
                        bool multiProcess, bool offset) {
-    RenderTransformed(source, &target, win, quality, fieldCode, RenderSettings{multiProcess, offset});
+    RenderTransformed(source, &target, win, quality, FieldOfCode(fieldCode), RenderSettings{multiProcess, offset});
 }
 
 void ReferenceBoxFilter(const CDib& source, CDib& target, const Window& win, int fieldCode) {
@@ -60,13 +60,15 @@ void ReferenceBoxFilter(const CDib& source, CDib& target, const Window& win, int
         if (total == 0) {
             a = total = 1;
         }
-        const long long offset = (M < 0 || M >= sw - Q) ? bpp * static_cast<long long>(sw) : bpp * M;
+        // A cell lies in the picture when its last pixel of any weight does.
+        const long long lastWeighed = b == 0 && Q >= 1 ? M + Q - 1 : M + Q;
+        const long long offset = (M < 0 || lastWeighed > sw - 1) ? bpp * static_cast<long long>(sw) : bpp * M;
         columns[j] = {offset, Q, a, b, total};
         longest = std::max(longest, Q + 1);
     }
-    // Scratch: the source row, then outside colour from the last source pixel on.
+    // Scratch: the source row, then outside colour.
     std::vector<uint8_t> scratch(static_cast<size_t>(bpp) * (sw + longest + 1), 0);
-    for (size_t i = static_cast<size_t>(bpp) * (sw - 1); i < scratch.size(); ++i) {
+    for (size_t i = static_cast<size_t>(bpp) * sw; i < scratch.size(); ++i) {
         scratch[i] = bpp == 4 && i % 4 == 3 ? 0 : 17;
     }
     const bool field = fieldCode / 10 == 1;
@@ -78,7 +80,10 @@ void ReferenceBoxFilter(const CDib& source, CDib& target, const Window& win, int
         const double O = start + V * r;
         const long long P = static_cast<long long>(std::trunc(O));
         const long long v = static_cast<long long>(std::trunc(O + V)) - P;
-        if (P < 0 || P >= sh - v - 1 || static_cast<long long>(std::trunc(x0)) >= sw) {
+        const long long d = static_cast<long long>((O + V - std::trunc(O + V)) * 256);
+        // A row lies in the picture when its last source row of any weight does.
+        const long long lastWeighed = d == 0 && v >= 1 ? P + v - 1 : P + v;
+        if (P < 0 || lastWeighed > sh - 1 || static_cast<long long>(std::trunc(x0)) >= sw) {
             for (int j = 0; j < W; ++j) {
                 out[4 * j] = out[4 * j + 1] = out[4 * j + 2] = 17;
                 out[4 * j + 3] = bpp == 4 ? 0 : 255;
@@ -86,18 +91,17 @@ void ReferenceBoxFilter(const CDib& source, CDib& target, const Window& win, int
             continue;
         }
         long long c = static_cast<long long>((1 - (O - P)) * 256);
-        const long long d = static_cast<long long>((O + V - std::trunc(O + V)) * 256);
         long long vt = c + d + 256 * std::max(v - 1, 0LL);
         if (vt == 0) {
             c = vt = 1;
         }
         const long long begin = std::max(static_cast<long long>(std::trunc(x0)), 0LL);
-        const long long end = std::min(static_cast<long long>(sw - 1), static_cast<long long>(std::trunc(x0 + w + 16)));
+        const long long end = std::min(static_cast<long long>(sw), static_cast<long long>(std::trunc(x0 + w + 16)));
         for (long long k = begin * bpp; k < end * bpp; ++k) {
             long long sum = 0;
             for (long long i = 0; i <= v; ++i) {
                 const long long weight = (i == 0 ? c : 0) + (i == v ? d : 0) + (i > 0 && i < v ? 256 : 0);
-                sum += weight * source.RowPtr(static_cast<int>(P + i))[k];
+                if (weight != 0) sum += weight * source.RowPtr(static_cast<int>(P + i))[k];
             }
             scratch[k] = static_cast<uint8_t>((sum * (1048576 / vt)) >> 20);
         }
@@ -146,14 +150,17 @@ void ReferenceRotated(const CDib& source, CDib& target, const Window& win, int q
         for (int j = 0; j < W; ++j) {
             uint8_t* out = target.RowPtr(r) + 4 * j;
             const double sx = lx + j * stepX, sy = lyT + j * stepY;
-            if (!(sx >= hx && sx <= sw - hx - 1 && sy >= hy && sy <= sh - hy - 1)) {
+            // Positions in the picture are sampled; neighbours beyond its edges are taken at
+            // the last column and row.
+            if (!(sx >= 0 && sx < sw && sy >= 0 && sy < sh)) {
                 out[0] = out[1] = out[2] = 17;
                 out[3] = bpp == 4 ? 0 : 255;
                 continue;
             }
             const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
             const double fx = sx - ix, fy = sy - iy;
-            const int nx = static_cast<int>(hx), ny = static_cast<int>(hy);
+            const int nx = static_cast<int>(std::fmin(ix + hx, sw - 1.0)) - ix;
+            const int ny = static_cast<int>(std::fmin(iy + hy, sh - 1.0)) - iy;
             for (int k = 0; k < 4; ++k) {
                 if (k == 3 && bpp == 3) {
                     out[3] = 255;

@@ -8,6 +8,10 @@
 #include "CDib.h"
 #include "Renderers.h"
 
+// The tables' field codes: tens digit 1 one field from the units digit's row, tens digit 0
+// a whole frame moved up by the units digit's half rows (0, 1, 10, 11).
+inline FieldChoice FieldOfCode(int code) { return {code / 10 == 1, code % 10}; }
+
 // A window with its turn and tilts left out is level.
 using Window = ViewWindow;
 

@@ -8,6 +8,7 @@
 
 #include "CrossPlatformMessages.h"
 #include "MemoryStream.h"
+#include "StreamBytes.h"
 
 namespace {
 std::vector<std::string> g_texts;
@@ -83,7 +84,8 @@ int ReadBytes(CDib& picture, const Bytes& bytes, const char* path) {
 
 int ReadBytesWith(PictureReader reader, CDib& picture, const Bytes& bytes) {
     MemoryStream stream(bytes);
-    ByteCursor file(stream);
+    StreamBytes streamBytes(stream);
+    ByteCursor file(streamBytes);
     uint8_t start[14];
     file.Read(start, sizeof start);  // as ReadFrom looks at the start first
     return reader(picture, file);

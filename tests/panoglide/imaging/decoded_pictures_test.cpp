@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "ByteCursor.h"
+#include "StreamBytes.h"
 #include "CDib.h"
 #include "CrossPlatformFiles.h"
 #include "MemoryStream.h"
@@ -191,7 +191,8 @@ TEST(DecodedPictures, PlainTiffFilesStayWithTheirReader) {
         CDib viaDispatch(16, 16, 8), direct(16, 16, 8);
         ASSERT_EQ(ReadBytes(viaDispatch, file), kReadOk) << samples;
         MemoryStream stream(file);
-        ByteCursor cursor(stream);
+        StreamBytes streamBytes(stream);
+        ByteCursor cursor(streamBytes);
         ASSERT_EQ(ReadTiff(direct, cursor), kReadOk) << samples;
         ASSERT_EQ(viaDispatch.BitCount(), direct.BitCount()) << samples;
         for (int row = 0; row < 3; ++row) {

@@ -91,7 +91,7 @@ TEST_P(VectorLevel, EveryWindowGivesThePlainRulesBytesOnOneThreadAndOnTwo) {
         } else {
             RenderSettings baseline;
             baseline.simd = SimdLevel::Sse2;
-            RenderTransformed(source, &expected, k.window, k.quality, k.fieldCode, baseline);
+            RenderTransformed(source, &expected, k.window, k.quality, FieldOfCode(k.fieldCode), baseline);
         }
         for (bool twoThreads : {false, true}) {
             SCOPED_TRACE(twoThreads ? "two threads" : "one thread");
@@ -100,7 +100,7 @@ TEST_P(VectorLevel, EveryWindowGivesThePlainRulesBytesOnOneThreadAndOnTwo) {
             settings.simd = GetParam();
             CDib got(k.width, k.height, 32);
             FillRandom(got, 5);
-            ASSERT_TRUE(RenderTransformed(source, &got, k.window, k.quality, k.fieldCode, settings));
+            ASSERT_TRUE(RenderTransformed(source, &got, k.window, k.quality, FieldOfCode(k.fieldCode), settings));
             EXPECT_EQ(AllBytes(got), AllBytes(expected));
         }
     }
@@ -153,9 +153,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, VectorLevel, ::testing::Values(SimdLevel::Sse2,
                          [](const ::testing::TestParamInfo<SimdLevel>& info) { return LevelName(info.param); });
 
 // Rows of a part as RowsOfPart gives them.
-std::vector<int> RowsOf(int height, int part, int code, bool later) {
+std::vector<int> RowsOf(int height, RenderPart part, int code, bool later) {
     std::vector<int> rows;
-    const RenderRows r = RowsOfPart(height, part, code, later);
+    const RenderRows r = RowsOfPart(height, part, FieldOfCode(code), later);
     for (int row = r.first; row < r.limit; row += r.step) rows.push_back(row);
     return rows;
 }
@@ -171,10 +171,10 @@ TEST(RowStripes, TwoThreadsTakeTheTwoPartsRowsEachOnce) {
                           {1, 0, false},    {3, 10, true},   {0, 0, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.height) + " code " + std::to_string(k.code));
-        std::vector<int> want = RowsOf(k.height, 1, k.code, k.later);
-        const std::vector<int> upper = RowsOf(k.height, 2, k.code, k.later);
+        std::vector<int> want = RowsOf(k.height, kLowerHalf, k.code, k.later);
+        const std::vector<int> upper = RowsOf(k.height, kUpperHalf, k.code, k.later);
         want.insert(want.end(), upper.begin(), upper.end());
-        RowStripes stripes(k.height, RowStripes::kBothParts, k.code, k.later);
+        RowStripes stripes(k.height, kBothHalves, FieldOfCode(k.code), k.later);
         std::mutex lock;
         std::vector<int> got;
         auto take = [&] {

@@ -18,24 +18,36 @@ const Renderer kRenderers[] = {{"axis-aligned", false}, {"rotated", true}};
 
 bool IsOutside(const uint8_t* p, uint8_t alpha) { return p[0] == 17 && p[1] == 17 && p[2] == 17 && p[3] == alpha; }
 
-TEST(AxisAligned, WholePictureWindowReproducesItButTheLastColumnAndTopTwoRows) {
-    for (int bits : {24, 32}) {
-        SCOPED_TRACE(bits);
-        CDib source(37, 23, bits);
-        FillRandom(source, 7);
-        CDib target(37, 23, 32);
-        RenderWithThreads(source, target, {0, 0, 37, 23}, 100, 0, false);
-        const uint8_t outsideAlpha = bits == 32 ? 0 : 255;
-        for (int row = 0; row < 23; ++row) {
-            for (int x = 0; x < 37; ++x) {
-                const uint8_t* got = PixelAt(target, x, row);
-                const uint8_t* want = PixelAt(source, x, row);
-                if (x == 36 || row >= 21) {
-                    ASSERT_TRUE(IsOutside(got, outsideAlpha)) << x << "," << row;
-                    continue;
+// A new show's first key covers the whole picture: each frame pixel is one picture pixel,
+// edges included. One pixel more each way reaches past the picture's right and top edges,
+// and only there is the outside colour.
+TEST(Renderers, AWindowInsideThePictureShowsOnlyThePicture) {
+    for (const Renderer& renderer : kRenderers) {
+        for (int bits : {24, 32}) {
+            for (int quality : {0, 100}) {
+                for (int beyond : {0, 1}) {
+                    SCOPED_TRACE(std::string(renderer.name) + " " + std::to_string(bits) + " q" +
+                                 std::to_string(quality) + (beyond ? " one pixel beyond" : " whole picture"));
+                    CDib source(37, 23, bits);
+                    FillRandom(source, 7);
+                    source.useGeneralTransform = renderer.general;
+                    const int w = 37 + beyond, h = 23 + beyond;
+                    CDib target(w, h, 32);
+                    RenderWithThreads(source, target, {0, 0, float(w), float(h)}, quality, 0, false);
+                    const uint8_t outsideAlpha = bits == 32 ? 0 : 255;
+                    for (int row = 0; row < h; ++row) {
+                        for (int x = 0; x < w; ++x) {
+                            const uint8_t* got = PixelAt(target, x, row);
+                            if (x == 37 || row == 23) {
+                                ASSERT_TRUE(IsOutside(got, outsideAlpha)) << x << "," << row;
+                                continue;
+                            }
+                            const uint8_t* want = PixelAt(source, x, row);
+                            ASSERT_EQ(0, std::memcmp(got, want, 3)) << x << "," << row;
+                            ASSERT_EQ(got[3], bits == 32 ? want[3] : 255) << x << "," << row;
+                        }
+                    }
                 }
-                ASSERT_EQ(0, std::memcmp(got, want, 3)) << x << "," << row;
-                ASSERT_EQ(got[3], bits == 32 ? want[3] : 255);
             }
         }
     }
@@ -49,9 +61,9 @@ TEST(AxisAligned, HalvingAveragesExactlyTwoColumnsAndTwoRows) {
         FillRandom(source, 11);
         CDib target(20, 15, 32);
         RenderWithThreads(source, target, {0, 0, 40, 30}, 100, 0, false);
-        // The last column and the top row reach the guard and the top two source rows.
-        for (int row = 0; row < 14; ++row) {
-            for (int x = 0; x < 19; ++x) {
+        // The last column and the top row included: their cells end on the picture's edges.
+        for (int row = 0; row < 15; ++row) {
+            for (int x = 0; x < 20; ++x) {
                 for (int c = 0; c < bpp; ++c) {
                     const int below = (PixelAt(source, 2 * x, 2 * row)[c] + PixelAt(source, 2 * x, 2 * row + 1)[c]) / 2;
                     const int right =
@@ -284,16 +296,22 @@ TEST(RenderTransformed, EmptyPicturesAndTargetsOfOtherDepthsAreRefused) {
     for (bool general : {false, true}) {
         source.useGeneralTransform = general;
         palette.useGeneralTransform = general;
-        EXPECT_TRUE(RenderAxisAligned(source, &target, {0, 0, 16, 16, 0, 0, 0}, 0, 100, 0));
-        EXPECT_FALSE(RenderAxisAligned(source, nullptr, {0, 0, 16, 16, 0, 0, 0}, 0, 100, 0));
+        EXPECT_TRUE(
+            RenderAxisAligned(source, &target, {0, 0, 16, 16, 0, 0, 0}, kAllRows, 100, FieldChoice::WholeFrame()));
+        EXPECT_FALSE(
+            RenderAxisAligned(source, nullptr, {0, 0, 16, 16, 0, 0, 0}, kAllRows, 100, FieldChoice::WholeFrame()));
         // Rows of 4-byte pixels would overrun a 24-bit target.
         std::memset(shallow.RowPtr(0), 0x5A, shallow.PixelBytes());
-        EXPECT_FALSE(RenderAxisAligned(source, &shallow, {0, 0, 16, 16, 0, 0, 0}, 0, 100, 0));
+        EXPECT_FALSE(
+            RenderAxisAligned(source, &shallow, {0, 0, 16, 16, 0, 0, 0}, kAllRows, 100, FieldChoice::WholeFrame()));
         EXPECT_EQ(shallow.RowPtr(7)[23], 0x5A);
-        EXPECT_FALSE(RenderAxisAligned(palette, &target, {0, 0, 16, 16, 0, 0, 0}, 0, 100, 0));
+        EXPECT_FALSE(
+            RenderAxisAligned(palette, &target, {0, 0, 16, 16, 0, 0, 0}, kAllRows, 100, FieldChoice::WholeFrame()));
         empty.useGeneralTransform = general;
-        EXPECT_FALSE(RenderAxisAligned(empty, &target, {0, 0, 16, 16, 0, 0, 0}, 0, 100, 0));
-        EXPECT_FALSE(RenderAxisAligned(source, &empty, {0, 0, 16, 16, 0, 0, 0}, 0, 100, 0));
+        EXPECT_FALSE(
+            RenderAxisAligned(empty, &target, {0, 0, 16, 16, 0, 0, 0}, kAllRows, 100, FieldChoice::WholeFrame()));
+        EXPECT_FALSE(
+            RenderAxisAligned(source, &empty, {0, 0, 16, 16, 0, 0, 0}, kAllRows, 100, FieldChoice::WholeFrame()));
     }
 }
 

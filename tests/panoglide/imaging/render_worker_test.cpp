@@ -142,7 +142,7 @@ TEST(TwoThreads, ManyConsecutiveFramesEqualOneThreadFrames) {
             FillRandom(one, 100 + i);
             FillRandom(two, 100 + i);
             RenderWithThreads(source, one, win, 100, code, false);
-            RenderTransformed(source, &two, win, 100, code, kTwoThreads);
+            RenderTransformed(source, &two, win, 100, FieldOfCode(code), kTwoThreads);
             ASSERT_EQ(AllBytes(one), AllBytes(two)) << (general ? "rotated " : "axis-aligned ") << i;
         }
     }
@@ -167,7 +167,7 @@ TEST(TwoThreads, CallersOnTwoThreadsBothGetTheirFrames) {
         for (int i = 0; i < kFrames; ++i) {
             CDib two(64 + 8 * caller, 48, 32);
             const Window win = FrameWindow(i + 50 * caller, false);
-            RenderTransformed(source, &two, win, 100, 0, kTwoThreads);
+            RenderTransformed(source, &two, win, 100, FieldChoice::WholeFrame(), kTwoThreads);
             if (AllBytes(two) != expected[caller][i]) ++mismatches[caller];
         }
     };

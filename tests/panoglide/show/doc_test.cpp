@@ -1,6 +1,6 @@
 #include "Doc.h"
-#include "FakeSlots.h"
 #include "PictureFixtures.h"
+#include "ShowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +15,15 @@
 #include <vector>
 
 #include "CrossPlatformMessages.h"
-#include "EditorSlots.h"
 #include "Motion.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 #include "UserFeedback.h"
 
 namespace {
 
-std::vector<std::string> gMessages;
-int gBeeps = 0;
 int gWaitCursors = 0;
 int gArrowCursors = 0;
 
-void CaptureMessage(const std::string& text) { gMessages.push_back(text); }
-void CountBeep() { ++gBeeps; }
 void CountCursor(bool wait) { ++(wait ? gWaitCursors : gArrowCursors); }
 
 struct Bgr {
@@ -56,40 +50,28 @@ Bgr PixelAt(const CDib& dib, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
-class DocTest : public ::testing::Test {
+class DocTest : public ShowTest {
 protected:
+    DocTest() : ShowTest(kFolder) {}
     void SetUp() override {
-        std::filesystem::create_directories(kFolder);
-        SetSettingsFolder(kFolder);
-        std::remove(SettingsFilePath());
-        ReadSettingsFile();
-        gFrameRate = 2997;
-        gCurrentTime = 0;
-        gWorkingKey = KeyFrame{};
-        gMessages.clear();
-        gBeeps = gWaitCursors = gArrowCursors = 0;
-        oldBox_ = SetMessageBoxFunction(CaptureMessage);
-        SetBeepFunction(CountBeep);
+        ShowTest::SetUp();
+        gWaitCursors = gArrowCursors = 0;
         SetCursorFunction(CountCursor);
     }
     void TearDown() override {
-        SetMessageBoxFunction(oldBox_);
-        SetBeepFunction(nullptr);
         SetCursorFunction(nullptr);
-        gStageSlot = nullptr;
-        gViewerSlot = nullptr;
-        gTimelineSlot = nullptr;
-        SetSettingsFolder("");
+        ShowTest::TearDown();
     }
     static std::string Path(const char* name) { return std::string(kFolder) + "/" + name; }
     // Adds a key through the editor's own road: working key at a time, then "add key".
-    static bool AddKeyAt(CDoc& doc, int time, float x, float y = 200, float width = 100) {
-        gCurrentTime = time;
-        gWorkingKey = KeyFrame{};
-        gWorkingKey.x = x;
-        gWorkingKey.y = y;
-        gWorkingKey.width = width;
-        return doc.SetKeyAtCurrentTime();
+    static bool AddKeyAt(CDoc& doc, int time, float x, float y = 200, float width = 100,
+                         int tolerance = kKeyReplaceFrames) {
+        doc.currentTime = time;
+        doc.workingKey = KeyFrame{};
+        doc.workingKey.x = x;
+        doc.workingKey.y = y;
+        doc.workingKey.width = width;
+        return doc.SetKeyAtCurrentTime(tolerance);
     }
     static std::vector<int> Times(const CDoc& doc) {
         std::vector<int> t;
@@ -97,7 +79,6 @@ protected:
         return t;
     }
     static constexpr const char* kFolder = "doc_test_scratch";
-    MessageBoxFunction oldBox_ = nullptr;
 };
 
 TEST_F(DocTest, FreshShowHasOneKeyAndABlackPicture) {
@@ -107,11 +88,12 @@ TEST_F(DocTest, FreshShowHasOneKeyAndABlackPicture) {
     EXPECT_EQ(doc.keys[0].x, 200);
     EXPECT_EQ(doc.keys[0].y, 200);
     EXPECT_EQ(doc.keys[0].width, 100);
-    EXPECT_EQ(doc.Width(), 8);
-    EXPECT_EQ(doc.Height(), 8);
-    EXPECT_EQ(doc.BitCount(), 24);
+    EXPECT_EQ(doc.workingPicture.Width(), 8);
+    EXPECT_EQ(doc.workingPicture.Height(), 8);
+    EXPECT_EQ(doc.workingPicture.BitCount(), 24);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(PixelAt(doc, x, y).r + PixelAt(doc, x, y).g, 0);
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(PixelAt(doc.workingPicture, x, y).r + PixelAt(doc.workingPicture, x, y).g, 0);
     EXPECT_EQ(doc.length, 1800);
     EXPECT_EQ(doc.pictureCount, 0);
     EXPECT_EQ(doc.currentPicture, 0);
@@ -129,10 +111,10 @@ TEST_F(DocTest, FreshShowHasOneKeyAndABlackPicture) {
     EXPECT_TRUE(doc.MakePictureCurrent(0, false));  // nothing to load: already current
 
     // Reset paints a re-used 8 × 8 picture black again.
-    std::memset(doc.RowPtr(3), 0x7f, doc.RowBytes());
+    std::memset(doc.workingPicture.RowPtr(3), 0x7f, doc.workingPicture.RowBytes());
     doc.keyCount = 5;
     doc.Reset();
-    EXPECT_EQ(doc.RowPtr(3)[0], 0);
+    EXPECT_EQ(doc.workingPicture.RowPtr(3)[0], 0);
     EXPECT_EQ(doc.keyCount, 1);
     EXPECT_EQ(doc.keys[1].time, 0);
 }
@@ -151,16 +133,16 @@ TEST_F(DocTest, ConstructionReadsTheSettings) {
     EXPECT_EQ(doc.AspectMode, 5626);
     EXPECT_FLOAT_EQ(doc.aspect, 0.5625f);  // rounded down to a multiple of 5
     EXPECT_EQ(doc.EaseType, 17);
-    EXPECT_EQ(gFrameRate, 2500);
+    EXPECT_EQ(doc.frameRate, 2500);
     EXPECT_FALSE(doc.VideoColors);
     EXPECT_FALSE(doc.AutoAddKey);
-    EXPECT_TRUE(gMultiProcess);
-    EXPECT_TRUE(gMultiProcOffset);
+    EXPECT_TRUE(doc.MultiProcess);
+    EXPECT_TRUE(doc.MultiProcOffset);
     EXPECT_EQ(doc.MatteColor, 0x123456);
     EXPECT_STREQ(doc.AltImageFolder.path, "d:\\alt\\");
     const int volumeRef = doc.AltImageFolder.volumeRef;
     EXPECT_EQ(volumeRef, 9991);
-    gMultiProcess = gMultiProcOffset = false;
+    doc.MultiProcess = doc.MultiProcOffset = false;
 }
 
 TEST_F(DocTest, LoadingWithABorderGrowsThePictureAndFramesTheView) {
@@ -172,9 +154,9 @@ TEST_F(DocTest, LoadingWithABorderGrowsThePictureAndFramesTheView) {
     doc.VideoColors = false;    // the pure red frame would otherwise be limited
     doc.LoadPicture(MakeFileRef(file.c_str()), 0, 0);
     EXPECT_EQ(doc.loadStatus, 1);
-    ASSERT_EQ(doc.Width(), 704);  // s = trunc(10 × 0.005 × 640) = 32
-    ASSERT_EQ(doc.Height(), 544);
-    EXPECT_EQ(doc.BitCount(), 24);
+    ASSERT_EQ(doc.workingPicture.Width(), 704);  // s = trunc(10 × 0.005 × 640) = 32
+    ASSERT_EQ(doc.workingPicture.Height(), 544);
+    EXPECT_EQ(doc.workingPicture.BitCount(), 24);
     EXPECT_EQ(doc.keys[0].x, 352);
     EXPECT_EQ(doc.keys[0].y, 272);
     EXPECT_EQ(doc.keys[0].width, 704);
@@ -184,11 +166,11 @@ TEST_F(DocTest, LoadingWithABorderGrowsThePictureAndFramesTheView) {
     EXPECT_EQ(gWaitCursors, 1);
     EXPECT_EQ(gArrowCursors, 1);
     // Frame in the matte colour, picture inside it (values already video-safe).
-    const Bgr corner = PixelAt(doc, 0, 0);
+    const Bgr corner = PixelAt(doc.workingPicture, 0, 0);
     EXPECT_EQ(corner.r, 255);
     EXPECT_EQ(corner.g, 0);
     EXPECT_EQ(corner.b, 0);
-    const Bgr inside = PixelAt(doc, 32 + 5, 32 + 7);
+    const Bgr inside = PixelAt(doc.workingPicture, 32 + 5, 32 + 7);
     EXPECT_EQ(inside.b, 45);
     EXPECT_EQ(inside.g, 47);
     EXPECT_EQ(inside.r, 128);
@@ -198,7 +180,7 @@ TEST_F(DocTest, LoadingWithABorderGrowsThePictureAndFramesTheView) {
     doc.keys[1].time = 50;
     doc.borderSize = 0;
     doc.LoadPicture(MakeFileRef(file.c_str()), 3, 77);
-    EXPECT_EQ(doc.Width(), 640);
+    EXPECT_EQ(doc.workingPicture.Width(), 640);
     EXPECT_EQ(doc.keys[0].width, 704);
     EXPECT_EQ(doc.keys[0].start, 0);  // the start is always 0
     EXPECT_EQ(doc.pictureCount, 1);
@@ -226,9 +208,10 @@ TEST_F(DocTest, PreparationFiltersFollowTheShowSettings) {
         doc.contrastBrightness = c.contrastBrightness;
         doc.VideoColors = c.videoColors;
         doc.LoadPicture(MakeFileRef(file.c_str()), 0, 0);
-        ASSERT_EQ(doc.Width(), 5);
+        ASSERT_EQ(doc.workingPicture.Width(), 5);
         for (int x = 0; x < 5; ++x)
-            EXPECT_EQ(PixelAt(doc, x, 1).g, c.expected[x]) << std::hex << c.contrastBrightness << " x " << x;
+            EXPECT_EQ(PixelAt(doc.workingPicture, x, 1).g, c.expected[x])
+                << std::hex << c.contrastBrightness << " x " << x;
     }
     // Tint mode (border -1): a grey takes the matte colour's hue at its own lightness.
     CDoc doc;
@@ -236,12 +219,12 @@ TEST_F(DocTest, PreparationFiltersFollowTheShowSettings) {
     doc.MatteColor = 0x0000ff;
     doc.VideoColors = false;
     doc.LoadPicture(MakeFileRef(file.c_str()), 0, 0);
-    EXPECT_EQ(doc.Width(), 5);
-    const Bgr mid = PixelAt(doc, 2, 1);
+    EXPECT_EQ(doc.workingPicture.Width(), 5);
+    const Bgr mid = PixelAt(doc.workingPicture, 2, 1);
     EXPECT_GT(mid.r, mid.g);
     EXPECT_EQ(mid.g, mid.b);
-    EXPECT_EQ(PixelAt(doc, 4, 1).r, 255);
-    EXPECT_EQ(PixelAt(doc, 4, 1).g, 255);
+    EXPECT_EQ(PixelAt(doc.workingPicture, 4, 1).r, 255);
+    EXPECT_EQ(PixelAt(doc.workingPicture, 4, 1).g, 255);
 }
 
 TEST_F(DocTest, DepthKeepsAlphaOnlyWhenAsked) {
@@ -250,17 +233,17 @@ TEST_F(DocTest, DepthKeepsAlphaOnlyWhenAsked) {
     CDoc doc;
     doc.VideoColors = false;
     doc.LoadPicture(MakeFileRef(file.c_str()), 0, 0);
-    EXPECT_EQ(doc.BitCount(), 24);
+    EXPECT_EQ(doc.workingPicture.BitCount(), 24);
     doc.IgnoreAlpha = false;
     doc.LoadPicture(MakeFileRef(file.c_str()), 0, 0);
-    EXPECT_EQ(doc.BitCount(), 32);
+    EXPECT_EQ(doc.workingPicture.BitCount(), 32);
     const std::string grey = Path("grey8.bmp");
     WriteBmp(grey, 4, 4, 8, [](int, int) { return Bgr{9, 9, 9}; });
     doc.LoadPicture(MakeFileRef(grey.c_str()), 0, 0);
-    EXPECT_EQ(doc.BitCount(), 24);  // never below 24
+    EXPECT_EQ(doc.workingPicture.BitCount(), 24);  // never below 24
     doc.maxDepth = 24;
     doc.LoadPicture(MakeFileRef(file.c_str()), 0, 0);
-    EXPECT_EQ(doc.BitCount(), 24);
+    EXPECT_EQ(doc.workingPicture.BitCount(), 24);
 }
 
 TEST_F(DocTest, FailedLoadsKeepTheShowOrUseThePlaceholder) {
@@ -270,22 +253,22 @@ TEST_F(DocTest, FailedLoadsKeepTheShowOrUseThePlaceholder) {
     const std::string missing = Path("missing.bmp");
     doc.LoadPicture(MakeFileRef(missing.c_str()), 0, 0);
     EXPECT_EQ(doc.loadStatus, 0);
-    ASSERT_EQ(gMessages.size(), 1u);
-    EXPECT_EQ(gMessages[0], "Can't open graphics file");
-    EXPECT_EQ(doc.Width(), 8);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Can't open graphics file");
+    EXPECT_EQ(doc.workingPicture.Width(), 8);
     EXPECT_EQ(doc.pictureFile.path[0], '\0');
     EXPECT_EQ(doc.keyCount, 2);
     EXPECT_EQ(gWaitCursors, gArrowCursors);
 
     doc.LoadPicture(MakeFileRef("ab"), 0, 0);  // too short to be a path: nothing at all
     EXPECT_EQ(doc.loadStatus, 0);
-    EXPECT_EQ(gMessages.size(), 1u);
+    EXPECT_EQ(messages.size(), 1u);
 
     doc.ShowPicError = false;
     doc.LoadPicture(MakeFileRef(missing.c_str()), 0, 0);
     EXPECT_EQ(doc.loadStatus, 2);
-    EXPECT_EQ(doc.Width(), 160);
-    EXPECT_EQ(doc.Height(), 120);
+    EXPECT_EQ(doc.workingPicture.Width(), 160);
+    EXPECT_EQ(doc.workingPicture.Height(), 120);
     EXPECT_STREQ(doc.pictureFile.path, missing.c_str());
 
     // A working picture beyond 8192 pixels cannot be made: a picture error like the others,
@@ -294,16 +277,16 @@ TEST_F(DocTest, FailedLoadsKeepTheShowOrUseThePlaceholder) {
     WriteBmp(wide, 4200, 1, 8, [](int, int) { return Bgr{0, 0, 0}; });
     doc.borderSize = 100;
     doc.LoadPicture(MakeFileRef(wide.c_str()), 0, 0);
-    EXPECT_EQ(gMessages.size(), 1u);
+    EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(doc.loadStatus, 2);
-    EXPECT_EQ(doc.Width(), 320);
-    EXPECT_EQ(doc.Height(), 280);
+    EXPECT_EQ(doc.workingPicture.Width(), 320);
+    EXPECT_EQ(doc.workingPicture.Height(), 280);
     EXPECT_STREQ(doc.pictureFile.path, wide.c_str());
     // ...and that is shown, with the size that could not be made, while they are on.
     doc.ShowPicError = true;
     doc.LoadPicture(MakeFileRef(wide.c_str()), 0, 0);
-    ASSERT_EQ(gMessages.size(), 2u);
-    EXPECT_EQ(gMessages[1],
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1],
               "Not Enough Memory to load Image: with its border the picture is 8400 x 4201 pixels, more than 8192 "
               "on a side");
     EXPECT_STREQ(doc.pictureFile.path, wide.c_str());
@@ -318,13 +301,13 @@ TEST_F(DocTest, MakePictureCurrentReloadsOrCopiesThePreload) {
     doc.currentPicture = -1;
     doc.keys[0].rotZ = 5;
     EXPECT_TRUE(doc.MakePictureCurrent(0, false));
-    EXPECT_EQ(doc.Width(), 20);
+    EXPECT_EQ(doc.workingPicture.Width(), 20);
     EXPECT_EQ(doc.currentPicture, 0);
-    EXPECT_EQ(doc.useGeneralTransform, 1);
+    EXPECT_EQ(doc.workingPicture.useGeneralTransform, 1);
     doc.keys[0].rotZ = 0;
     doc.currentPicture = -1;
     EXPECT_TRUE(doc.MakePictureCurrent(0, true));
-    EXPECT_EQ(doc.useGeneralTransform, 0);
+    EXPECT_EQ(doc.workingPicture.useGeneralTransform, 0);
     doc.AlwaysUseRotation = true;
     EXPECT_TRUE(doc.NeedsGeneralTransform(0));
 
@@ -332,8 +315,8 @@ TEST_F(DocTest, MakePictureCurrentReloadsOrCopiesThePreload) {
     doc.preloadedPicture = 0;
     doc.currentPicture = -1;
     EXPECT_TRUE(doc.MakePictureCurrent(0, false));
-    EXPECT_EQ(doc.Width(), 3);
-    EXPECT_EQ(doc.Height(), 2);
+    EXPECT_EQ(doc.workingPicture.Width(), 3);
+    EXPECT_EQ(doc.workingPicture.Height(), 2);
 
     EXPECT_FALSE(doc.MakePictureCurrent(1, false));
     std::strcpy(doc.pictureFile.path, Path("gone.bmp").c_str());
@@ -370,48 +353,59 @@ TEST_F(DocTest, StateAtInterpolatesChannelsByTheirRules) {
     EXPECT_NEAR(doc.StateAt(0, 15, false).x, 50, 1e-4);
 }
 
-TEST_F(DocTest, GoToTimeClampsAndRefreshesOnlyWindowsThatExist) {
-    CDoc doc;
-    doc.GoToTime(-5, true);  // no windows: nothing to refresh, state still handed over
-    EXPECT_EQ(gCurrentTime, 0);
-    EXPECT_EQ(gWorkingKey.x, 200);
-
-    FakeStage stage;
+// Records what the show tells its observer, and the time the show held when it did.
+class RecordingObserver final : public ShowObserver {
+public:
+    explicit RecordingObserver(const CDoc& show) : show_(show) {}
+    void TimeShown() override { log += "time " + std::to_string(show_.currentTime) + ";"; }
+    void ShowFileChanged() override { log += "file;"; }
     std::string log;
-    FakeViewer viewer(&log);
-    FakeTimeline timeline(30, nullptr, &log);
-    gStageSlot = &stage;
-    gViewerSlot = &viewer;
-    gTimelineSlot = &timeline;
+
+private:
+    const CDoc& show_;
+};
+
+TEST_F(DocTest, GoToTimeClampsAndTellsTheObserverOnlyOnRefresh) {
+    CDoc doc;
+    doc.GoToTime(-5, true);  // no observer: nothing to tell, state still handed over
+    EXPECT_EQ(doc.currentTime, 0);
+    EXPECT_EQ(doc.workingKey.x, 200);
+
+    RecordingObserver observer(doc);
+    doc.SetObserver(&observer);
     doc.keyCount = 2;
     doc.keys[1] = doc.keys[0];
     doc.keys[1].time = 100;
     doc.keys[1].x = 300;
     doc.GoToTime(5000, true);
-    EXPECT_EQ(gCurrentTime, 1800);
-    EXPECT_EQ(gWorkingKey.x, 300);
-    EXPECT_EQ(stage.repaints, 1);
-    EXPECT_EQ(log, "viewer timeline timecode ");
+    EXPECT_EQ(doc.currentTime, 1800);
+    EXPECT_EQ(doc.workingKey.x, 300);
+    EXPECT_EQ(observer.log, "time 1800;");
     doc.GoToTime(50, false);
-    EXPECT_EQ(gCurrentTime, 50);
-    EXPECT_FLOAT_EQ(gWorkingKey.x, doc.StateAt(0, 50, false).x);
-    EXPECT_EQ(stage.repaints, 1);
+    EXPECT_EQ(doc.currentTime, 50);
+    EXPECT_FLOAT_EQ(doc.workingKey.x, doc.StateAt(0, 50, false).x);
+    EXPECT_EQ(observer.log, "time 1800;");
+    // Adding a key without auto-add moves the cursor on, and the observer sees where to.
+    doc.AutoAddKey = false;
+    doc.SetKeyAtCurrentTime();
+    EXPECT_EQ(observer.log, "time 1800;time 80;");
+    doc.SetObserver(nullptr);
 }
 
 TEST_F(DocTest, AddingAKeyTakesTheWorkingKey) {
     CDoc doc;
-    gWorkingKey = KeyFrame{};
-    gWorkingKey.x = 11;
-    gWorkingKey.y = 22;
-    gWorkingKey.width = 33;
-    gWorkingKey.rotX = 4;
-    gWorkingKey.ease = 3041;
-    gWorkingKey.overlap = 9;
-    gWorkingKey.time = 12345;
-    gWorkingKey.markerLow = 3;
-    gWorkingKey.markerHigh = 1;
+    doc.workingKey = KeyFrame{};
+    doc.workingKey.x = 11;
+    doc.workingKey.y = 22;
+    doc.workingKey.width = 33;
+    doc.workingKey.rotX = 4;
+    doc.workingKey.ease = 3041;
+    doc.workingKey.overlap = 9;
+    doc.workingKey.time = 12345;
+    doc.workingKey.markerLow = 3;
+    doc.workingKey.markerHigh = 1;
     doc.keys[0].start = 0;
-    gCurrentTime = 60;
+    doc.currentTime = 60;
     EXPECT_TRUE(doc.SetKeyAtCurrentTime());
     ASSERT_EQ(doc.keyCount, 2);
     const KeyFrame& k = doc.keys[1];
@@ -425,50 +419,47 @@ TEST_F(DocTest, AddingAKeyTakesTheWorkingKey) {
     EXPECT_EQ(k.markerLow, 3);
     EXPECT_EQ(k.markerHigh, 0);
     EXPECT_TRUE(doc.modified);
-    EXPECT_EQ(gBeeps, 1);         // a new key always beeps
-    EXPECT_EQ(gCurrentTime, 60);  // auto-add on: the cursor stays
+    EXPECT_EQ(beeps, 1);             // a new key always beeps
+    EXPECT_EQ(doc.currentTime, 60);  // auto-add on: the cursor stays
     EXPECT_EQ(doc.undo.undoCount, 1);
     EXPECT_EQ(doc.undo.entries[doc.undo.newest].markerHigh, kChangeKeyAdded);
 
     // Keys stay sorted.
-    gCurrentTime = 30;
+    doc.currentTime = 30;
     EXPECT_TRUE(doc.SetKeyAtCurrentTime());
     EXPECT_EQ(Times(doc), (std::vector<int>{0, 30, 60}));
 
     // The current time is kept inside the show.
     doc.length = 100;
-    gCurrentTime = 500;
+    doc.currentTime = 500;
     EXPECT_TRUE(doc.SetKeyAtCurrentTime());
     EXPECT_EQ(Times(doc), (std::vector<int>{0, 30, 60, 99}));
 }
 
 TEST_F(DocTest, AKeyWithinToleranceIsReplacedInsteadOfAdded) {
     struct Case {
-        int timelineScale;
+        int tolerance;
         int time;
         bool added;
     };
     const Case cases[] = {
-        {0 /* no timeline */, 63, false},
-        {0, 64, false},
-        {0, 65, true},
-        {0, 56, false},
-        {30, 64, false},  // half the scale (15) is above 5
-        {4, 61, false},   // tolerance 2 frames
-        {4, 62, true},
+        {kKeyReplaceFrames, 63, false},
+        {kKeyReplaceFrames, 64, false},
+        {kKeyReplaceFrames, 65, true},
+        {kKeyReplaceFrames, 56, false},
+        {2, 61, false},  // the editor's narrower tolerance at 4 frames per 60 pixels
+        {2, 62, true},
     };
     for (const Case& c : cases) {
         CDoc doc;
-        FakeTimeline timeline(c.timelineScale);
-        gTimelineSlot = c.timelineScale ? &timeline : nullptr;
         AddKeyAt(doc, 60, 10);
-        gBeeps = 0;
-        EXPECT_EQ(AddKeyAt(doc, c.time, 20), c.added) << c.timelineScale << " " << c.time;
+        beeps = 0;
+        EXPECT_EQ(AddKeyAt(doc, c.time, 20, 200, 100, c.tolerance), c.added) << c.tolerance << " " << c.time;
         EXPECT_EQ(doc.keyCount, c.added ? 3 : 2);
         if (!c.added) {
             EXPECT_EQ(doc.keys[1].time, c.time);  // the replaced key moves to the current time
             EXPECT_EQ(doc.keys[1].x, 20);
-            EXPECT_EQ(gBeeps, 0);  // replacing with auto-add on is silent
+            EXPECT_EQ(beeps, 0);  // replacing with auto-add on is silent
         }
     }
 }
@@ -477,18 +468,18 @@ TEST_F(DocTest, WithoutAutoAddTheCursorMovesOnASecond) {
     CDoc doc;
     doc.AutoAddKey = false;
     AddKeyAt(doc, 100, 10);
-    EXPECT_EQ(gCurrentTime, 130);  // (2997 + 50) / 100 frames
-    EXPECT_EQ(gBeeps, 1);
+    EXPECT_EQ(doc.currentTime, 130);  // (2997 + 50) / 100 frames
+    EXPECT_EQ(beeps, 1);
     AddKeyAt(doc, 102, 20);  // replaces the key at 100: no move, but a beep
-    EXPECT_EQ(gCurrentTime, 102);
-    EXPECT_EQ(gBeeps, 2);
+    EXPECT_EQ(doc.currentTime, 102);
+    EXPECT_EQ(beeps, 2);
     AddKeyAt(doc, 2, 30);  // key 0 keeps time 0 and the cursor moves on
     EXPECT_EQ(doc.keys[0].time, 0);
     EXPECT_EQ(doc.keys[0].x, 30);
-    EXPECT_EQ(gCurrentTime, 32);
-    gFrameRate = 2500;
+    EXPECT_EQ(doc.currentTime, 32);
+    doc.frameRate = 2500;
     AddKeyAt(doc, 300, 40);
-    EXPECT_EQ(gCurrentTime, 325);
+    EXPECT_EQ(doc.currentTime, 325);
 }
 
 TEST_F(DocTest, AddingStopsAt63Keys) {
@@ -496,10 +487,10 @@ TEST_F(DocTest, AddingStopsAt63Keys) {
     for (int i = 1; i < 63; ++i) ASSERT_TRUE(AddKeyAt(doc, i * 10, float(i)));
     EXPECT_EQ(doc.keyCount, 63);
     const int undoBefore = doc.undo.undoCount;
-    gBeeps = 0;
+    beeps = 0;
     EXPECT_FALSE(AddKeyAt(doc, 1000, 1));
     EXPECT_EQ(doc.keyCount, 63);
-    EXPECT_EQ(gBeeps, 0);
+    EXPECT_EQ(beeps, 0);
     EXPECT_EQ(doc.undo.undoCount, undoBefore);
     EXPECT_FALSE(AddKeyAt(doc, 101, 99));  // replacing still works
     EXPECT_EQ(doc.keys[10].x, 99);
@@ -753,7 +744,6 @@ TEST_F(DocTest, RemovePictureResetsTheShow) {
 // access outside the show, and the invariants below must hold throughout.
 TEST_F(DocTest, RandomOperationsStayInBounds) {
     CDoc doc;
-    FakeTimeline timeline(3);
     uint32_t seed = 12345;
     auto next = [&seed]() {
         seed = seed * 1664525u + 1013904223u;
@@ -784,12 +774,12 @@ TEST_F(DocTest, RandomOperationsStayInBounds) {
         k.time = anyInt();
         k.markerLow = int16_t(next());
         k.markerHigh = int16_t(next());
-        gTimelineSlot = next() % 2 ? &timeline : nullptr;
+        const int tolerance = next() % 2 ? 1 : kKeyReplaceFrames;
         switch (next() % 19) {
             case 0:
-                gWorkingKey = k;
-                gCurrentTime = anyInt();
-                doc.SetKeyAtCurrentTime();
+                doc.workingKey = k;
+                doc.currentTime = anyInt();
+                doc.SetKeyAtCurrentTime(tolerance);
                 break;
             case 1:
                 doc.SetKey(anyInt(), next() % 3 ? 0 : anyInt(), k);
@@ -835,7 +825,7 @@ TEST_F(DocTest, RandomOperationsStayInBounds) {
         ASSERT_GE(doc.undo.redoCount, 0);
         ASSERT_LE(doc.undo.redoCount, kUndoRingSize);
     }
-    gCurrentTime = 0;
+    doc.currentTime = 0;
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "Doc.h"
-#include "ShowGlobals.h"
 
 namespace {
 
@@ -29,9 +28,9 @@ bool MakeShow(CDoc& doc, const char* picturePath, int frames, bool rotate) {
         return false;
     }
     KeyFrame near = doc.keys[0];
-    near.x = static_cast<float>(doc.Width() * 0.62);
-    near.y = static_cast<float>(doc.Height() * 0.56);
-    near.width = static_cast<float>(doc.Width() * 0.3);
+    near.x = static_cast<float>(doc.workingPicture.Width() * 0.62);
+    near.y = static_cast<float>(doc.workingPicture.Height() * 0.56);
+    near.width = static_cast<float>(doc.workingPicture.Width() * 0.3);
     near.rotZ = rotate ? 40.0f : 0.0f;
     near.time = frames;
     KeyFrame back = doc.keys[0];
@@ -40,7 +39,7 @@ bool MakeShow(CDoc& doc, const char* picturePath, int frames, bool rotate) {
     doc.keys[2] = back;
     doc.keyCount = 3;
     doc.length = 2 * frames;
-    doc.useGeneralTransform = doc.NeedsGeneralTransform(0);
+    doc.workingPicture.useGeneralTransform = doc.NeedsGeneralTransform(0);
     return true;
 }
 
@@ -66,14 +65,14 @@ int main(int argc, char** argv) {
     const int frames = std::atoi(argv[3]);
     CDoc doc;
     // After the show's construction, which reads the setting.
-    gMultiProcess = std::atoi(argv[5]) == 2;
+    doc.MultiProcess = std::atoi(argv[5]) == 2;
     if (!MakeShow(doc, argv[1], frames, std::strcmp(argv[4], "rotate") == 0)) return 1;
 
     CDib frame(width, height, 32);
     auto start = std::chrono::steady_clock::now();
     for (int t = 0; t < 2 * frames; ++t) {
         if (t == frames) start = std::chrono::steady_clock::now();
-        if (!doc.RenderFrame(t, 0, false, width, height, &frame, false)) {
+        if (!doc.RenderFrame(t, FrameMode::kWholeFrame, false, width, height, &frame, false)) {
             std::fprintf(stderr, "frame %d not rendered\n", t);
             return 1;
         }

@@ -9,33 +9,25 @@
 
 #include "Doc.h"
 #include "RenderFixtures.h"
+#include "ShowTest.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
 
 namespace {
 
-class RenderFrameTest : public ::testing::Test {
+constexpr FrameMode kWhole = FrameMode::kWholeFrame, kFirst = FrameMode::kFirstField, kSecond = FrameMode::kSecondField,
+                    kBoth = FrameMode::kBothFields;
+
+class RenderFrameTest : public ShowTest {
 protected:
-    void SetUp() override {
-        std::filesystem::create_directories(kFolder);
-        SetSettingsFolder(kFolder);
-        std::remove(SettingsFilePath());
-        ReadSettingsFile();
-        gMultiProcess = false;
-        gMultiProcOffset = false;
-    }
-    void TearDown() override {
-        SetSettingsFolder("");
-        gMultiProcess = false;
-    }
+    RenderFrameTest() : ShowTest(kFolder) {}
 
     // A 400 × 400 working picture whose red byte is the column - 100 and whose green byte
     // is the line from the top - 100 (clamped), blue 40.
     static void GradientPicture(CDoc& doc) {
-        ASSERT_TRUE(doc.Create(400, 400, 24));
+        ASSERT_TRUE(doc.workingPicture.Create(400, 400, 24));
         for (int row = 0; row < 400; ++row) {
             for (int x = 0; x < 400; ++x) {
-                uint8_t* p = doc.RowPtr(row) + 3 * x;
+                uint8_t* p = doc.workingPicture.RowPtr(row) + 3 * x;
                 p[0] = 40;
                 p[1] = static_cast<uint8_t>(std::min(std::max(399 - row - 100, 0), 255));
                 p[2] = static_cast<uint8_t>(std::min(std::max(x - 100, 0), 255));
@@ -50,7 +42,8 @@ protected:
         doc.keys[1].time = 10;
         doc.keyCount = 2;
     }
-    static std::vector<uint8_t> Frame(CDoc& doc, int time, int mode, bool flop, int width = 160, int height = 120) {
+    static std::vector<uint8_t> Frame(CDoc& doc, int time, FrameMode mode, bool flop, int width = 160,
+                                      int height = 120) {
         CDib target(width, height, 32);
         EXPECT_TRUE(doc.RenderFrame(time, mode, flop, width, height, &target, false));
         return AllBytes(target);
@@ -67,7 +60,7 @@ TEST_F(RenderFrameTest, DefaultShowFrameSamplesTheWindowAroundTheCentre) {
     CDoc doc;
     GradientPicture(doc);
     CDib target(720, 480, 32);
-    ASSERT_TRUE(doc.RenderFrame(0, 0, false, 720, 480, &target, false));
+    ASSERT_TRUE(doc.RenderFrame(0, kWhole, false, 720, 480, &target, false));
     // Window x 150 .. 250, 75 high centred on line 200: lines 162.5 .. 237.5 from the top.
     // The box filter's 20-bit reciprocal may lose one level in each pass.
     EXPECT_NEAR(PixelAt(target, 0, 240)[2], 50, 2);
@@ -82,7 +75,7 @@ TEST_F(RenderFrameTest, DraftRenderSamplesTheNearestPixel) {
     GradientPicture(doc);
     doc.DraftRender = true;
     CDib target(720, 480, 32);
-    ASSERT_TRUE(doc.RenderFrame(0, 0, false, 720, 480, &target, false));
+    ASSERT_TRUE(doc.RenderFrame(0, kWhole, false, 720, 480, &target, false));
     EXPECT_EQ(PixelAt(target, 0, 240)[2], 50);
     EXPECT_EQ(PixelAt(target, 719, 240)[2], 149);
     EXPECT_EQ(PixelAt(target, 360, 479)[1], 62);
@@ -93,12 +86,12 @@ TEST_F(RenderFrameTest, BothFieldsInterlaceTheTwoFieldTimesAndFieldSwapExchanges
     CDoc doc;
     MovingShow(doc);
     // Single fields at their own times, without the half-row shift (flop true).
-    const std::vector<uint8_t> first = Frame(doc, 4, 1, true), second = Frame(doc, 4, 2, true);
+    const std::vector<uint8_t> first = Frame(doc, 4, kFirst, true), second = Frame(doc, 4, kSecond, true);
     ASSERT_NE(first, second);
     for (bool swap : {false, true}) {
         SCOPED_TRACE(swap ? "FieldSwap" : "no FieldSwap");
         doc.FieldSwap = swap;
-        const std::vector<uint8_t> both = Frame(doc, 4, 3, false);
+        const std::vector<uint8_t> both = Frame(doc, 4, kBoth, false);
         for (int row = 0; row < 120; ++row) {
             const bool evenRow = row % 2 == 0;
             const std::vector<uint8_t>& from = evenRow != swap ? first : second;
@@ -110,12 +103,12 @@ TEST_F(RenderFrameTest, BothFieldsInterlaceTheTwoFieldTimesAndFieldSwapExchanges
 TEST_F(RenderFrameTest, SingleFieldsShiftHalfARowUnlessFloppedAndFlopTopFieldInvertsTheFlop) {
     CDoc doc;
     GradientPicture(doc);
-    const std::vector<uint8_t> shifted = Frame(doc, 0, 1, false), placed = Frame(doc, 0, 1, true);
+    const std::vector<uint8_t> shifted = Frame(doc, 0, kFirst, false), placed = Frame(doc, 0, kFirst, true);
     EXPECT_NE(shifted, placed);
-    EXPECT_EQ(Frame(doc, 0, 0, false), placed);  // a progressive frame is never shifted
+    EXPECT_EQ(Frame(doc, 0, kWhole, false), placed);  // a progressive frame is never shifted
     doc.FlopTopField = true;
-    EXPECT_EQ(Frame(doc, 0, 1, true), shifted);
-    EXPECT_EQ(Frame(doc, 0, 1, false), placed);
+    EXPECT_EQ(Frame(doc, 0, kFirst, true), shifted);
+    EXPECT_EQ(Frame(doc, 0, kFirst, false), placed);
     // The shift moves the window up the picture: the green bytes (lines from the top) fall.
     long long greenShifted = 0, greenPlaced = 0;
     for (size_t i = 1; i < shifted.size(); i += 4) {
@@ -127,11 +120,18 @@ TEST_F(RenderFrameTest, SingleFieldsShiftHalfARowUnlessFloppedAndFlopTopFieldInv
 
 TEST_F(RenderFrameTest, MotionBlurAveragesWithTheSampleOneFieldEarlier) {
     struct Case {
-        int time, mode, earlierTime, earlierMode;
+        int time;
+        FrameMode mode;
+        int earlierTime;
+        FrameMode earlierMode;
     };
-    const Case cases[] = {{10, 0, 9, 2}, {6, 1, 5, 2}, {6, 2, 6, 1}, {6, 3, 6, 3}, {0, 0, 0, 2}};
+    const Case cases[] = {{10, kWhole, 9, kSecond},
+                          {6, kFirst, 5, kSecond},
+                          {6, kSecond, 6, kFirst},
+                          {6, kBoth, 6, kBoth},
+                          {0, kWhole, 0, kSecond}};
     for (const Case& k : cases) {
-        SCOPED_TRACE("time " + std::to_string(k.time) + " mode " + std::to_string(k.mode));
+        SCOPED_TRACE("time " + std::to_string(k.time) + " mode " + std::to_string(static_cast<int>(k.mode)));
         CDoc doc;
         MovingShow(doc);
         CDib frame(160, 120, 32), earlier(160, 120, 32), blurred(160, 120, 32);
@@ -148,17 +148,17 @@ TEST_F(RenderFrameTest, MotionBlurAveragesWithTheSampleOneFieldEarlier) {
 TEST_F(RenderFrameTest, MotionBlurOfAMovingShowDiffersFromTheSharpFrame) {
     CDoc doc;
     MovingShow(doc);
-    const std::vector<uint8_t> sharp = Frame(doc, 5, 0, false);
+    const std::vector<uint8_t> sharp = Frame(doc, 5, kWhole, false);
     doc.BlurFrames = 1;
-    EXPECT_NE(Frame(doc, 5, 0, false), sharp);
+    EXPECT_NE(Frame(doc, 5, kWhole, false), sharp);
 }
 
 TEST_F(RenderFrameTest, LetterboxPaintsSixtyBarRowsAtFourHundredEightyAndKeepsTheWindowAspect) {
     CDoc doc;
     GradientPicture(doc);
-    const std::vector<uint8_t> open = Frame(doc, 0, 0, false, 720, 480);  // AspectMode 7500
+    const std::vector<uint8_t> open = Frame(doc, 0, kWhole, false, 720, 480);  // AspectMode 7500
     doc.SetAspectMode(5626);
-    const std::vector<uint8_t> boxed = Frame(doc, 0, 0, false, 720, 480);
+    const std::vector<uint8_t> boxed = Frame(doc, 0, kWhole, false, 720, 480);
     const uint8_t bar[4] = {17, 17, 17, 255};
     for (int row = 0; row < 480; ++row) {
         const std::vector<uint8_t> line = Row(boxed, 720, row);
@@ -184,13 +184,13 @@ TEST_F(RenderFrameTest, MissingPictureShowsThePlaceholderStretchedOverTheFrame) 
     for (int time : {0, 50}) {
         CDib frame(720, 480, 32), expected(720, 480, 32);
         std::memset(frame.RowPtr(0), 0x77, frame.PixelBytes());
-        ASSERT_TRUE(doc.RenderFrame(time, 3, false, 720, 480, &frame, false));
+        ASSERT_TRUE(doc.RenderFrame(time, kBoth, false, 720, 480, &frame, false));
         placeholder.ConvertInto(&expected, 0, 0);
         EXPECT_EQ(AllBytes(frame), AllBytes(expected));
     }
     // Black and white, alpha 0.
     CDib frame(720, 480, 32);
-    doc.RenderFrame(0, 0, false, 720, 480, &frame, false);
+    doc.RenderFrame(0, kWhole, false, 720, 480, &frame, false);
     int white = 0, black = 0;
     for (int row = 0; row < 480; ++row) {
         for (int x = 0; x < 720; ++x) {
@@ -211,13 +211,13 @@ TEST_F(RenderFrameTest, FrameSizesOutOfRangeAreRefusedAndTheTargetIsLeftAlone) {
     CDib target(64, 48, 32);
     std::memset(target.RowPtr(0), 0x5A, target.PixelBytes());
     const std::vector<uint8_t> before = AllBytes(target);
-    EXPECT_FALSE(doc.RenderFrame(0, 0, false, 8193, 48, &target, false));
-    EXPECT_FALSE(doc.RenderFrame(0, 0, false, 64, 0, &target, false));
+    EXPECT_FALSE(doc.RenderFrame(0, kWhole, false, 8193, 48, &target, false));
+    EXPECT_FALSE(doc.RenderFrame(0, kWhole, false, 64, 0, &target, false));
     // A size the target does not have would write rows it lacks.
-    EXPECT_FALSE(doc.RenderFrame(0, 0, false, 64, 96, &target, false));
+    EXPECT_FALSE(doc.RenderFrame(0, kWhole, false, 64, 96, &target, false));
     doc.ShowPicError = false;
     doc.loadStatus = kLoadPlaceholder;
-    EXPECT_FALSE(doc.RenderFrame(0, 0, false, 8193, 48, &target, false));
+    EXPECT_FALSE(doc.RenderFrame(0, kWhole, false, 8193, 48, &target, false));
     EXPECT_EQ(AllBytes(target), before);
 }
 
@@ -226,13 +226,13 @@ TEST_F(RenderFrameTest, TwoThreadsRenderTheSameFrames) {
     MovingShow(doc);
     doc.keys[1].rotZ = 30;
     doc.keys[1].rotX = 10;
-    doc.useGeneralTransform = doc.NeedsGeneralTransform(0);
-    ASSERT_TRUE(doc.useGeneralTransform);
-    for (int mode = 0; mode < 4; ++mode) {
-        gMultiProcess = false;
+    doc.workingPicture.useGeneralTransform = doc.NeedsGeneralTransform(0);
+    ASSERT_TRUE(doc.workingPicture.useGeneralTransform);
+    for (FrameMode mode : {kWhole, kFirst, kSecond, kBoth}) {
+        doc.MultiProcess = false;
         const std::vector<uint8_t> one = Frame(doc, 7, mode, false, 160, 120);
-        gMultiProcess = true;
-        EXPECT_EQ(Frame(doc, 7, mode, false, 160, 120), one) << mode;
+        doc.MultiProcess = true;
+        EXPECT_EQ(Frame(doc, 7, mode, false, 160, 120), one) << static_cast<int>(mode);
     }
 }
 

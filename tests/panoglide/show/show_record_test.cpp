@@ -13,14 +13,11 @@
 #include "CrossPlatformMessages.h"
 #include "Doc.h"
 #include "Settings.h"
-#include "ShowGlobals.h"
+#include "ShowTest.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-std::vector<std::string> gShown;
-void Capture(const std::string& text) { gShown.push_back(text); }
 
 constexpr const char* kFolder = "show_record_scratch";
 std::string Path(const char* name) { return std::string(kFolder) + "/" + name; }
@@ -87,26 +84,17 @@ Bytes Reversed(const Bytes& le) {
     return be;
 }
 
-class ShowRecordTest : public ::testing::Test {
+class ShowRecordTest : public ShowTest {
 protected:
+    ShowRecordTest() : ShowTest(kFolder) {}
     void SetUp() override {
-        std::filesystem::create_directories(kFolder);
-        SetSettingsFolder(kFolder);
-        std::remove(SettingsFilePath());
-        ReadSettingsFile();
-        gFrameRate = 2500;
-        gShown.clear();
-        old_ = SetMessageBoxFunction(Capture);
+        ShowTest::SetUp();
         WriteGreyBmp(Path("pic.bmp"), 64, 48);
-    }
-    void TearDown() override {
-        SetMessageBoxFunction(old_);
-        SetSettingsFolder("");
-        gFrameRate = 2997;
     }
     // A show with the picture and the given key times.
     static void MakeShow(CDoc& doc, std::initializer_list<int> times) {
         doc.Reset();
+        doc.frameRate = 2500;
         doc.LoadPicture(MakeFileRef(Path("pic.bmp").c_str()), 0, 0);
         int i = 0;
         for (int t : times) {
@@ -114,7 +102,7 @@ protected:
             k.time = t;
             k.x = 10.0f + i;
             k.rotZ = 3.5f * i;
-            k.ease = i % 2 ? 3041.0f : 0.0f;
+            k.ease = i % 2 ? EaseCode(kEaseOut, 40, true) : 0.0f;
             doc.keys[i++] = k;
         }
         doc.keyCount = i;
@@ -124,12 +112,11 @@ protected:
         b.resize(doc.WriteShowRecord(b.data()));
         return b;
     }
-    MessageBoxFunction old_ = nullptr;
 };
 
 TEST_F(ShowRecordTest, OneKeyGainsASecondOneSecondLater) {
     CDoc doc;
-    gFrameRate = 2500;  // the show's settings set the rate; the host then replaces it
+    doc.frameRate = 2500;  // the show's settings set the rate; the host then replaces it
     MakeShow(doc, {0});
     EXPECT_EQ(doc.WriteShowRecord(nullptr), 28 + 266 + 2 * 56);
     ASSERT_EQ(doc.keyCount, 2);  // in the show itself already
@@ -145,7 +132,7 @@ TEST_F(ShowRecordTest, OneKeyGainsASecondOneSecondLater) {
     EXPECT_EQ(back.keys[1].time, 25);
     EXPECT_EQ(back.keys[1].x, doc.keys[0].x);
     EXPECT_STREQ(back.pictureFile.path, doc.pictureFile.path);
-    EXPECT_EQ(back.Width(), 64);
+    EXPECT_EQ(back.workingPicture.Width(), 64);
     EXPECT_EQ(back.changeTag, doc.changeTag);
 }
 
@@ -361,10 +348,19 @@ TEST_F(ShowRecordTest, ShowFilesHoldExactlyTheRecord) {
     doc.SaveShowFile(file);
     EXPECT_EQ(std::filesystem::file_size(Path("show.pgx")), 28u + 266 + 3 * 56);
 
+    // The observer (the editor's main window, which names the file in its title) hears of
+    // every show file that becomes the show's, and of no other.
+    struct FileNames final : ShowObserver {
+        void TimeShown() override {}
+        void ShowFileChanged() override { ++changes; }
+        int changes = 0;
+    } names;
     CDoc back;
+    back.SetObserver(&names);
     ASSERT_TRUE(back.LoadShowFile(file, true));
     EXPECT_EQ(back.keyCount, 3);
     EXPECT_STREQ(back.showFile.path, file.path);
+    EXPECT_EQ(names.changes, 1);
 
     // Not a show: an empty show named after the file.
     std::ofstream(Path("notes.pgx")) << "just some text that is not a show";
@@ -376,7 +372,8 @@ TEST_F(ShowRecordTest, ShowFilesHoldExactlyTheRecord) {
     // Missing: nothing changes.
     EXPECT_FALSE(back.LoadShowFile(MakeFileRef(Path("missing.pgx").c_str()), false));
     EXPECT_STREQ(back.showFile.path, notes.path);
-    EXPECT_TRUE(gShown.empty());
+    EXPECT_EQ(names.changes, 2);
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace
