@@ -17,7 +17,12 @@ How both sides are timed, the same way:
   changing from round to round; a row shows the medians of the rounds and the median of the
   rounds' ratios (peer time / ours: above 1, the plug-in is faster) with their range.
 - Thread scaling: melt real_time=-T for T = 1, 2, 4, 8, timed by wall clock (the CPU time of
-  T threads says nothing of how soon the frames are done), steady state as above.
+  T threads says nothing of how soon the frames are done), steady state as above. CPU-fair:
+  a run of T render threads is held to T CPUs (the idlest of this process's CPUs just before
+  the run, by the kernel's counts), so one thread gets no help from idle cores for melt's
+  reading and writing threads and T threads cannot spread over more than T; the CPU time a
+  frame beside the wall time shows what the threads cost, and the range over the rounds how
+  noisy the row is.
 - The floor: one single-threaded copy of a frame (memmove of W x H x 4 bytes), warm (the same
   two buffers) and cold (a ring of frames larger than the caches), the mean of the last N of 2N.
 The machine is shared: CPU time rather than wall time, interleaving and medians keep other
@@ -58,12 +63,13 @@ class Bench:
                         XDG_CONFIG_HOME=os.path.join(work, "config"))
         os.makedirs(self.env["XDG_CONFIG_HOME"], exist_ok=True)
 
-    def run(self, args, env=None):
-        """CPU seconds and wall seconds of one host run."""
+    def run(self, args, env=None, cpus=None):
+        """CPU seconds and wall seconds of one host run, on CPUS (a set) when given."""
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.monotonic()
+        pin = (lambda: os.sched_setaffinity(0, cpus)) if cpus else None
         r = subprocess.run(args, cwd=self.work, env=env or self.env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.PIPE, timeout=1800)
+                           stderr=subprocess.PIPE, timeout=1800, preexec_fn=pin)
         wall = time.monotonic() - start
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
         if r.returncode != 0:
@@ -76,6 +82,36 @@ class Bench:
         short = self.run(case(n, size), env)[i]
         long = self.run(case(2 * n, size), env)[i]
         return max(long - short, 1e-9) * 1000.0 / n
+
+    def steady_pinned(self, case, size, n, threads):
+        """Wall and CPU milliseconds a frame over frames N..2N-1, each run on the THREADS
+        idlest CPUs of this process."""
+        short = self.run(case(n, size), cpus=idlest_cpus(threads))
+        long = self.run(case(2 * n, size), cpus=idlest_cpus(threads))
+        return tuple(max(l - s, 1e-9) * 1000.0 / n for s, l in ((short[1], long[1]), (short[0], long[0])))
+
+
+def cpu_busy():
+    """Busy and total jiffies of every CPU, from /proc/stat."""
+    counts = {}
+    with open("/proc/stat") as f:
+        for line in f:
+            name, *fields = line.split()
+            if name.startswith("cpu") and name != "cpu":
+                v = list(map(int, fields))
+                idle = v[3] + (v[4] if len(v) > 4 else 0)
+                counts[int(name[3:])] = (sum(v) - idle, sum(v))
+    return counts
+
+
+def idlest_cpus(count):
+    """The COUNT CPUs of this process that were the least busy over the last 0.3 seconds."""
+    allowed = os.sched_getaffinity(0)
+    a = cpu_busy()
+    time.sleep(0.3)
+    b = cpu_busy()
+    load = {c: (b[c][0] - a[c][0]) / max(b[c][1] - a[c][1], 1) for c in allowed if c in a and c in b}
+    return set(sorted(load, key=lambda c: (load[c], c))[:count]) or allowed
 
 
 def floor_ms(size, n):
@@ -354,25 +390,39 @@ def table(b, sizes, quick):
     size = "1920x1080"
     n = 2 * frames_at(size, quick)
     print()
-    print("Render threads in melt (real_time=-T, wall clock, steady state over frames %d..%d, %s, "
-          "median of %d rounds; fps):" % (n, 2 * n - 1, size, b.rounds))
-    print("| effect | T=1 | T=2 | T=4 | T=8 | T=4 over T=1 | goal | |")
-    print("|---|---|---|---|---|---|---|---|")
+    counts = [t for t in (1, 2, 4, 8) if t <= len(os.sched_getaffinity(0))]
+    print("Render threads in melt (real_time=-T on T CPUs, the idlest just before each run; wall clock, "
+          "steady state over frames %d..%d, %s, median of %d rounds; fps, range over the rounds in brackets, "
+          "CPU ms a frame after the slash; load average %.1f at the start of %d CPUs):"
+          % (n, 2 * n - 1, size, b.rounds, os.getloadavg()[0], os.cpu_count()))
+    print("| effect | %s | T=4 over T=1 (range) | goal | |" % " | ".join("T=%d" % t for t in counts))
+    print("|---|%s---|---|---|" % ("---|" * len(counts)))
     threads = [("Plateon", mlt_plateon), ("Keyloom", mlt_keyloom), ("keyloom-mix", mlt_mix),
                ("Panoglide", mlt_panoglide)]
     half.clear()
     half.add(n)
     for name, case in threads:
-        fps = {}
-        for t in (1, 2, 4, 8):
-            runs = []
-            for _ in range(b.rounds):
-                runs.append(b.steady(lambda frames, s, t=t: case(frames, s, real_time=-t), size, n, wall=True))
-            fps[t] = 1000.0 / statistics.median(runs)
-        gain = fps[4] / fps[1]
-        print("| %s | %.0f | %.0f | %.0f | %.0f | %.2fx | >= 3.5x | %s |" % (
-            name, fps[1], fps[2], fps[4], fps[8], gain, "met" if gain >= 3.5 else "MISSED"))
+        wall = {t: [] for t in counts}
+        cpu = {t: [] for t in counts}
+        # Rounds outside, thread counts inside: a change in the machine's load falls on
+        # every count alike.
+        for _ in range(b.rounds):
+            for t in counts:
+                w, c = b.steady_pinned(lambda frames, s, t=t: case(frames, s, real_time=-t), size, n, t)
+                wall[t].append(w)
+                cpu[t].append(c)
+        cells = ["%.0f (%.0f-%.0f) / %.2f" % (1000.0 / statistics.median(wall[t]), 1000.0 / max(wall[t]),
+                                              1000.0 / min(wall[t]), statistics.median(cpu[t])) for t in counts]
+        if 4 in counts:
+            gains = [one / four for one, four in zip(wall[1], wall[4])]
+            gain = statistics.median(wall[1]) / statistics.median(wall[4])
+            verdict = "%.2fx (%.2f-%.2f) | >= 3.5x | %s" % (gain, min(gains), max(gains),
+                                                            "met" if gain >= 3.5 else "MISSED")
+        else:
+            verdict = "| >= 3.5x | fewer than 4 CPUs"
+        print("| %s | %s | %s |" % (name, " | ".join(cells), verdict))
         sys.stdout.flush()
+    print("Load average %.1f at the end." % os.getloadavg()[0])
 
 
 # The N of the current rows: a case asked for N frames is the first half of the 2N-frame path.
