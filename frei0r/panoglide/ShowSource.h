@@ -62,5 +62,12 @@ private:
     bool draft_;
     bool redFirst_ = false;
     bool showChanged_ = true;
+    // The last frame, when it was rendered straight into the host's frame and not into the
+    // show's buffer: its time and draft choice.
+    struct Straight {
+        bool valid = false;
+        int time = 0;
+        bool draft = false;
+    } straight_;
     OneLineReport report_;
 };
