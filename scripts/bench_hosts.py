@@ -3,6 +3,7 @@
 work, at 720x480, 1080p and 4K, in one table with the goal each row meets or misses.
 
   scripts/bench_hosts.py PLUGINS [--quick] [--rounds R] [--sizes 720x480,1920x1080,3840x2160]
+  (--sizes "" for the thread rows alone)
 
 How both sides are timed, the same way:
 - Steady state: every case runs twice, for N and for 2N frames of the same path, and the
@@ -149,7 +150,7 @@ def main():
     ap.add_argument("--sizes", default=",".join(SIZES))
     a = ap.parse_args()
     rounds = a.rounds or (3 if a.quick else 5)
-    sizes = a.sizes.split(",")
+    sizes = [s for s in a.sizes.split(",") if s]
     work = tempfile.mkdtemp(prefix="bench-hosts-")
     try:
         table(Bench(os.path.abspath(a.plugins), work, rounds), sizes, a.quick)
