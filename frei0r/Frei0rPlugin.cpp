@@ -135,11 +135,15 @@ void EffectBase::GetParam(f0r_param_t param, int index) const {
 
 void EffectBase::Report(const std::string& why) const { SayOncePerProcess(std::string(spec_.name) + ": " + why); }
 
-void FillPluginInfo(const PluginSpec& spec, f0r_plugin_info_t* info) {
+int ColourModelFor(const PluginSpec& spec, bool hostWorksInRgba) {
+    return hostWorksInRgba ? spec.rgbaHostModel : spec.colourModel;
+}
+
+void FillPluginInfo(const PluginSpec& spec, f0r_plugin_info_t* info, bool hostWorksInRgba) {
     info->name = spec.name;
     info->author = "Nodera";
     info->plugin_type = spec.pluginType;
-    info->color_model = spec.colourModel;
+    info->color_model = ColourModelFor(spec, hostWorksInRgba);
     info->frei0r_version = FREI0R_MAJOR_VERSION;
     info->major_version = 1;
     info->minor_version = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Frei0rApi.h"
+#include "HostColour.h"
 #include "OneLineReport.h"
 
 namespace frei0r_plugin {
@@ -29,10 +30,10 @@ namespace frei0r_plugin {
 // given under the second name wins over the own name's.
 struct ParamSpec {
     const char* name;
-    int type;  // F0R_PARAM_*
-    double number;  // default of a double or a boolean (0 or 1)
+    int type;                  // F0R_PARAM_*
+    double number;             // default of a double or a boolean (0 or 1)
     f0r_param_color_t colour;  // default of a colour
-    const char* text;  // default of a text
+    const char* text;          // default of a text
     double min, max;
     const char* explanation;
     int sameAs;  // for a second name, the index of the row it names again; else -1
@@ -62,7 +63,12 @@ struct PluginSpec {
     const char* name;
     const char* explanation;
     int pluginType;  // F0R_PLUGIN_TYPE_*
-    int colourModel;  // F0R_COLOR_MODEL_*
+    // F0R_COLOR_MODEL_*: `colourModel` as ffmpeg and GStreamer are told, which hand either
+    // layout as readily; `rgbaHostModel` as a host that works in RGBA is told (MLT, which
+    // swaps every frame in and out of a plug-in that declares BGRA; HostColour.h). An effect
+    // that takes its frames in one order only names that order twice.
+    int colourModel;
+    int rgbaHostModel;
     const ParamSpec* params;
     int paramCount;
 };
@@ -100,6 +106,10 @@ public:
     EffectBase(const PluginSpec& spec, unsigned width, unsigned height);
     virtual ~EffectBase() = default;
 
+    // Frames whose colour bytes run red, green, blue (the host was told RGBA8888), else
+    // blue, green, red; set once, before the first frame.
+    void SetRedFirst(bool redFirst) { redFirst_ = redFirst; }
+
     void SetParam(f0r_param_t param, int index);
     void GetParam(f0r_param_t param, int index) const;
 
@@ -117,16 +127,19 @@ protected:
     int width_, height_;
     std::vector<ParamValue> values_;
     unsigned long changes_ = 0;
+    bool redFirst_ = false;
 };
 
-void FillPluginInfo(const PluginSpec& spec, f0r_plugin_info_t* info);
+// The colour model a host is told, by whether it works in RGBA (HostWorksInRgba).
+int ColourModelFor(const PluginSpec& spec, bool hostWorksInRgba);
+
+void FillPluginInfo(const PluginSpec& spec, f0r_plugin_info_t* info, bool hostWorksInRgba);
 void FillParamInfo(const PluginSpec& spec, f0r_param_info_t* info, int index);
 
 // The two frame calls as the host makes them. A filter or a source is called through
 // f0r_update2 by some hosts (GStreamer) and draws its first input then; a mixer called
 // through f0r_update has no second input.
-void CallUpdate(EffectBase* effect, int pluginType, double time, const void* caller, const uint32_t* in,
-                uint32_t* out);
+void CallUpdate(EffectBase* effect, int pluginType, double time, const void* caller, const uint32_t* in, uint32_t* out);
 void CallUpdate2(EffectBase* effect, int pluginType, double time, const void* caller, const uint32_t* in1,
                  const uint32_t* in2, uint32_t* out);
 
@@ -140,56 +153,59 @@ constexpr unsigned kMaxFrameSide = 16384;
 // Defines the frei0r functions of a plug-in whose effect is `Effect` (built from the frame
 // size) and whose table is `spec`. The time's caller is taken here, in the entry point the
 // host called.
-#define NODERA_FREI0R_PLUGIN(Effect, spec)                                                                             \
-    NODERA_FREI0R_EXPORT int f0r_init() { return 1; }                                                                  \
-    NODERA_FREI0R_EXPORT void f0r_deinit() {}                                                                          \
-    NODERA_FREI0R_EXPORT void f0r_get_plugin_info(f0r_plugin_info_t* info) {                                           \
-        if (info) frei0r_plugin::FillPluginInfo(spec, info);                                                           \
-    }                                                                                                                  \
-    NODERA_FREI0R_EXPORT void f0r_get_param_info(f0r_param_info_t* info, int index) {                                  \
-        if (info) frei0r_plugin::FillParamInfo(spec, info, index);                                                     \
-    }                                                                                                                  \
-    NODERA_FREI0R_EXPORT f0r_instance_t f0r_construct(unsigned int w, unsigned int h) {                                \
-        try {                                                                                                          \
-            if (w == 0 || h == 0 || w > frei0r_plugin::kMaxFrameSide || h > frei0r_plugin::kMaxFrameSide)              \
-                return nullptr;                                                                                        \
-            return new Effect(w, h);                                                                                   \
-        } catch (...) {                                                                                                \
-            return nullptr;                                                                                            \
-        }                                                                                                              \
-    }                                                                                                                  \
-    NODERA_FREI0R_EXPORT void f0r_destruct(f0r_instance_t instance) {                                                  \
-        try {                                                                                                          \
-            delete static_cast<Effect*>(instance);                                                                     \
-        } catch (...) {                                                                                                \
-        }                                                                                                              \
-    }                                                                                                                  \
-    NODERA_FREI0R_EXPORT void f0r_set_param_value(f0r_instance_t instance, f0r_param_t p, int index) {                 \
-        try {                                                                                                          \
-            if (instance && p) static_cast<Effect*>(instance)->SetParam(p, index);                                     \
-        } catch (...) {                                                                                                \
-        }                                                                                                              \
-    }                                                                                                                  \
-    NODERA_FREI0R_EXPORT void f0r_get_param_value(f0r_instance_t instance, f0r_param_t p, int index) {                 \
-        try {                                                                                                          \
-            if (instance && p) static_cast<Effect*>(instance)->GetParam(p, index);                                     \
-        } catch (...) {                                                                                                \
-        }                                                                                                              \
-    }                                                                                                                  \
-    NODERA_FREI0R_EXPORT void f0r_update(f0r_instance_t instance, double time, const uint32_t* in, uint32_t* out) {    \
-        try {                                                                                                          \
-            if (instance && out)                                                                                       \
-                frei0r_plugin::CallUpdate(static_cast<Effect*>(instance), (spec).pluginType, time,                     \
-                                          __builtin_return_address(0), in, out);                                       \
-        } catch (...) {                                                                                                \
-        }                                                                                                              \
-    }                                                                                                                  \
-    NODERA_FREI0R_EXPORT void f0r_update2(f0r_instance_t instance, double time, const uint32_t* in1,                   \
-                                          const uint32_t* in2, const uint32_t*, uint32_t* out) {                       \
-        try {                                                                                                          \
-            if (instance && out)                                                                                       \
-                frei0r_plugin::CallUpdate2(static_cast<Effect*>(instance), (spec).pluginType, time,                    \
-                                           __builtin_return_address(0), in1, in2, out);                                \
-        } catch (...) {                                                                                                \
-        }                                                                                                              \
+#define NODERA_FREI0R_PLUGIN(Effect, spec)                                                                           \
+    NODERA_FREI0R_EXPORT int f0r_init() { return 1; }                                                                \
+    NODERA_FREI0R_EXPORT void f0r_deinit() {}                                                                        \
+    NODERA_FREI0R_EXPORT void f0r_get_plugin_info(f0r_plugin_info_t* info) {                                         \
+        if (info) frei0r_plugin::FillPluginInfo(spec, info, HostWorksInRgba(__builtin_return_address(0)));           \
+    }                                                                                                                \
+    NODERA_FREI0R_EXPORT void f0r_get_param_info(f0r_param_info_t* info, int index) {                                \
+        if (info) frei0r_plugin::FillParamInfo(spec, info, index);                                                   \
+    }                                                                                                                \
+    NODERA_FREI0R_EXPORT f0r_instance_t f0r_construct(unsigned int w, unsigned int h) {                              \
+        try {                                                                                                        \
+            if (w == 0 || h == 0 || w > frei0r_plugin::kMaxFrameSide || h > frei0r_plugin::kMaxFrameSide)            \
+                return nullptr;                                                                                      \
+            Effect* effect = new Effect(w, h);                                                                       \
+            effect->SetRedFirst(frei0r_plugin::ColourModelFor(spec, HostWorksInRgba(__builtin_return_address(0))) == \
+                                F0R_COLOR_MODEL_RGBA8888);                                                           \
+            return effect;                                                                                           \
+        } catch (...) {                                                                                              \
+            return nullptr;                                                                                          \
+        }                                                                                                            \
+    }                                                                                                                \
+    NODERA_FREI0R_EXPORT void f0r_destruct(f0r_instance_t instance) {                                                \
+        try {                                                                                                        \
+            delete static_cast<Effect*>(instance);                                                                   \
+        } catch (...) {                                                                                              \
+        }                                                                                                            \
+    }                                                                                                                \
+    NODERA_FREI0R_EXPORT void f0r_set_param_value(f0r_instance_t instance, f0r_param_t p, int index) {               \
+        try {                                                                                                        \
+            if (instance && p) static_cast<Effect*>(instance)->SetParam(p, index);                                   \
+        } catch (...) {                                                                                              \
+        }                                                                                                            \
+    }                                                                                                                \
+    NODERA_FREI0R_EXPORT void f0r_get_param_value(f0r_instance_t instance, f0r_param_t p, int index) {               \
+        try {                                                                                                        \
+            if (instance && p) static_cast<Effect*>(instance)->GetParam(p, index);                                   \
+        } catch (...) {                                                                                              \
+        }                                                                                                            \
+    }                                                                                                                \
+    NODERA_FREI0R_EXPORT void f0r_update(f0r_instance_t instance, double time, const uint32_t* in, uint32_t* out) {  \
+        try {                                                                                                        \
+            if (instance && out)                                                                                     \
+                frei0r_plugin::CallUpdate(static_cast<Effect*>(instance), (spec).pluginType, time,                   \
+                                          __builtin_return_address(0), in, out);                                     \
+        } catch (...) {                                                                                              \
+        }                                                                                                            \
+    }                                                                                                                \
+    NODERA_FREI0R_EXPORT void f0r_update2(f0r_instance_t instance, double time, const uint32_t* in1,                 \
+                                          const uint32_t* in2, const uint32_t*, uint32_t* out) {                     \
+        try {                                                                                                        \
+            if (instance && out)                                                                                     \
+                frei0r_plugin::CallUpdate2(static_cast<Effect*>(instance), (spec).pluginType, time,                  \
+                                           __builtin_return_address(0), in1, in2, out);                              \
+        } catch (...) {                                                                                              \
+        }                                                                                                            \
     }

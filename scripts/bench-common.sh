@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Sourced by bench.sh and bench-panoglide.sh after win32-session.sh: both sides of a row timed
+# Sourced by bench-windows.sh and bench-panoglide.sh after win32-session.sh: both sides of a row timed
 # the same way, and the table.
 #
 # Steady state on both sides: every figure is the mean time of frames N..2N-1, the time of

@@ -44,7 +44,26 @@ bool ClipDecoder::Open(const std::string& path, std::string& why) {
         why = "it holds no frames";
         return false;
     }
+    CheckLength();
     return true;
+}
+
+void ClipDecoder::CheckLength() {
+    // The count decides where a looping clip starts again, so it must not depend on which
+    // frames this decoder happened to be asked for: MLT makes one instance per render
+    // thread, each seeing other frames of the track. A count the header claims is checked
+    // once here, by decoding the frames before it, and lowered when the stream ends first.
+    const long long claimed = count_;
+    long long last = -1;
+    for (const long long from : {std::max(claimed - kDecodeThrough, 0LL), 0LL}) {
+        if (!Seek(from)) continue;
+        while (last < claimed - 1 && DecodeAhead()) last = std::max(last, aheadIndex_);
+        // Nothing decoded from near the end (a seek into missing data): from the start.
+        if (last >= 0 || from == 0) break;
+    }
+    if (last >= 0 && last + 1 < claimed) count_ = last + 1;
+    Seek(0);
+    seeks_ = 0;
 }
 
 long long ClipDecoder::IndexOf(const AVFrame* frame) const {

@@ -15,8 +15,8 @@ class ClipDecoder {
 public:
     bool Open(const std::string& path, std::string& why);
 
-    // Frames per second and frame count as the file gives them; the count is corrected
-    // down when the stream ends before it.
+    // Frames per second and frame count as the file gives them; the count is lowered at
+    // open when the stream ends before it (and later, should a frame still fail).
     double FrameRate() const { return av_q2d(rate_); }
     long long FrameCount() const { return count_; }
 
@@ -28,6 +28,7 @@ public:
     long long Seeks() const { return seeks_; }
 
 private:
+    void CheckLength();
     long long IndexOf(const AVFrame* frame) const;
     bool Seek(long long n);
     bool DecodeAhead();

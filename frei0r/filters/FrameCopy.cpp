@@ -21,6 +21,7 @@ void CopyWithPlan(const uint8_t* in, const overlay::ImageView& out, const overla
     }
     // Spans come row by row, top to bottom.
     const int bpp = plan.bytesPerPixel;
+    const overlay::BlendKernels& kernels = overlay::ActiveBlendKernels();
     int copied = 0;  // rows before this one are in place
     for (const overlay::BlendSpan& span : plan.spans) {
         if (span.y >= copied) {
@@ -28,11 +29,12 @@ void CopyWithPlan(const uint8_t* in, const overlay::ImageView& out, const overla
             copied = span.y + 1;
         }
         uint8_t* dst = out.Row(span.y) + static_cast<size_t>(span.x) * bpp;
+        // A uniform span's pattern was made with the plan, as ApplyBlendPlan uses it.
         if (span.uniform)
-            overlay::BlendUniform(dst, span.length, bpp, span.source, span.roundsDown);
+            kernels.uniform(dst, span.length, bpp, plan.patterns[span.pattern]);
         else
-            overlay::BlendRun(dst, plan.alpha.data() + span.lanes, plan.colour.data() + span.lanes,
-                              static_cast<size_t>(span.length) * bpp);
+            kernels.run(dst, plan.alpha.data() + span.lanes, plan.colour.data() + span.lanes,
+                        static_cast<size_t>(span.length) * bpp);
     }
     copyRows(copied, out.height);
 }

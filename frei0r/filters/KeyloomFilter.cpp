@@ -38,8 +38,13 @@ struct ParamTable {
 };
 const ParamTable kTable;
 
-const frei0r_plugin::PluginSpec kSpec = {"keyloom", "Lays a movie clip over the video and keys it by colour",
-                                         F0R_PLUGIN_TYPE_FILTER, F0R_COLOR_MODEL_BGRA8888, kTable.specs, kParamCount};
+const frei0r_plugin::PluginSpec kSpec = {"keyloom",
+                                         "Lays a movie clip over the video and keys it by colour",
+                                         F0R_PLUGIN_TYPE_FILTER,
+                                         F0R_COLOR_MODEL_BGRA8888,
+                                         F0R_COLOR_MODEL_RGBA8888,
+                                         kTable.specs,
+                                         kParamCount};
 
 constexpr const char* kPassedThrough = "; the frames pass through unchanged";
 
@@ -76,7 +81,8 @@ public:
         }
         if (!frame) return;
         const overlay::ImageView view{reinterpret_cast<uint8_t*>(out), width_, height_, width_ * 4, 4, false};
-        keyloom::BlendKeyedClip(view, *frame, settings_.at, *rule_);
+        keyloom::BlendKeyedClip(view, *frame, settings_.at, *rule_,
+                                redFirst_ ? keyloom::ChannelOrder::RedFirst : keyloom::ChannelOrder::BlueFirst);
     }
 
 private:

@@ -22,8 +22,12 @@ struct ParamTable {
 };
 const ParamTable kTable;
 
-const frei0r_plugin::PluginSpec kSpec = {"keyloom-mix", "Keys the second input by colour and lays it over the first",
-                                         F0R_PLUGIN_TYPE_MIXER2, F0R_COLOR_MODEL_BGRA8888, kTable.specs,
+const frei0r_plugin::PluginSpec kSpec = {"keyloom-mix",
+                                         "Keys the second input by colour and lays it over the first",
+                                         F0R_PLUGIN_TYPE_MIXER2,
+                                         F0R_COLOR_MODEL_BGRA8888,
+                                         F0R_COLOR_MODEL_RGBA8888,
+                                         kTable.specs,
                                          kKeyParamCount + 1};
 
 class KeyloomMixer final : public frei0r_plugin::EffectBase {
@@ -45,19 +49,22 @@ public:
         }
         if (!ok_) return Report(why_ + "; the frames pass through unchanged");
         if (!in2) return;
-        // The second input as the clip frame: rows of blue, green, red.
+        // The second input as the clip frame: rows of blue, green, red, whichever order the
+        // host's frames have.
         const uint8_t* src = reinterpret_cast<const uint8_t*>(in2);
+        const int blue = redFirst_ ? 2 : 0, red = 2 - blue;
         for (int y = 0; y < height_; ++y) {
             uint8_t* row = clip_.rows.data() + static_cast<size_t>(y) * clip_.stride;
             const uint8_t* s = src + static_cast<size_t>(y) * width_ * 4;
             for (int x = 0; x < width_; ++x, s += 4, row += 3) {
-                row[0] = s[0];
+                row[0] = s[blue];
                 row[1] = s[1];
-                row[2] = s[2];
+                row[2] = s[red];
             }
         }
         const overlay::ImageView view{reinterpret_cast<uint8_t*>(out), width_, height_, width_ * 4, 4, false};
-        keyloom::BlendKeyedClip(view, clip_, settings_.at, *rule_);
+        keyloom::BlendKeyedClip(view, clip_, settings_.at, *rule_,
+                                redFirst_ ? keyloom::ChannelOrder::RedFirst : keyloom::ChannelOrder::BlueFirst);
     }
 
 private:

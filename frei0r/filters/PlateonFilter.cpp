@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "BlendPlan.h"
 #include "FrameCopy.h"
@@ -36,8 +37,13 @@ const frei0r_plugin::ParamSpec kParams[kParamCount] = {
     SecondName("filename", kRecord, "The record, under the name MLT projects keep relative to the project"),
 };
 
-const frei0r_plugin::PluginSpec kSpec = {"plateon", "Lays a still picture over the video with an opacity",
-                                         F0R_PLUGIN_TYPE_FILTER, F0R_COLOR_MODEL_BGRA8888, kParams, kParamCount};
+const frei0r_plugin::PluginSpec kSpec = {"plateon",
+                                         "Lays a still picture over the video with an opacity",
+                                         F0R_PLUGIN_TYPE_FILTER,
+                                         F0R_COLOR_MODEL_BGRA8888,
+                                         F0R_COLOR_MODEL_RGBA8888,
+                                         kParams,
+                                         kParamCount};
 
 class PlateonFilter final : public frei0r_plugin::EffectBase {
 public:
@@ -140,8 +146,14 @@ private:
         }
         if (!planValid_) {
             const int opacity = opacity_;
-            plan_ = overlay::MakeBlendPlan(layer_, width_, height_, 4, [opacity](uint32_t p) {
-                return overlay::SplitArgb(p, overlay::OpacityAlpha(static_cast<int>(p >> 24), opacity));
+            const bool redFirst = redFirst_;
+            // The plan's bytes in the frame's order: each byte blends on its own, so red and
+            // blue changing places gives the same bytes in the other places.
+            plan_ = overlay::MakeBlendPlan(layer_, width_, height_, 4, [opacity, redFirst](uint32_t p) {
+                overlay::BlendSource s =
+                    overlay::SplitArgb(p, overlay::OpacityAlpha(static_cast<int>(p >> 24), opacity));
+                if (redFirst) std::swap(s.red, s.blue);
+                return s;
             });
             planValid_ = true;
         }

@@ -27,8 +27,13 @@ const frei0r_plugin::ParamSpec kParameters[kParameterCount] = {
 };
 
 const frei0r_plugin::PluginSpec kSpec = {
-    "panoglide", "Moves a view window over one still picture along the keyframes of a Panoglide show",
-    F0R_PLUGIN_TYPE_SOURCE, F0R_COLOR_MODEL_BGRA8888, kParameters, kParameterCount};
+    "panoglide",
+    "Moves a view window over one still picture along the keyframes of a Panoglide show",
+    F0R_PLUGIN_TYPE_SOURCE,
+    F0R_COLOR_MODEL_BGRA8888,
+    F0R_COLOR_MODEL_RGBA8888,
+    kParameters,
+    kParameterCount};
 
 class PanoglideSource final : public frei0r_plugin::EffectBase {
 public:
@@ -46,6 +51,9 @@ public:
             source_.SetFrameRate(rate.empty() ? kDefaultShowRateText : rate);
             source_.SetMotionBlur(values_[kMotionBlur].number >= 0.5);
             source_.SetDraft(values_[kDraft].number >= 0.5);
+            // Red and blue change places in the copy into the host's frame, for a host told
+            // RGBA8888, rather than in a pass of the host's own over the frame.
+            source_.SetRedFirst(redFirst_);
         }
         source_.Render(clock_.Seconds(time, caller), out);
     }

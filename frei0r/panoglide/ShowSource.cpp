@@ -135,6 +135,7 @@ void ShowSource::UsePlaceholder() {
 }
 
 void ShowSource::LoadShow() {
+    straight_.valid = false;
     std::vector<uint8_t> bytes;
     std::string why;
     if (!ReadShowBytes(showPath_, &bytes, &why)) {
@@ -204,13 +205,47 @@ void ShowSource::Render(double seconds, uint32_t* out) {
     }
     show_->BlurFrames = motionBlur_ ? 1 : 0;
     show_->DraftRender = draft_;
-    // A progressive frame, as the host asks for one when it renders whole frames; a frame
-    // that fails leaves what the buffer holds, as there.
-    show_->RenderFrame(ShowFrameAt(seconds, rate_), FrameMode::kWholeFrame, true, width_, height_, &frame, false);
-    // The buffer's row 0 is the bottom line.
     uint8_t* to = reinterpret_cast<uint8_t*>(out);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(to + static_cast<size_t>(y) * rowBytes, frame.RowPtr(height_ - 1 - y), rowBytes);
+    // A progressive frame, as the host asks for one when it renders whole frames.
+    const int time = ShowFrameAt(seconds, rate_);
+    bool inHostFrame = false;
+    if (!redFirst_ && show_->RendersStraight()) {
+        // Straight into the host's frame, whose top line comes first: the buffer's rows
+        // would only be copied there.
+        uint8_t* bottom = to + static_cast<size_t>(height_ - 1) * rowBytes;
+        if (show_->RenderFrame(time, FrameMode::kWholeFrame, true, width_, height_, &frame, false, bottom,
+                               -static_cast<ptrdiff_t>(rowBytes))) {
+            straight_ = Straight{true, time, draft_};
+            inHostFrame = true;
+        }
+    } else if (show_->RenderFrame(time, FrameMode::kWholeFrame, true, width_, height_, &frame, false)) {
+        straight_.valid = false;
+    }
+    if (!inHostFrame && straight_.valid) {
+        // A frame that fails shows what the buffer would hold, the last frame rendered,
+        // which went straight to the host: it is rendered into the buffer again.
+        show_->BlurFrames = 0;
+        show_->DraftRender = straight_.draft;
+        show_->RenderFrame(straight_.time, FrameMode::kWholeFrame, true, width_, height_, &frame, false);
+        straight_.valid = false;
+    }
+    // The buffer's row 0 is the bottom line.
+    for (int y = 0; y < height_ && !inHostFrame; ++y) {
+        uint8_t* row = to + static_cast<size_t>(y) * rowBytes;
+        const uint8_t* from = frame.RowPtr(height_ - 1 - y);
+        if (!redFirst_) {
+            std::memcpy(row, from, rowBytes);
+            continue;
+        }
+        // Red and blue change places in the copy, which costs what the copy costs, rather
+        // than in a pass of the host's own over the frame.
+        for (size_t x = 0; x < rowBytes; x += 4) {
+            uint32_t p;
+            std::memcpy(&p, from + x, 4);
+            p = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+            std::memcpy(row + x, &p, 4);
+        }
+    }
     // The placeholder is drawn without alpha; a source's frame is opaque, or an editor
     // would lay nothing over the tracks below.
     if (show_->loadStatus == kLoadPlaceholder) {

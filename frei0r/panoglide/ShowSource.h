@@ -32,13 +32,18 @@ public:
         std::lock_guard<std::mutex> hold(lock_);
         draft_ = on;
     }
+    // Frames with red, green, blue in memory (a host told RGBA8888), else blue first.
+    void SetRedFirst(bool on) {
+        std::lock_guard<std::mutex> hold(lock_);
+        redFirst_ = on;
+    }
 
     const std::string& Show() const { return showPath_; }
     const std::string& FrameRateText() const { return rateText_; }
     bool MotionBlur() const { return motionBlur_; }
     bool Draft() const { return draft_; }
 
-    // The frame at `seconds` of host time as width × height BGRA pixels, top line first.
+    // The frame at `seconds` of host time as width × height BGRA (or RGBA) pixels, top line first.
     void Render(double seconds, uint32_t* out);
 
 private:
@@ -55,6 +60,14 @@ private:
     double rate_;
     bool motionBlur_;
     bool draft_;
+    bool redFirst_ = false;
     bool showChanged_ = true;
+    // The last frame, when it was rendered straight into the host's frame and not into the
+    // show's buffer: its time and draft choice.
+    struct Straight {
+        bool valid = false;
+        int time = 0;
+        bool draft = false;
+    } straight_;
     OneLineReport report_;
 };

@@ -4,6 +4,7 @@
 // a host's module that needs one show for its one editor makes that one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -65,7 +66,13 @@ public:
 
     // Renders the show at frame `time` into a target created at width × height × 32; flop
     // places a single field at its own line position or not. False when nothing was rendered.
-    bool RenderFrame(int time, FrameMode mode, bool flop, int width, int height, CDib* target, bool holdPrevious);
+    // With `rows`, a frame RendersStraight goes there (row r, 0 the bottom line, at rows +
+    // r * rowStep) instead of into the target, which then only gives the frame's size.
+    bool RenderFrame(int time, FrameMode mode, bool flop, int width, int height, CDib* target, bool holdPrevious,
+                     uint8_t* rows = nullptr, ptrdiff_t rowStep = 0);
+    // Whether the next frame can be rendered straight into rows outside the show: nothing
+    // after the render reads it back (not the placeholder, no motion blur, no letterbox).
+    bool RendersStraight() const;
 
     // The "add key" of stage, timeline and commands; true when a key was added. A key closer
     // than `tolerance` frames is replaced instead (the editor narrows it to its timeline scale).

@@ -40,13 +40,19 @@ void PaintLetterbox(CDib* target, int width, int height) {
 
 }  // namespace
 
-bool CDoc::RenderFrame(int time, FrameMode mode, bool flop, int width, int height, CDib* target, bool holdPrevious) {
+bool CDoc::RendersStraight() const {
+    return loadStatus != kLoadPlaceholder && BlurFrames == 0 && AspectMode != kLetterboxAspectMode;
+}
+
+bool CDoc::RenderFrame(int time, FrameMode mode, bool flop, int width, int height, CDib* target, bool holdPrevious,
+                       uint8_t* rows, ptrdiff_t rowStep) {
     // A frame size the target does not have is refused before anything is drawn: the rows
     // written below are the target's own.
     if (!IsFrameSide(width) || !IsFrameSide(height) || !target || target->Width() != width ||
         target->Height() != height || target->BitCount() != 32) {
         return false;
     }
+    if (rows && !RendersStraight()) return false;
     if (loadStatus == kLoadPlaceholder && !ShowPicError) {
         CDib placeholder(16, 16, 8);
         if (!placeholder.LoadResourceBitmap(kPlaceholderBitmapId)) return false;
@@ -61,6 +67,9 @@ bool CDoc::RenderFrame(int time, FrameMode mode, bool flop, int width, int heigh
     const int quality = DraftRender ? 0 : 100;
     const double windowAspect = AspectMode == kLetterboxAspectMode ? 0.75 : aspect;
     const double pictureHeight = workingPicture.Height();
+    RenderSettings settings = Rendering();
+    settings.rows = rows;
+    settings.rowStep = rowStep;
     auto render = [&](const KeyFrame& s, FieldChoice field) {
         // y of a state counts from the top; the picture's rows count from the bottom.
         const double w = s.width;
@@ -72,14 +81,15 @@ bool CDoc::RenderFrame(int time, FrameMode mode, bool flop, int width, int heigh
                                 s.rotZ,
                                 s.rotX,
                                 s.rotY};
-        RenderTransformed(workingPicture, target, window, quality, field, Rendering());
+        RenderTransformed(workingPicture, target, window, quality, field, settings);
     };
     if (mode == FrameMode::kBothFields) {
         render(StateAt(picture, time, second), FieldChoice::OneField(0));
         render(StateAt(picture, time, !second), FieldChoice::OneField(1));
     } else {
         const bool effectiveFlop = FlopTopField ? !flop : flop;
-        render(StateAt(picture, time, second), FieldChoice::WholeFrame(mode != FrameMode::kWholeFrame && !effectiveFlop));
+        render(StateAt(picture, time, second),
+               FieldChoice::WholeFrame(mode != FrameMode::kWholeFrame && !effectiveFlop));
     }
 
     if (BlurFrames != 0) {

@@ -90,8 +90,8 @@ const ParamSpec kRows[kRowCount] = {
     SecondName("resource", kPicture, "the picture again"),
     SecondName("filename", kRecord, "the record again"),
 };
-const PluginSpec kTwoFiles = {"two-files", "test", F0R_PLUGIN_TYPE_FILTER, F0R_COLOR_MODEL_BGRA8888, kRows,
-                              kRowCount};
+const PluginSpec kTwoFiles = {
+    "two-files", "test", F0R_PLUGIN_TYPE_FILTER, F0R_COLOR_MODEL_BGRA8888, F0R_COLOR_MODEL_BGRA8888, kRows, kRowCount};
 
 class TwoFiles : public EffectBase {
 public:
@@ -108,6 +108,31 @@ public:
     const std::string& Use(int index) const { return values_[index].text; }
     unsigned long Changes() const { return changes_; }
 };
+
+// A host that works in RGBA is told the effect's model for it; an effect of one order tells
+// every host the same.
+TEST(Frei0rPlugin, EachHostIsToldTheColourModelItWorksIn) {
+    const PluginSpec either = {"either", "test", F0R_PLUGIN_TYPE_FILTER, F0R_COLOR_MODEL_BGRA8888,
+                               F0R_COLOR_MODEL_RGBA8888, kRows, kRowCount};
+    struct Case {
+        const PluginSpec* spec;
+        bool rgbaHost;
+        int model;
+    };
+    const Case cases[] = {
+        {&either, false, F0R_COLOR_MODEL_BGRA8888},
+        {&either, true, F0R_COLOR_MODEL_RGBA8888},
+        {&kTwoFiles, false, F0R_COLOR_MODEL_BGRA8888},
+        {&kTwoFiles, true, F0R_COLOR_MODEL_BGRA8888},
+    };
+    for (const Case& c : cases) {
+        f0r_plugin_info_t info{};
+        FillPluginInfo(*c.spec, &info, c.rgbaHost);
+        EXPECT_EQ(info.color_model, c.model) << c.spec->name << " " << c.rgbaHost;
+        EXPECT_EQ(ColourModelFor(*c.spec, c.rgbaHost), c.model);
+        EXPECT_EQ(info.num_params, kRowCount);
+    }
+}
 
 TEST(Frei0rPlugin, AFileUsesItsSecondNameWhenThatIsGiven) {
     struct Case {

@@ -49,6 +49,7 @@ TEST(BlendKeyedClip, GivesTheKeyedBlendOfTheScaledClipPixelForPixel) {
         bool bottomUp;
         overlay::PlacedRect at;
         KeySettings key;
+        ChannelOrder order = ChannelOrder::BlueFirst;
     } cases[] = {
         {97, 41, 3, true, {5, 3, 80, 30}, Green(20)},
         {97, 41, 4, false, {-30, -9, 150, 60}, Green(0)},
@@ -59,6 +60,10 @@ TEST(BlendKeyedClip, GivesTheKeyedBlendOfTheScaledClipPixelForPixel) {
         {50, 20, 3, false, {-far, 2, far + 30, 11}, Green(0)},
         {50, 20, 3, false, {far, 2, far, 11}, Green(0)},     // right of the frame: nothing
         {50, 20, 4, true, {30, 10, -20, 5}, KeySettings{}},  // reversed: nothing
+        // As large as the clip (taken without the scale), partly off the frame; red first.
+        {50, 20, 4, false, {-5, -3, 23, 11}, Green(20)},
+        {50, 20, 3, true, {40, 15, 23, 11}, Green(0), ChannelOrder::RedFirst},
+        {97, 41, 4, false, {5, 3, 80, 30}, Green(20), ChannelOrder::RedFirst},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << "x" << c.bpp);
@@ -74,12 +79,16 @@ TEST(BlendKeyedClip, GivesTheKeyedBlendOfTheScaledClipPixelForPixel) {
         const overlay::LayerPixels layer =
             overlay::ScaleRows24({clip.rows.data(), clip.width, clip.height, clip.stride}, c.at, c.w, c.h);
         overlay::BlendLayer(overlay::ImageView{expected.data(), c.w, c.h, stride, c.bpp, c.bottomUp}, layer,
-                            [&rule](uint32_t p) {
+                            [&rule, &c](uint32_t p) {
                                 const KeyedPixel k = rule.Apply(p >> 24, p >> 16, p >> 8, p);
+                                // Red first: the frame's first byte takes the red.
+                                if (c.order == ChannelOrder::RedFirst)
+                                    return overlay::BlendSource{k.alpha, k.blue, k.green, k.red};
                                 return overlay::BlendSource{k.alpha, k.red, k.green, k.blue};
                             });
 
-        BlendKeyedClip(overlay::ImageView{frame.data(), c.w, c.h, stride, c.bpp, c.bottomUp}, clip, c.at, rule);
+        BlendKeyedClip(overlay::ImageView{frame.data(), c.w, c.h, stride, c.bpp, c.bottomUp}, clip, c.at, rule,
+                       c.order);
         EXPECT_EQ(frame, expected);
     }
 }

@@ -211,7 +211,7 @@ bool RenderAxisAlignedRows(const CDib& picture, CDib* target, const ViewWindow& 
             if (r < 0) {
                 continue;
             }
-            uint8_t* out = target->RowPtr(r);
+            uint8_t* out = TargetRow(target, settings, r);
             // From the row number, not accumulated: both threads place their rows alike.
             const RowCell cell = CellOfRow(start + v * r, v, sh);
             if (rightOfPicture || CellOutside(cell, sh, filtered)) {

@@ -303,8 +303,8 @@ bool RenderRotatedRows(const CDib& picture, CDib* target, const ViewWindow& wind
             const double rowWidth = w + 2 * dx - 4 * dx * r / height;
             const Point left = turn.Apply({leftX, base + dy + r * leftRise});
             const Point right = turn.Apply({leftX + rowWidth, base - dy + r * rightRise});
-            lines[count++] = RowLine{target->RowPtr(r), left, (right.x - left.x) / width, (right.y - left.y) / width,
-                                     NeighbourDistance(rowWidth / width)};
+            lines[count++] = RowLine{TargetRow(target, settings, r), left, (right.x - left.x) / width,
+                                     (right.y - left.y) / width, NeighbourDistance(rowWidth / width)};
         }
         // The stripe in tiles of a few columns: a turned row crosses hundreds of source rows,
         // and the stripe's other rows read the same ones while they are still cached.

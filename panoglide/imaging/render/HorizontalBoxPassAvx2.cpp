@@ -45,12 +45,50 @@ inline __m128i CellSum(const ColumnTap& tap, const uint8_t* p) {
     return _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
 }
 
+// A cell of one or two pixels (the window enlarged, or scaled down less than twice): its
+// eight bytes and the pair weights of pixels 0 and 1 are all there is to weigh.
+inline bool ShortTap(const ColumnTap& tap) { return tap.offset >= 0 && tap.count <= 1 && VectorTap(tap); }
+
+// Two short cells side by side, one in each half of the register: the same sums as
+// CellSum's (its pixels 2 and 3 weigh 0 here), two columns a multiply-add.
+template <int Bpp>
+inline void ShortPair(uint8_t* out, const ColumnTap& a, const ColumnTap& b, const uint8_t* scratch) {
+    const char z = -128;
+    const __m256i pairs = _mm256_setr_epi8(0, z, Bpp, z, 1, z, Bpp + 1, z, 2, z, Bpp + 2, z, 3, z, Bpp + 3, z,  //
+                                           0, z, Bpp, z, 1, z, Bpp + 1, z, 2, z, Bpp + 2, z, 3, z, Bpp + 3, z);
+    const __m256i bytes = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(scratch + a.offset))),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(scratch + b.offset)), 1);
+    const __m256i weights =
+        _mm256_setr_epi32(a.pair01, a.pair01, a.pair01, a.pair01, b.pair01, b.pair01, b.pair01, b.pair01);
+    const __m256i reciprocals = _mm256_setr_epi32(a.reciprocal, a.reciprocal, a.reciprocal, a.reciprocal, b.reciprocal,
+                                                  b.reciprocal, b.reciprocal, b.reciprocal);
+    const __m256i sums = _mm256_madd_epi16(_mm256_shuffle_epi8(bytes, pairs), weights);
+    const __m256i scaled = _mm256_srli_epi32(_mm256_mullo_epi32(sums, reciprocals), 20);
+    // The low byte of each channel's sum, the two pixels side by side.
+    const __m256i gather = _mm256_setr_epi8(0, 4, 8, 12, z, z, z, z, z, z, z, z, z, z, z, z,  //
+                                            0, 4, 8, 12, z, z, z, z, z, z, z, z, z, z, z, z);
+    const __m256i packed =
+        _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(scaled, gather), _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
+    __m128i two = _mm256_castsi256_si128(packed);
+    if (Bpp == 3) {
+        two = _mm_or_si128(two, _mm_set1_epi32(static_cast<int32_t>(0xFF000000u)));
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), two);
+}
+
 template <int Bpp>
 void Pass(uint8_t* out, const ColumnTap* taps, int width, const uint8_t* scratch) {
     const __m128i gather =
         _mm_setr_epi8(0, 4, 8, 12, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128);
     for (int j = 0; j < width; ++j, out += 4) {
         const ColumnTap& tap = taps[j];
+        if (j + 1 < width && ShortTap(tap) && ShortTap(taps[j + 1])) {
+            ShortPair<Bpp>(out, tap, taps[j + 1], scratch);
+            ++j;
+            out += 4;
+            continue;
+        }
         if (tap.offset < 0) {
             out[0] = out[1] = out[2] = tap.guardGrey;
             out[3] = Bpp == 4 ? 0 : 255;

@@ -5,6 +5,9 @@
 // marked for the general transform) on to RenderRotated.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "CDib.h"
 #include "RenderRows.h"
 #include "SimdLevel.h"
@@ -25,7 +28,17 @@ struct RenderSettings {
     bool upperHalfRowLater = false;
     // The vector instructions the renderers may use, never above what the processor runs.
     SimdLevel simd = ActiveSimdLevel();
+    // Where the rows go when not into the target's own memory: row r (0 the bottom line) at
+    // rows + r * rowStep, a frame of the target's size (a negative step for one stored top
+    // line first). A frame copied out row by row anyway is rendered there instead.
+    uint8_t* rows = nullptr;
+    ptrdiff_t rowStep = 0;
 };
+
+// The memory target row r is rendered into.
+inline uint8_t* TargetRow(CDib* target, const RenderSettings& settings, int r) {
+    return settings.rows ? settings.rows + settings.rowStep * r : target->RowPtr(r);
+}
 
 // field: the whole frame (perhaps moved up half a row) or one field's rows (RenderRows.h).
 bool RenderTransformed(const CDib& picture, CDib* target, const ViewWindow& window, int quality, FieldChoice field,

@@ -74,6 +74,23 @@ TEST(ClipDecoder, ProgramStreamFramesByTimeStampsFromItsStart) {
     EXPECT_EQ(clip.Seeks(), 2);
 }
 
+TEST(ClipDecoder, AShorterClipThanItsHeaderSaysIsKnownAtOpen) {
+    // The length decides where a loop starts again: it must be the same for every decoder of
+    // the clip, whichever frames each was asked for (one per render thread in MLT).
+    for (const char* name : {"truncated.avi", "truncated.mpg", "counter-mpeg1.mpg", "counter-32x24.avi"}) {
+        frei0r_filters::ClipDecoder read;
+        std::string why;
+        ASSERT_TRUE(read.Open(kFixtures + "/" + name, why)) << name << why;
+        long long decoded = 0;
+        while (read.Frame(decoded)) ++decoded;
+        frei0r_filters::ClipDecoder opened;
+        ASSERT_TRUE(opened.Open(kFixtures + "/" + name, why)) << name << why;
+        EXPECT_EQ(opened.FrameCount(), decoded) << name;
+        EXPECT_EQ(read.FrameCount(), decoded) << name;
+        EXPECT_EQ(opened.Seeks(), 0) << name;
+    }
+}
+
 TEST(ClipDecoder, FilesWithoutFramesDoNotOpen) {
     for (const char* name : {"not-a-movie.avi", "empty.mpg", "missing.avi"}) {
         frei0r_filters::ClipDecoder clip;

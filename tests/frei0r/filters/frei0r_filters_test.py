@@ -6,6 +6,7 @@ record, input frame and frame number: byte for byte where the placement needs no
 and wherever Keyloom draws (both scale with the portable scaler); within a stated tolerance
 where GDI+ scales Plateon's picture on Windows. Bad input passes the frames through with one
 line on standard error."""
+import hashlib
 import os
 import shutil
 import subprocess
@@ -268,6 +269,105 @@ class Frei0rFilters(unittest.TestCase):
                 self.assertTrue(all(abs(g - (240 if bit else 16)) <= 4 for g, bit in zip(greens, bits)), (n, greens))
             else:
                 self.assertTrue(all(g <= 4 for g in greens), (n, greens))
+
+    def melt_frames(self, producers, profile, out, real_time, simd=None):
+        """melt's frames of PRODUCERS (argument list) as rgba bytes, REAL_TIME render threads
+        (negative: without dropping frames), at the NODERA_SIMD level SIMD."""
+        env = dict(os.environ, FREI0R_PATH=PLUGINS)
+        env.pop("NODERA_SIMD", None)
+        if simd:
+            env["NODERA_SIMD"] = simd
+        r = run(["melt", "-silent", *producers, "-profile", profile, "-consumer", "avformat:" + out, "f=rawvideo",
+                 "pix_fmt=rgba", "real_time=%d" % real_time], self.work, env=env)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(os.path.join(self.work, out), "rb") as f:
+            return f.read()
+
+    def test_frames_are_the_same_whatever_the_threads_simd_level_and_host(self):
+        # A clip whose header claims ten frames and holds seven, looping: the loop must start
+        # again at frame 7 in every instance, though MLT makes one per render thread and each
+        # sees other frames. Frames from melt (1, 2, 4 threads, several runs), ffmpeg and
+        # GStreamer, at each vector level, compared by hash; ffmpeg's BGRA against melt's RGBA.
+        w = self.work
+        with open(CLIP, "rb") as f:
+            avi = f.read()
+        movi = avi.find(b"movi") + 4
+        with open(os.path.join(w, "short.avi"), "wb") as f:
+            f.write(avi[:movi + 7 * (8 + 32 * 24 * 3)])
+        with open(os.path.join(w, "flat.profile"), "w") as f:
+            f.write("description=flat\nwidth=%d\nheight=%d\nprogressive=1\nframe_rate_num=25\nframe_rate_den=1\n"
+                    "sample_aspect_num=1\nsample_aspect_den=1\ndisplay_aspect_num=3\ndisplay_aspect_den=2\n"
+                    "colorspace=601\n" % (W, H))
+        run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-i", "pattern.bmp", "pattern.png"], w).check_returncode()
+        count = 24
+        rgba = W * H * 4
+        place = ["left=%s", "top=%s", "right=%s", "bottom=%s"]
+        cases = {
+            "plateon": ("alpha.png|0.03|0.08|0.5|0.6|0.37",
+                        ["picture=alpha.png", *[f % v for f, v in zip(place, (0.03, 0.08, 0.5, 0.6))], "opacity=0.37"],
+                        []),
+            "keyloom": ("short.avi|0.1|0.05|0.9|0.7|0/0.784/0|0.1|1|0.2|y|n",
+                        ["clip=short.avi", *[f % v for f, v in zip(place, (0.1, 0.05, 0.9, 0.7))], "tolerance=0.1",
+                         "smoothing=0.2", "loop=1"], ["key=0x00c800ff"]),
+        }
+        gst_key = ["key-r=0", "key-g=0.784", "key-b=0"]
+
+        def hashes(data, size):
+            self.assertEqual(len(data), count * size)
+            return [hashlib.md5(data[i * size:(i + 1) * size]).hexdigest() for i in range(count)]
+
+        def rgb_of(data, first):
+            """The colour bytes of 4-byte pixels, from the one at byte FIRST (0 or 2) of each."""
+            out = bytearray(len(data) // 4 * 3)
+            out[0::3], out[1::3], out[2::3] = data[first::4], data[1::4], data[2 - first::4]
+            return bytes(out)
+
+        for plugin, (params, shared, melt_key) in cases.items():
+            melt_params = shared + melt_key
+            with self.subTest(plugin=plugin):
+                env = dict(os.environ, FREI0R_PATH=PLUGINS)
+                by_simd = {}
+                for simd in ("avx2", "sse41", "sse2"):
+                    env["NODERA_SIMD"] = simd
+                    r = run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-threads", "1", *self.pattern_input(),
+                             "-vf", "format=bgra,frei0r=%s:%s" % (plugin, params), "-frames:v", str(count), "-f",
+                             "rawvideo", "-pix_fmt", "bgra", "ff.raw"], w, env=env)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    with open(os.path.join(w, "ff.raw"), "rb") as f:
+                        by_simd[simd] = f.read()
+                ffmpeg_frames = by_simd["avx2"]
+                for simd, data in by_simd.items():
+                    self.assertEqual(hashes(data, rgba), hashes(ffmpeg_frames, rgba), simd)
+                # The effect drew: the first frame is not the input (bgr24), nor the clip still.
+                first = rgb_of(ffmpeg_frames[:rgba], 0)
+                self.assertNotEqual(first, self.pattern)
+                if plugin == "keyloom":
+                    self.assertNotEqual(ffmpeg_frames[:rgba], ffmpeg_frames[rgba:2 * rgba])
+                # GStreamer, which hands BGRA at 25 frames a second as ffmpeg does.
+                r = run(["gst-launch-1.0", "-q", "filesrc", "location=pattern.png", "!", "pngdec", "!", "imagefreeze",
+                         "num-buffers=%d" % count, "!", "video/x-raw,framerate=25/1", "!", "videoconvert", "!",
+                         "video/x-raw,format=BGRA", "!", "frei0r-filter-" + plugin,
+                         *[p.replace("loop=1", "loop=true") for p in shared], *(gst_key if melt_key else []), "!",
+                         "filesink", "location=gst.raw"], w, env=dict(os.environ, FREI0R_PATH=PLUGINS))
+                self.assertEqual(r.returncode, 0, r.stderr)
+                with open(os.path.join(w, "gst.raw"), "rb") as f:
+                    self.assertEqual(hashes(f.read(), rgba), hashes(ffmpeg_frames, rgba), "GStreamer")
+                producers = ["pattern.png", "out=%d" % (count - 1), "-filter", "frei0r." + plugin, *melt_params]
+                one = self.melt_frames(producers, "flat.profile", "melt.raw", -1)
+                self.assertEqual(hashes(rgb_of(one, 0), W * H * 3), hashes(rgb_of(ffmpeg_frames, 2), W * H * 3))
+                for real_time, simd in ((-4, None), (-4, None), (-4, "sse2"), (-2, None), (-8, "sse41")):
+                    many = self.melt_frames(producers, "flat.profile", "melt.raw", real_time, simd)
+                    self.assertEqual(hashes(many, rgba), hashes(one, rgba), (real_time, simd))
+
+        # keyloom-mix in melt: the clip track keyed over the picture, by thread count and level.
+        producers = ["pattern.png", "out=%d" % (count - 1), "-track", "short.avi", "out=%d" % (count - 1),
+                     "-transition", "frei0r.keyloom-mix", "in=0", "out=%d" % (count - 1), "a_track=0", "b_track=1",
+                     "left=0.1", "top=0.05", "right=0.9", "bottom=0.7", "tolerance=0.1", "smoothing=0.2"]
+        one = self.melt_frames(producers, "flat.profile", "mix.raw", -1)
+        self.assertNotEqual(one[:rgba], one[rgba:2 * rgba])
+        for real_time, simd in ((-4, None), (-4, "sse2"), (-2, "sse41")):
+            many = self.melt_frames(producers, "flat.profile", "mix.raw", real_time, simd)
+            self.assertEqual(hashes(many, rgba), hashes(one, rgba), (real_time, simd))
 
     def test_bad_input_passes_the_frames_through(self):
         w = self.work

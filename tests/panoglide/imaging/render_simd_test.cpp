@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -52,6 +53,9 @@ struct WindowCase {
 const WindowCase kWindows[] = {
     {"pan, about one to one", 301, 203, 24, {20.5f, 10.25f, 150, 100}, 151, 99, 100, 0},
     {"zoom in", 301, 203, 24, {100.3f, 50.7f, 37, 25}, 131, 89, 100, 0},
+    // Cells of one or two pixels, two columns at a time, beside guard columns and an odd last one.
+    {"zoom in, 32 bits, partly off the picture", 301, 203, 32, {-12.7f, 170.3f, 61, 41}, 133, 91, 100, 0},
+    {"zoom in less than twice", 301, 203, 24, {200.1f, 20.9f, 120, 80}, 187, 125, 100, 0},
     {"zoom out, cells of three", 301, 203, 32, {7.1f, 3.9f, 280, 190}, 103, 69, 100, 0},
     {"zoom out, long cells", 401, 263, 24, {0, 0, 401, 263}, 41, 27, 100, 0},
     {"zoom out, long cells, 32 bits", 401, 263, 32, {3.3f, 1.1f, 390, 250}, 57, 29, 100, 0},
@@ -70,7 +74,7 @@ const WindowCase kWindows[] = {
 
 bool Turned(const Window& w) { return w.rotZ != 0 || w.rotX != 0 || w.rotY != 0; }
 
-TEST_P(VectorLevel, EveryWindowGivesThePlainRulesBytesOnOneThreadAndOnTwo) {
+TEST_P(VectorLevel, EveryWindowGivesThePlainRulesBytesOnOneThreadAndOnTwoInTheTargetOrAHostFrame) {
     for (const WindowCase& k : kWindows) {
         SCOPED_TRACE(k.name);
         CDib source(k.sourceWidth, k.sourceHeight, k.bits);
@@ -99,6 +103,26 @@ TEST_P(VectorLevel, EveryWindowGivesThePlainRulesBytesOnOneThreadAndOnTwo) {
             FillRandom(got, 5);
             ASSERT_TRUE(RenderTransformed(source, &got, k.window, k.quality, FieldOfCode(k.fieldCode), settings));
             EXPECT_EQ(AllBytes(got), AllBytes(expected));
+
+            // The same rows straight into a frame stored top line first (a host's), which
+            // holds what the target held; the target is not written, nor anything around
+            // the frame.
+            const size_t rowBytes = static_cast<size_t>(k.width) * 4;
+            std::vector<uint8_t> host(rowBytes * (k.height + 2), 0xA5);
+            CDib before(k.width, k.height, 32);
+            FillRandom(before, 5);
+            for (int y = 0; y < k.height; ++y)
+                std::memcpy(&host[rowBytes * (y + 1)], before.RowPtr(k.height - 1 - y), rowBytes);
+            settings.rows = &host[rowBytes * k.height];
+            settings.rowStep = -static_cast<ptrdiff_t>(rowBytes);
+            CDib untouched(k.width, k.height, 32);
+            FillRandom(untouched, 5);
+            ASSERT_TRUE(RenderTransformed(source, &untouched, k.window, k.quality, FieldOfCode(k.fieldCode), settings));
+            EXPECT_EQ(AllBytes(untouched), AllBytes(before));
+            std::vector<uint8_t> want(rowBytes * (k.height + 2), 0xA5);
+            for (int y = 0; y < k.height; ++y)
+                std::memcpy(&want[rowBytes * (y + 1)], expected.RowPtr(k.height - 1 - y), rowBytes);
+            EXPECT_EQ(host, want);
         }
     }
 }
