@@ -133,6 +133,15 @@ RowLimits LimitsOf(const RowLine& line, const SourceRows& source, double hy, int
     return l;
 }
 
+// The nearest pixel as it is; a 24-bit picture's pixel is opaque.
+template <int Bpp>
+inline void CopyNearest(uint8_t* out, const uint8_t* a) {
+    out[0] = a[0];
+    out[1] = a[1];
+    out[2] = a[2];
+    out[3] = Bpp == 4 ? a[3] : 255;
+}
+
 template <int Bpp>
 void SampleEdge(uint8_t* out, const SourceRows& source, const RowLimits& l, double sx, double sy, bool filtered) {
     // Pixel i covers [i, i + 1): a position in [0, width) x [0, height) lies in the picture.
@@ -144,10 +153,7 @@ void SampleEdge(uint8_t* out, const SourceRows& source, const RowLimits& l, doub
     const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
     const uint8_t* a = source.bottom + static_cast<size_t>(iy) * source.stride + ix * Bpp;
     if (!filtered) {
-        out[0] = a[0];
-        out[1] = a[1];
-        out[2] = a[2];
-        out[3] = Bpp == 4 ? a[3] : 255;
+        CopyNearest<Bpp>(out, a);
         return;
     }
     // The same operations as inside, with the neighbours held at the last column and row.
@@ -175,10 +181,7 @@ inline void SamplePixel(uint8_t* out, const SourceRows& source, const RowLimits&
     const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
     const uint8_t* a = source.bottom + static_cast<size_t>(iy) * source.stride + ix * Bpp;
     if (!filtered) {
-        out[0] = a[0];
-        out[1] = a[1];
-        out[2] = a[2];
-        out[3] = Bpp == 4 ? a[3] : 255;
+        CopyNearest<Bpp>(out, a);
         return;
     }
     const uint8_t* c = a + l.below;
