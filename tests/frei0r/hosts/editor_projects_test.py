@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Projects saved by the real editors with the shipped descriptions (fixtures/project, made
 once in Kdenlive 22.12 and Shotcut 22.12, their media beside them) render in melt after the
-project's folder has moved, run from another folder: Plateon's badge, Keyloom's keyed clip,
+project's folder has moved (with `root` naming its new folder, as Kdenlive saves it), run
+from another folder: Plateon's badge, Keyloom's keyed clip,
 Keyloom-mix's keyed track and Panoglide's show are all in the frames. MLT stores the files
 relative to the project; only the names its reader makes whole find them again."""
 import os
@@ -13,6 +14,7 @@ import unittest
 PLUGINS = os.environ["NODERA_FREI0R_PLUGINS"]
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "project")
 W, H = 320, 240  # the Kdenlive project's profile
+SAVED_IN = "/home/editor/Videos/effects"  # the folder the fixtures' `root` names
 
 # Kdenlive's own track compositing is a stock frei0r plug-in (cairoblend): the standard
 # folder stays on the path, as a user's must.
@@ -51,6 +53,15 @@ class SavedProject(unittest.TestCase):
         # The project and its media in a folder of another name, rendered from a third one.
         moved = os.path.join(cls.work, "moved", "project elsewhere")
         shutil.copytree(FIXTURES, moved)
+        # Kdenlive writes the project's folder into `root` whenever it saves the project (and
+        # so when it is opened and saved, or rendered, in its new place); melt makes the stored
+        # names whole against it. The fixtures hold the folder they were saved in elsewhere.
+        for name in ("effects.kdenlive", "show.mlt"):
+            path = os.path.join(moved, name)
+            with open(path) as f:
+                text = f.read()
+            with open(path, "w") as f:
+                f.write(text.replace('root="%s"' % SAVED_IN, 'root="%s"' % moved))
         cls.project = os.path.join(moved, "effects.kdenlive")
         cls.cwd = os.path.join(cls.work, "render here")
         os.makedirs(cls.cwd)
